@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Resource lookup through ordered search paths, plus the writable folder
+/// where the game keeps its save files. One shared instance per process.
+class Files {
+public:
+    /// The shared instance.
+    static Files& instance();
+
+    /// Folder that relative search paths are resolved against (the asset root:
+    /// the folder holding "res/"). Defaults to the current directory.
+    void setAssetRoot(const std::string& root);
+    const std::string& assetRoot() const { return assetRoot_; }
+
+    /// Appends a search path; a relative path is taken relative to the asset root.
+    void addSearchPath(const std::string& path);
+    /// Puts a search path in front of all others (used for test resources).
+    void addSearchPathFront(const std::string& path);
+    /// Removes every search path.
+    void clearSearchPaths();
+    const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+
+    /// Full path of a relative name: the first search path that holds it, then the
+    /// asset root itself. An absolute name that exists is returned as it is.
+    /// Returns an empty string when the file is found nowhere.
+    std::string fullPath(const std::string& name) const;
+    /// True when `fullPath(name)` finds the file.
+    bool exists(const std::string& name) const;
+    /// The whole content of a file found through `fullPath`; nothing when missing
+    /// or unreadable (a log line names the file).
+    std::optional<std::string> readText(const std::string& name) const;
+    /// Reads an exact path (no search); nothing when it cannot be opened.
+    static std::optional<std::string> readPath(const std::string& path);
+
+    /// The writable folder with a trailing '/'; set by the application (or a test).
+    void setWritablePath(const std::string& path);
+    const std::string& writablePath() const { return writablePath_; }
+
+private:
+    Files();
+    std::string resolveDir(const std::string& path) const;
+
+    std::string assetRoot_;
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+};
+
+}  // namespace engine
