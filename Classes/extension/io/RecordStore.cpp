@@ -1,0 +1,178 @@
+#include "RecordStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+RecordFileOps makeSystemOps() {
+    RecordFileOps ops;
+    ops.open = [](const std::string& path, bool forWriting) {
+        const int flags = forWriting ? (O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
+        int fd;
+        do {
+            fd = ::open(path.c_str(), flags, 0644);
+        } while (fd < 0 && errno == EINTR);
+        return fd;
+    };
+    ops.read = [](int fd, void* buffer, size_t size) { return ::read(fd, buffer, size); };
+    ops.write = [](int fd, const void* data, size_t size) { return ::write(fd, data, size); };
+    ops.fsync = [](int fd) { return ::fsync(fd); };
+    ops.close = [](int fd) { return ::close(fd); };
+    ops.rename = [](const std::string& from, const std::string& to) {
+        return ::rename(from.c_str(), to.c_str());
+    };
+    ops.unlink = [](const std::string& path) { return ::unlink(path.c_str()); };
+    ops.syncFolder = [](const std::string& folder) {
+        const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return -1;
+        const int result = ::fsync(fd);
+        ::close(fd);
+        return result;
+    };
+    return ops;
+}
+
+RecordFileOps& currentOps() {
+    static RecordFileOps ops = makeSystemOps();
+    return ops;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string errorText() {
+    return errno ? std::strerror(errno) : std::string("no error code");
+}
+
+}  // namespace
+
+RecordStore::RecordStore(RMS_Operator mode, std::string path)
+    : mode_(mode), path_(std::move(path)), tempPath_(path_ + ".tmp") {}
+
+RecordStore::~RecordStore() {
+    if (closed_ || mode_ != RMS_WRITE) return;
+    const RecordFileOps& ops = currentOps();
+    if (fd_ >= 0) ops.close(fd_);
+    ops.unlink(tempPath_);
+}
+
+std::string RecordStore::recordPath(const std::string& name) {
+    char fileName[256];
+    std::snprintf(fileName, sizeof fileName, "%s_db", name.c_str());
+    return engine::Files::instance().writablePath() + fileName;
+}
+
+RecordFileOps RecordStore::systemFileOps() {
+    return makeSystemOps();
+}
+
+RecordFileOps RecordStore::setFileOps(RecordFileOps ops) {
+    const RecordFileOps system = makeSystemOps();
+    if (!ops.open) ops.open = system.open;
+    if (!ops.read) ops.read = system.read;
+    if (!ops.write) ops.write = system.write;
+    if (!ops.fsync) ops.fsync = system.fsync;
+    if (!ops.close) ops.close = system.close;
+    if (!ops.rename) ops.rename = system.rename;
+    if (!ops.unlink) ops.unlink = system.unlink;
+    if (!ops.syncFolder) ops.syncFolder = system.syncFolder;
+    RecordFileOps previous = std::move(currentOps());
+    currentOps() = std::move(ops);
+    return previous;
+}
+
+std::unique_ptr<RecordStore> RecordStore::openRecordStore(const std::string& name, RMS_Operator mode) {
+    std::unique_ptr<RecordStore> store(new RecordStore(mode, recordPath(name)));
+    engine::log("record store path: %s", store->path_.c_str());
+    const RecordFileOps& ops = currentOps();
+    if (mode == RMS_WRITE) {
+        store->fd_ = ops.open(store->tempPath_, true);
+        if (store->fd_ < 0) {
+            store->closed_ = true;  // nothing was created, nothing to remove
+            return nullptr;
+        }
+        return store;
+    }
+
+    const int fd = ops.open(store->path_, false);
+    if (fd < 0) return nullptr;
+    uint8_t chunk[4096];
+    for (;;) {
+        const ssize_t got = ops.read(fd, chunk, sizeof chunk);
+        if (got > 0) {
+            store->data_.insert(store->data_.end(), chunk, chunk + got);
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            engine::log("read error! [%s] after %zu bytes: %s", store->path_.c_str(), store->data_.size(),
+                        errorText().c_str());
+        }
+        break;
+    }
+    ops.close(fd);
+    store->closed_ = true;
+    return store;
+}
+
+bool RecordStore::readBytes(void* out, size_t size) {
+    if (mode_ != RMS_READ) return false;
+    if (remaining() < size) {
+        readPos_ = data_.size();
+        return false;
+    }
+    std::memcpy(out, data_.data() + readPos_, size);
+    readPos_ += size;
+    return true;
+}
+
+void RecordStore::writeBytes(const void* data, size_t size) {
+    if (mode_ != RMS_WRITE || closed_) return;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    data_.insert(data_.end(), bytes, bytes + size);
+}
+
+bool RecordStore::close() {
+    if (closed_) return true;
+    closed_ = true;
+    const RecordFileOps& ops = currentOps();
+
+    const auto fail = [&](const char* step) {
+        engine::log("write error! [%s] %s: %s; the previous file is kept", path_.c_str(), step,
+                    errorText().c_str());
+        if (fd_ >= 0) ops.close(fd_);
+        fd_ = -1;
+        ops.unlink(tempPath_);
+        return false;
+    };
+
+    size_t done = 0;
+    while (done < data_.size()) {
+        errno = 0;
+        const ssize_t put = ops.write(fd_, data_.data() + done, data_.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return fail("writing the temporary file failed");
+        done += static_cast<size_t>(put);
+    }
+    errno = 0;
+    if (ops.fsync(fd_) != 0) return fail("flushing the temporary file failed");
+    errno = 0;
+    const int closed = ops.close(fd_);
+    fd_ = -1;
+    if (closed != 0) return fail("closing the temporary file failed");
+    errno = 0;
+    if (ops.rename(tempPath_, path_) != 0) return fail("renaming the temporary file failed");
+    // The new content is in place; making the rename itself durable is best effort.
+    ops.syncFolder(folderOf(path_));
+    return true;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// How a record store is opened: read its file, or replace it.
+enum RMS_Operator { RMS_READ = 0, RMS_WRITE = 1 };
+
+/// The file-system calls a record store makes, in the shape of the POSIX calls
+/// they stand for (answers of -1 are failures, with errno set where it helps).
+/// Tests replace single entries to make a step fail.
+struct RecordFileOps {
+    /// Opens for reading (`forWriting` false) or creates/truncates for writing;
+    /// answers a descriptor, or -1.
+    std::function<int(const std::string& path, bool forWriting)> open;
+    /// Answers the bytes read (0 at the end), or -1.
+    std::function<ssize_t(int fd, void* buffer, size_t size)> read;
+    /// Answers the bytes written (possibly fewer than asked), or -1.
+    std::function<ssize_t(int fd, const void* data, size_t size)> write;
+    /// Forces the file's data to the disk; 0 or -1.
+    std::function<int(int fd)> fsync;
+    std::function<int(int fd)> close;
+    /// Replaces `to` by `from` in one step; 0 or -1.
+    std::function<int(const std::string& from, const std::string& to)> rename;
+    std::function<int(const std::string& path)> unlink;
+    /// Forces a folder's entries (the rename) to the disk; 0 or -1.
+    std::function<int(const std::string& folder)> syncFolder;
+};
+
+/// A named record store: the file "<name>_db" in the engine's writable folder.
+///
+/// Read mode reads the whole file when it is opened; values are then taken from
+/// the front. Write mode collects the new content in memory and `close()` puts
+/// it in place without ever leaving a half-written file under the real name:
+/// the bytes go to "<file>.tmp" in the same folder, are flushed to the disk, and
+/// the temporary file is renamed over the old one. Any failure leaves the old
+/// file as it was.
+class RecordStore {
+public:
+    /// Opens the store `name` (the path is logged). Read mode: the file's whole
+    /// content, or null when the file cannot be opened. Write mode: a new
+    /// temporary file, or null when it cannot be created.
+    static std::unique_ptr<RecordStore> openRecordStore(const std::string& name, RMS_Operator mode);
+    /// The file of a store: writable folder + name + "_db".
+    static std::string recordPath(const std::string& name);
+
+    /// Installs other file-system calls; entries left empty use the system's.
+    /// Returns the calls in force before.
+    static RecordFileOps setFileOps(RecordFileOps ops);
+    /// The system's calls.
+    static RecordFileOps systemFileOps();
+
+    RecordStore(const RecordStore&) = delete;
+    RecordStore& operator=(const RecordStore&) = delete;
+    /// A write store that was not closed is dropped: its temporary file is
+    /// removed and the old file stays.
+    ~RecordStore();
+
+    RMS_Operator mode() const { return mode_; }
+    const std::string& path() const { return path_; }
+
+    /// Read mode: size of the file in bytes.
+    size_t size() const { return data_.size(); }
+    /// Read mode: bytes not yet taken.
+    size_t remaining() const { return data_.size() - readPos_; }
+    /// Read mode: takes the next `size` bytes into `out`. When fewer remain it
+    /// takes those, leaves `out` untouched and answers false.
+    bool readBytes(void* out, size_t size);
+
+    /// Write mode: appends bytes to the new content.
+    void writeBytes(const void* data, size_t size);
+    /// Write mode: bytes collected so far.
+    size_t written() const { return data_.size(); }
+
+    /// Write mode: writes the collected bytes to the temporary file, forces
+    /// them to the disk and renames the file over the old one. Answers true on
+    /// success; on failure logs one line beginning "write error!", removes the
+    /// temporary file and answers false. Read mode: answers true. Closing twice
+    /// does nothing more.
+    bool close();
+
+private:
+    RecordStore(RMS_Operator mode, std::string path);
+
+    RMS_Operator mode_;
+    std::string path_;
+    std::string tempPath_;
+    int fd_ = -1;
+    bool closed_ = false;
+    std::vector<uint8_t> data_;
+    size_t readPos_ = 0;
+};

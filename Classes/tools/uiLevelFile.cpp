@@ -1,0 +1,160 @@
+#include "uiLevelFile.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+const char* typeName(const rapidjson::Value& v) {
+    switch (v.GetType()) {
+        case rapidjson::kNullType:
+            return "null";
+        case rapidjson::kFalseType:
+        case rapidjson::kTrueType:
+            return "a boolean";
+        case rapidjson::kObjectType:
+            return "an object";
+        case rapidjson::kArrayType:
+            return "an array";
+        case rapidjson::kStringType:
+            return "a string";
+        case rapidjson::kNumberType:
+            return "a number";
+    }
+    return "a value";
+}
+
+/// The value as JSON text, cut short when long.
+std::string shortText(const rapidjson::Value& v) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    v.Accept(writer);
+    std::string text = buffer.GetString();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+std::string textf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string textf(const char* fmt, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    return text;
+}
+
+std::string entryName(int position) {
+    if (position == 1) return "entry 1 (goal row)";
+    if (position == 2) return "entry 2 (colour row)";
+    return textf("entry %d (board row %d)", position, position - 3);
+}
+
+/// Reads entry `position` as 9 integers into `row`, or says what is wrong.
+bool readRow(const rapidjson::Value& root, int position, std::array<int, 9>& row, std::string& fault) {
+    const rapidjson::Value& entry = root[static_cast<rapidjson::SizeType>(position)];
+    const std::string name = entryName(position);
+    if (!entry.IsArray()) {
+        fault = textf("%s is %s (%s), not an array of 9 integers", name.c_str(), typeName(entry),
+                      shortText(entry).c_str());
+        return false;
+    }
+    if (entry.Size() != uiLevelFile::ROW_LENGTH) {
+        fault = textf("%s holds %u values, 9 expected", name.c_str(), entry.Size());
+        return false;
+    }
+    for (int i = 0; i < uiLevelFile::ROW_LENGTH; ++i) {
+        const rapidjson::Value& v = entry[static_cast<rapidjson::SizeType>(i)];
+        if (!v.IsInt()) {
+            fault = textf("%s, index %d: %s is not a 32-bit integer", name.c_str(), i, shortText(v).c_str());
+            return false;
+        }
+        row[static_cast<size_t>(i)] = v.GetInt();
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string uiLevelFile::fileName(int levelIndex) {
+    char name[64];
+    std::snprintf(name, sizeof name, "map/MapData_%d.json", levelIndex + 1);
+    return name;
+}
+
+bool uiLevelFile::isValidCellCode(int code) {
+    return code == -1 || (code >= 0 && code % 1000 <= 50);
+}
+
+bool uiLevelFile::parse(const std::string& text, LevelFileData& out, std::string& fault) {
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError()) {
+        fault = textf("not valid JSON: %s (at byte %zu)", rapidjson::GetParseError_En(doc.GetParseError()),
+                      doc.GetErrorOffset());
+        return false;
+    }
+    if (!doc.IsArray()) {
+        fault = std::string("the root is ") + typeName(doc) + ", not an array";
+        return false;
+    }
+    if (doc.Size() != ENTRIES) {
+        fault = textf("the root array holds %u entries, 12 expected", doc.Size());
+        return false;
+    }
+
+    LevelFileData level;
+    std::array<int, 9> goalRow{};
+    if (!readRow(doc, 1, goalRow, fault)) return false;
+    level.steps = goalRow[0];
+    for (size_t slot = 0; slot < level.tasks.size(); ++slot) {
+        level.tasks[slot].id = goalRow[1 + 2 * slot];
+        level.tasks[slot].num = goalRow[2 + 2 * slot];
+    }
+    if (!readRow(doc, 2, level.colorRow, fault)) return false;
+    for (int r = 0; r < ROW_LENGTH; ++r) {
+        std::array<int, 9>& row = level.cells[static_cast<size_t>(r)];
+        if (!readRow(doc, 3 + r, row, fault)) return false;
+        for (int c = 0; c < ROW_LENGTH; ++c) {
+            const int code = row[static_cast<size_t>(c)];
+            if (isValidCellCode(code)) continue;
+            if (code < 0) {
+                fault = textf("%s, column %d: cell code %d is negative and not -1", entryName(3 + r).c_str(),
+                              c, code);
+            } else {
+                fault = textf("%s, column %d: cell code %d has colour id %d, outside 0 to 50",
+                              entryName(3 + r).c_str(), c, code, colorIdOf(code));
+            }
+            return false;
+        }
+    }
+    out = level;
+    return true;
+}
+
+std::vector<int> uiLevelFile::colorIDs(const std::array<int, 9>& colorRow) {
+    std::vector<int> ids;
+    for (int v : colorRow) {
+        if (v > 0) ids.push_back(v);
+    }
+    return ids;
+}
+
+std::vector<int> uiLevelFile::changeIDs(const std::array<int, 9>& colorRow) {
+    std::vector<int> ids;
+    for (int v : colorRow) {
+        if (v <= 0) continue;
+        ids.push_back(v);
+        if (v >= 1 && v <= 6) {
+            ids.push_back(v + 9);
+            ids.push_back(v + 23);
+        }
+    }
+    for (int v : {7, 8, 9, 16, 18}) ids.push_back(v);
+    return ids;
+}

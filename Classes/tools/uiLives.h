@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+/// The lives rules: at most five lives, one back for every 300 seconds of
+/// countdown, all back on a new calendar day. The screens call these steps at
+/// their moments and add only their display; all run on the UI thread except
+/// `countDownOneSecond`, which the clock thread calls.
+class uiLives {
+public:
+    static constexpr int FULL_LIVES = 5;
+    static constexpr int SECONDS_PER_LIFE = 300;
+
+    /// The clock thread's step, once a second: lowers `uiData::onLineSecond`
+    /// by 1 and stores 0 instead when the result is below 1. One compare-exchange
+    /// loop, so a 300 stored meanwhile by the UI thread is counted down from 300
+    /// and never overwritten with a value computed from the old one.
+    static void countDownOneSecond();
+
+    /// Start-up catch-up for the time the game was closed (logo screen, first
+    /// frame; saves nothing). Without a recorded exit nothing happens. On a
+    /// later calendar day lives become full and the countdown stays as saved.
+    /// On the same day every whole 300 seconds since the exit gives a life (up
+    /// to full) and restarts the countdown at 300; less than 300 seconds are
+    /// taken off the countdown (not below 0). A clock that went back — earlier
+    /// on the same day, or a recorded day after today — changes nothing.
+    static void startUpCatchUp();
+
+    /// The level map's life tick, every frame: when the countdown has run out
+    /// it restarts at 300, a life is added unless lives are full, and the main
+    /// save file is written. Answers true when that happened.
+    static bool lifeTick();
+
+    /// A failed or abandoned level: one life less (not below 0), the countdown
+    /// restarts at 300, the main save file is written.
+    static void loseLife();
+
+    /// The lives refill screen's heart reached the map: one life more unless
+    /// lives are full, then the main save file is written. The countdown is
+    /// not touched.
+    static void gainLife();
+
+    /// Leaving by the back key: stores today's day number and the seconds of
+    /// day in `uiData::lastAllDays` and `uiData::lastSecs`, then writes the
+    /// main save file.
+    static void recordExitTime();
+};

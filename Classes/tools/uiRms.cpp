@@ -1,0 +1,161 @@
+#include "uiRms.h"
+
+#include "IOHelper.h"
+#include "RecordStore.h"
+#include "engine/core/Log.h"
+#include "uiData.h"
+
+namespace {
+
+using Value = uiRms::Value;
+
+void addInt(std::vector<Value>& layout, const char* field, int& target) {
+    layout.push_back({field, -1, Value::INT, &target});
+}
+
+void addBool(std::vector<Value>& layout, const char* field, bool& target) {
+    layout.push_back({field, -1, Value::BOOL, &target});
+}
+
+template <size_t N>
+void addInts(std::vector<Value>& layout, const char* field, int (&table)[N]) {
+    for (size_t i = 0; i < N; ++i) layout.push_back({field, static_cast<int>(i), Value::INT, &table[i]});
+}
+
+std::vector<Value> buildMainLayout() {
+    std::vector<Value> l;
+    addInt(l, "teachIndex", uiData::teachIndex);
+    addInts(l, "scoreTop", uiData::scoreTop);
+    addInt(l, "HpNum", uiData::HpNum);
+    addInt(l, "innerPosX", uiData::innerPosX);
+    addInt(l, "innerPosY", uiData::innerPosY);
+    addBool(l, "isBoxOpen", uiData::isBoxOpen);
+    addBool(l, "isBoxOpenInGame", uiData::isBoxOpenInGame);
+    addInts(l, "curBtToolNum", uiData::curBtToolNum);
+    addBool(l, "firstRate", uiData::firstRate);
+    addInt(l, "highScore", uiData::highScore);
+    addInt(l, "curCoin", uiData::curCoin);
+    addInt(l, "curZuan", uiData::curZuan);
+    addInt(l, "loginDays", uiData::loginDays);
+    addInt(l, "lastAllDays", uiData::lastAllDays);
+    addInt(l, "lastSecs", uiData::lastSecs);
+    l.push_back({"onLineSecond", -1, Value::ATOMIC_INT, &uiData::onLineSecond});
+    addBool(l, "isFirtFreeAwardGo", uiData::isFirtFreeAwardGo);
+    addBool(l, "isFirtFreeAwardReset", uiData::isFirtFreeAwardReset);
+    addInt(l, "onLineReceivedCount", uiData::onLineReceivedCount);
+    addInts(l, "mapInfo", uiData::mapInfo);
+    addInts(l, "mapStar", uiData::mapStar);
+    for (int i = 0; i < uiData::MAP_V1_LEVELS * 3; ++i) {
+        l.push_back({"maoDifLockInfo", i, Value::INT, &uiData::maoDifLockInfo[i]});
+        l.push_back({"mapDifRateInfo", i, Value::INT, &uiData::mapDifRateInfo[i]});
+    }
+    addInts(l, "curTaskCount", uiData::curTaskCount);
+    addInts(l, "taskMarkType", uiData::taskMarkType);
+    addInts(l, "taskBox", uiData::taskBox);
+    addInt(l, "curSkillPonts", uiData::curSkillPonts);
+    addInts(l, "skillLockInfo", uiData::skillLockInfo);
+    addInts(l, "gunLockInfo", uiData::gunLockInfo);
+    addInts(l, "curInClipNum", uiData::curInClipNum);
+    addInts(l, "curBulletNum", uiData::curBulletNum);
+    addInts(l, "knifeLockInfo", uiData::knifeLockInfo);
+    addInts(l, "equipBoxInfo", uiData::equipBoxInfo);
+    return l;
+}
+
+std::vector<Value> buildVersion2Layout() {
+    std::vector<Value> l;
+    for (int i = 0; i < uiData::MAP_V2_LEVELS; ++i) {
+        l.push_back({"mapV2Info", i, Value::INT, &uiData::mapV2Info[i]});
+        l.push_back({"mapV2Star", i, Value::INT, &uiData::mapV2Star[i]});
+        l.push_back({"mapV2OpenAni", i, Value::INT, &uiData::mapV2OpenAni[i]});
+    }
+    for (int i = 0; i < 1000; ++i) l.push_back({"reserved", i, Value::RESERVED_INT, nullptr});
+    return l;
+}
+
+}  // namespace
+
+const std::vector<Value>& uiRms::mainFileLayout() {
+    static const std::vector<Value> layout = buildMainLayout();
+    return layout;
+}
+
+const std::vector<Value>& uiRms::version2FileLayout() {
+    static const std::vector<Value> layout = buildVersion2Layout();
+    return layout;
+}
+
+int uiRms::layoutSize(const std::vector<Value>& layout) {
+    int size = 0;
+    for (const Value& v : layout) size += v.type == Value::BOOL ? 1 : 4;
+    return size;
+}
+
+bool uiRms::readFile(const char* name, const std::vector<Value>& layout) {
+    std::unique_ptr<RecordStore> file = RecordStore::openRecordStore(name, RMS_READ);
+    if (!file) {
+        engine::log("file isNULL");
+        return false;
+    }
+    engine::log("file isOK");
+    for (const Value& v : layout) {
+        switch (v.type) {
+            case Value::INT:
+                *static_cast<int*>(v.target) = IOHelper::readInt(file.get());
+                break;
+            case Value::BOOL:
+                *static_cast<bool*>(v.target) = IOHelper::readBool(file.get()) != 0;
+                break;
+            case Value::ATOMIC_INT:
+                static_cast<std::atomic<int32_t>*>(v.target)->store(IOHelper::readInt(file.get()));
+                break;
+            case Value::RESERVED_INT:
+                IOHelper::readInt(file.get());
+                break;
+        }
+    }
+    file->close();
+    return true;
+}
+
+bool uiRms::writeFile(const char* name, const std::vector<Value>& layout) {
+    std::unique_ptr<RecordStore> file = RecordStore::openRecordStore(name, RMS_WRITE);
+    if (!file) {
+        engine::log("file isNULL");
+        return false;
+    }
+    engine::log("file isOK");
+    for (const Value& v : layout) {
+        switch (v.type) {
+            case Value::INT:
+                IOHelper::writeInt(file.get(), *static_cast<const int*>(v.target));
+                break;
+            case Value::BOOL:
+                IOHelper::writeBool(file.get(), *static_cast<const bool*>(v.target));
+                break;
+            case Value::ATOMIC_INT:
+                IOHelper::writeInt(file.get(), static_cast<const std::atomic<int32_t>*>(v.target)->load());
+                break;
+            case Value::RESERVED_INT:
+                IOHelper::writeInt(file.get(), 0);
+                break;
+        }
+    }
+    return file->close();
+}
+
+bool uiRms::readRMS() {
+    return readFile(RMS_NAME, mainFileLayout());
+}
+
+bool uiRms::readVersion2RMS() {
+    return readFile(RMS_V2_NAME, version2FileLayout());
+}
+
+bool uiRms::writeRMS() {
+    return writeFile(RMS_NAME, mainFileLayout());
+}
+
+bool uiRms::writeVersion2RMS() {
+    return writeFile(RMS_V2_NAME, version2FileLayout());
+}
