@@ -1,0 +1,110 @@
+#include "engine/core/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Action.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+void ActionManager::add(Action* action, Node* target) {
+    if (!action || !target) return;
+    for (const auto& e : entries_) {
+        if (e.alive && e.action.get() == action) return;  // already running
+    }
+    RefPtr<Action> keep(action);
+    action->start(target);
+    entries_.push_back({keep, target, true, passDepth_ > 0});
+}
+
+void ActionManager::remove(Action* action) {
+    for (auto& e : entries_) {
+        if (e.alive && e.action.get() == action) {
+            e.alive = false;
+            RefPtr<Action> keep = e.action;
+            keep->stop();
+        }
+    }
+    if (passDepth_ == 0) compact();
+}
+
+void ActionManager::removeAllFor(const Node* target) {
+    for (auto& e : entries_) {
+        if (e.alive && e.target == target) {
+            e.alive = false;
+            e.action->stop();
+        }
+    }
+    if (passDepth_ == 0) compact();
+}
+
+void ActionManager::removeByTag(int tag, const Node* target) {
+    for (auto& e : entries_) {
+        if (e.alive && e.target == target && e.action->tag() == tag) {
+            e.alive = false;
+            e.action->stop();
+            break;
+        }
+    }
+    if (passDepth_ == 0) compact();
+}
+
+Action* ActionManager::findByTag(int tag, const Node* target) const {
+    for (const auto& e : entries_) {
+        if (e.alive && e.target == target && e.action->tag() == tag) return e.action.get();
+    }
+    return nullptr;
+}
+
+std::size_t ActionManager::countFor(const Node* target) const {
+    return static_cast<std::size_t>(std::count_if(
+        entries_.begin(), entries_.end(), [target](const Entry& e) { return e.alive && e.target == target; }));
+}
+
+void ActionManager::tick(Ticks dt) {
+    ++passDepth_;
+    // Entries may be appended while actions run; they are reached by index.
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].alive || entries_[i].fresh || !entries_[i].target->isActive()) continue;
+        RefPtr<Action> action = entries_[i].action;
+        RefPtr<Node> target(entries_[i].target);
+        action->step(dt);
+        if (entries_[i].alive && action->isDone()) {
+            entries_[i].alive = false;
+            action->stop();
+        }
+    }
+    --passDepth_;
+    if (passDepth_ == 0) {
+        for (auto& e : entries_) e.fresh = false;
+        compact();
+    }
+}
+
+Ticks ActionManager::untilNextEvent() const {
+    Ticks next = kNever;
+    for (const auto& e : entries_) {
+        if (e.alive && e.target->isActive()) next = std::min(next, e.action->untilNextEvent());
+    }
+    return next;
+}
+
+std::size_t ActionManager::size() const {
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.alive; }));
+}
+
+void ActionManager::clear() {
+    auto old = std::move(entries_);
+    entries_.clear();
+    for (auto& e : old) {
+        if (e.alive) e.action->stop();
+    }
+}
+
+void ActionManager::compact() {
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.alive; }),
+                   entries_.end());
+}
+
+}  // namespace engine
