@@ -130,6 +130,7 @@ void Director::stepFrameTicks(Ticks dt) {
     if (!animating_) return;
     inFrame_ = true;
     ++frames_;
+    ++passes_;
     now_ += dt;
     if (!paused_) {
         scheduler_.tick(dt);
@@ -203,6 +204,7 @@ void Director::reset() {
     animating_ = true;
     depthTest_ = false;
     frames_ = 0;
+    passes_ = 0;
     now_ = 0;
     interval_ = 1.0 / 60.0;
     frameTicks_ = toTicks(interval_);

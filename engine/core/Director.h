@@ -115,6 +115,8 @@ public:
     void fastForwardFrames(int64_t frames);
     /// Frames run so far.
     uint64_t frameCount() const { return frames_; }
+    /// Update passes run so far: one per frame, or one per stretch crossed by fast-forward.
+    uint64_t passCount() const { return passes_; }
     /// Virtual time run so far.
     Ticks now() const { return now_; }
 
@@ -147,6 +149,7 @@ private:
     double interval_ = 1.0 / 60.0;
     Ticks frameTicks_ = toTicks(1.0 / 60.0);
     uint64_t frames_ = 0;
+    uint64_t passes_ = 0;
     Ticks now_ = 0;
     bool paused_ = false;
     bool animating_ = true;

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class LoggingScene : public Scene {
+public:
+    static LoggingScene* create(std::vector<std::string>* log, const std::string& name) {
+        auto* s = createObject<LoggingScene>();
+        s->log_ = log;
+        s->setName(name);
+        return s;
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        log_->push_back(name() + ":enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        log_->push_back(name() + ":ready");
+    }
+    void onExit() override {
+        Scene::onExit();
+        log_->push_back(name() + ":exit");
+    }
+
+private:
+    std::vector<std::string>* log_ = nullptr;
+};
+
+}  // namespace
+
+class DirectorTest : public test::EngineTest {};
+
+TEST_F(DirectorTest, ReplaceSceneTakesEffectAfterTheFramesActions) {
+    std::vector<std::string> log;
+    director().replaceScene(LoggingScene::create(&log, "a"));
+    EXPECT_TRUE(log.empty());
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:enter", "a:ready"}));
+    director().replaceScene(LoggingScene::create(&log, "b"));
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:enter", "a:ready", "a:exit", "b:enter", "b:ready"}));
+    EXPECT_EQ(director().runningScene()->name(), "b");
+    director().replaceScene(nullptr);  // refused
+    frames(1);
+    EXPECT_EQ(director().runningScene()->name(), "b");
+}
+
+TEST_F(DirectorTest, ATransitionEntersTheNewSceneAtOnceAndExitsTheOldAtTheEnd) {
+    std::vector<std::string> log;
+    director().replaceScene(LoggingScene::create(&log, "old"));
+    frames(1);
+    log.clear();
+    auto* transition = createObject<TransitionScene>(0.5, LoggingScene::create(&log, "new"));
+    ASSERT_NE(transition, nullptr);
+    director().replaceScene(transition);
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"new:enter"}));
+    EXPECT_FALSE(director().events().isEnabled());
+    // The transition's clock starts with the frame after the one that switched to it.
+    frames(29);
+    EXPECT_EQ(director().runningScene(), transition);
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"new:enter", "old:exit", "new:ready"}));
+    EXPECT_EQ(director().runningScene()->name(), "new");
+    EXPECT_TRUE(director().events().isEnabled());
+}
+
+TEST_F(DirectorTest, StoppedAnimationMakesNoFramesAndPauseKeepsDrawing) {
+    director().stopAnimation();
+    frames(10);
+    EXPECT_EQ(director().frameCount(), 0u);
+    director().startAnimation();
+    director().pause();
+    frames(10);
+    EXPECT_EQ(director().frameCount(), 10u);
+}
+
+TEST_F(DirectorTest, ExactFitStretchesEachAxisAndFlipsY) {
+    director().view()->setFrameSize({450, 800});
+    const Vec2 p = director().view()->windowToDesign({225, 0});
+    EXPECT_FLOAT_EQ(p.x, 360);
+    EXPECT_FLOAT_EQ(p.y, 1280);
+    director().view()->setFrameSize({360, 1280});
+    EXPECT_FLOAT_EQ(director().view()->windowToDesign({180, 1280}).x, 360);
+    EXPECT_FLOAT_EQ(director().view()->windowToDesign({180, 1280}).y, 0);
+}
+
+// A scene full of timed things that log what they do, the frame they do it in and
+// the state of every node at that moment.
+std::string runScenario(bool fastForward) {
+    Director& director = Director::instance();
+    director.reset();
+    director.setView(new View("t", {720, 1280}));
+    Scene* scene = Scene::create();
+    director.runWithScene(scene);
+    std::ostringstream trace;
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 4; ++i) {
+        Node* n = Node::create();
+        n->setName("n" + std::to_string(i));
+        scene->addChild(n);
+        nodes.push_back(n);
+    }
+    auto note = [&, scene](const std::string& what) {
+        trace << director.frameCount() << ' ' << what;
+        for (const auto& child : scene->children()) {
+            trace << ' ' << child->name() << '(' << child->position().x << ',' << child->position().y << ','
+                  << child->rotation() << ',' << int(child->opacity()) << ')';
+        }
+        trace << '\n';
+    };
+    nodes[0]->runAction(Sequence::create(
+        {Eased::create(MoveBy::create(0.7, {100, 0}), Easing::SineOut), CallFunction::create([=] { note("a"); }),
+         BezierMove::by(1.3, {0, 50}, {50, 50}, {50, 0}), CallFunction::create([=] { note("b"); })}));
+    nodes[1]->runAction(Repeat::create(
+        Sequence::create({RotateTo::by(0.25, 90), CallFunction::create([=] { note("spin"); })}), 6));
+    nodes[2]->runAction(Sequence::create({FadeTo::out(0.9), CallFunction::create([=] { note("faded"); }),
+                                          RemoveSelf::create()}));
+    nodes[3]->scheduleOnce([=](float) { note("timer"); }, 1.1f, "late");
+    nodes[3]->schedule([=](float) { note("tick"); }, 0.4f, "tick");
+    nodes[3]->runAction(Repeat::forever(SplineMove::create(0.8, {{0, 0}, {30, 0}, {0, 30}}, 0.2f, true)));
+    director.advanceSeconds(3.0, fastForward);
+    note("end");
+    director.reset();
+    return trace.str();
+}
+
+TEST(DirectorFastForward, GivesExactlyTheStatesAndOrderOfFrameStepping) {
+    const std::string stepped = runScenario(false);
+    const std::string skipped = runScenario(true);
+    EXPECT_NE(stepped.find(" faded "), std::string::npos);
+    EXPECT_EQ(stepped, skipped);
+}
+
+TEST(DirectorFastForward, SkipsQuietStretchesAndStopsForPerFrameWork) {
+    Director& director = Director::instance();
+    director.reset();
+    director.setView(new View("t", {720, 1280}));
+    Scene* scene = Scene::create();
+    director.runWithScene(scene);
+    Node* n = Node::create();
+    scene->addChild(n);
+    int calls = 0;
+    n->runAction(Sequence::create({Delay::create(10), CallFunction::create([&] { ++calls; })}));
+    director.advanceSeconds(20, true);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(director.frameCount(), 1200u);
+    EXPECT_LE(director.passCount(), 4u);  // instead of 1200
+
+    // A per-frame update has to see every frame.
+    struct Ticker : Node {
+        void update(float) override { ++count; }
+        int count = 0;
+    };
+    auto* ticker = createObject<Ticker>();
+    scene->addChild(ticker);
+    ticker->scheduleUpdate();
+    director.advanceSeconds(1, true);
+    EXPECT_EQ(ticker->count, 60);
+    director.reset();
+}
