@@ -1,0 +1,112 @@
+# Command-line tests of the designer tools zoppel-level and zoppel-save.
+#
+# Included by tests/CMakeLists.txt it registers the tests; run with
+# `cmake -P` it is the test driver itself: it runs one tool and checks the
+# exit code and that every expected text occurs in the output.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  # Driver mode. EXPECT is a list of literal texts separated by "@@".
+  function(run_and_check expected_code expect)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT code STREQUAL "${expected_code}")
+      message(FATAL_ERROR "exit code ${code}, expected ${expected_code}: ${ARGN}\n${out}${err}")
+    endif()
+    if(expect)
+      string(REPLACE "@@" ";" texts "${expect}")
+      foreach(text IN LISTS texts)
+        string(FIND "${out}" "${text}" at)
+        if(at EQUAL -1)
+          message(FATAL_ERROR "missing from the output of ${ARGN}:\n  ${text}\noutput:\n${out}${err}")
+        endif()
+      endforeach()
+    endif()
+  endfunction()
+
+  if(SCENARIO STREQUAL "run")
+    string(REPLACE "@@" ";" args "${ARGS}")
+    run_and_check(${CODE} "${EXPECT}" ${TOOL} ${args})
+  elseif(SCENARIO STREQUAL "save")
+    set(dir "${WORK}/zoppel-save-test")
+    file(REMOVE_RECURSE "${dir}")
+    file(MAKE_DIRECTORY "${dir}")
+    run_and_check(0 "\"present\": false,@@\"expectedSize\": 3697@@\"expectedSize\": 16000" ${TOOL} dump ${dir})
+    run_and_check(0 "wrote ${dir}/engine_ui_rms_db@@wrote ${dir}/engine_ui_rms_v2_db" ${TOOL} new ${dir})
+    file(SIZE "${dir}/engine_ui_rms_db" main_size)
+    file(SIZE "${dir}/engine_ui_rms_v2_db" v2_size)
+    if(NOT main_size EQUAL 3697 OR NOT v2_size EQUAL 16000)
+      message(FATAL_ERROR "new files are ${main_size} and ${v2_size} bytes")
+    endif()
+    # Existing progress is not replaced without --force.
+    run_and_check(1 "" ${TOOL} new ${dir})
+    run_and_check(0 "" ${TOOL} new ${dir} --force)
+    run_and_check(0 "\"size\": 3697,@@\"sizeNote\": \"complete\"@@\"HpNum\": 5,@@\"onLineSecond\": 300,@@\"curCoin\": 1000,@@\"curBtToolNum\": [-1, -1, -1, -1, -1],@@\"equipBoxInfo\": [-1, -1, -2]@@\"isBoxOpen\": false,@@\"reservedNonZero\": 0"
+                  ${TOOL} dump ${dir})
+    # A short main file: 28 bytes of 'A' give teachIndex 0x41414141 and zeros after.
+    file(WRITE "${dir}/engine_ui_rms_db" "AAAAAAAAAAAAAAAAAAAAAAAAAAAA")
+    run_and_check(0 "\"size\": 28,@@short: every value past byte 28 reads as 0@@\"teachIndex\": 1094795585,@@\"HpNum\": 0,@@\"equipBoxInfo\": [0, 0, 0]"
+                  ${TOOL} dump ${dir})
+    run_and_check(1 "" ${TOOL} dump ${dir}/no-such-folder)
+    file(REMOVE_RECURSE "${dir}")
+  else()
+    message(FATAL_ERROR "unknown SCENARIO '${SCENARIO}'")
+  endif()
+  return()
+endif()
+
+# Registration mode.
+if(NOT TARGET zoppel-level OR NOT TARGET zoppel-save)
+  return()
+endif()
+
+set(_levels ${CMAKE_CURRENT_LIST_DIR}/fixtures/levels)
+set(_driver ${CMAKE_CURRENT_LIST_FILE})
+
+function(zoppel_tool_test name tool code expect)
+  string(REPLACE ";" "@@" args "${ARGN}")
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_COMMAND} -DSCENARIO=run -DTOOL=$<TARGET_FILE:${tool}> -DCODE=${code}
+                   "-DEXPECT=${expect}" "-DARGS=${args}" -P ${_driver})
+endfunction()
+
+zoppel_tool_test(zoppel_level.check_valid zoppel-level 0
+  "valid_basic.json: ok@@valid_jewels_no_refill.json: ok@@valid_jewels_no_refill.json: warning: no refill colour@@valid_warnings.json: warning: goal slot 0: kind 24 (colour block 1) is never counted: clearing it counts as kind 23@@valid_warnings.json: warning: goal slot 1: kind 30 (goods) appears nowhere on the board or in the colour list@@valid_warnings.json: warning: goal slot 2 is empty but asks for 5"
+  check ${_levels}/valid_basic.json ${_levels}/valid_jewels_no_refill.json ${_levels}/valid_warnings.json)
+
+# Each broken fixture: exit code 1 and its first fault named.
+set(_broken
+  "bad_not_json|not valid JSON"
+  "bad_root_object|the root is an object, not an array"
+  "bad_11_entries|the root array holds 11 entries, 12 expected"
+  "bad_13_entries|the root array holds 13 entries, 12 expected"
+  "bad_goal_row_short|entry 1 (goal row) holds 8 values, 9 expected"
+  "bad_goal_row_float|entry 1 (goal row), index 2: 1.5 is not a 32-bit integer"
+  "bad_colour_row_not_array|entry 2 (colour row) is a number (3), not an array of 9 integers"
+  "bad_board_row_long|entry 7 (board row 4) holds 10 values, 9 expected"
+  "bad_board_cell_string|entry 5 (board row 2), index 3:"
+  "bad_cell_not_32bit|entry 6 (board row 3), index 6: 3000000000 is not a 32-bit integer"
+  "bad_cell_colour_51|entry 9 (board row 6), column 7: cell code 51 has colour id 51, outside 0 to 50"
+  "bad_cell_1051|entry 4 (board row 1), column 0: cell code 1051 has colour id 51, outside 0 to 50"
+  "bad_cell_negative|entry 11 (board row 8), column 8: cell code -2 is negative and not -1")
+foreach(_case IN LISTS _broken)
+  string(REPLACE "|" ";" _parts "${_case}")
+  list(GET _parts 0 _file)
+  list(GET _parts 1 _fault)
+  zoppel_tool_test(zoppel_level.check_${_file} zoppel-level 1 "${_file}.json: error: ${_fault}"
+    check ${_levels}/${_file}.json)
+endforeach()
+
+# One bad file among good ones fails the run, and the good ones are still reported.
+zoppel_tool_test(zoppel_level.check_mixed zoppel-level 1
+  "valid_basic.json: ok@@bad_cell_negative.json: error:@@valid_warnings.json: ok"
+  check ${_levels}/valid_basic.json ${_levels}/bad_cell_negative.json ${_levels}/valid_warnings.json)
+zoppel_tool_test(zoppel_level.check_missing_file zoppel-level 1 "no_such_level.json: error: the file cannot be read"
+  check ${_levels}/no_such_level.json)
+
+zoppel_tool_test(zoppel_level.show zoppel-level 0
+  "steps: 25@@slot 0: 20 x kind 1 (colour 1)@@slot 1: 6 x kind -1 (bubble)@@slot 3: empty@@colour list: 1 2 3 4@@change list: 1 10 24 2 11 25 3 12 26 4 13 27 7 8 9 16 18@@  0:     ##     1@@  2:      2  1005  1005@@  6:      1     2  2017     4     .@@bubbles x 5@@locks x 4"
+  show ${_levels}/valid_basic.json)
+zoppel_tool_test(zoppel_level.show_broken zoppel-level 1 "error: the root is an object" show ${_levels}/bad_root_object.json)
+
+add_test(NAME zoppel_save.dump_and_new
+         COMMAND ${CMAKE_COMMAND} -DSCENARIO=save -DTOOL=$<TARGET_FILE:zoppel-save>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR} -P ${_driver})

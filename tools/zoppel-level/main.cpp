@@ -1,0 +1,125 @@
+// zoppel-level: level files, checked the way the game loads them.
+//
+//   zoppel-level check FILE...  "ok" or the first fault of each file, plus the
+//                               designer warnings; exit code 1 when a file fails
+//   zoppel-level show FILE      goals, steps, colour list and the board as a grid
+#include <cstdio>
+#include <string>
+
+#include "LevelCheck.h"
+#include "engine/core/Files.h"
+#include "uiLevelFile.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: zoppel-level check FILE...\n"
+                 "       zoppel-level show FILE\n");
+    return 2;
+}
+
+/// Reads and checks one file; prints the fault and answers false when it fails.
+bool load(const std::string& path, LevelFileData& level) {
+    const auto text = engine::Files::readPath(path);
+    if (!text) {
+        std::printf("%s: error: the file cannot be read\n", path.c_str());
+        return false;
+    }
+    std::string fault;
+    if (!uiLevelFile::parse(*text, level, fault)) {
+        std::printf("%s: error: %s\n", path.c_str(), fault.c_str());
+        return false;
+    }
+    return true;
+}
+
+int check(int count, char** files) {
+    bool allOk = true;
+    for (int i = 0; i < count; ++i) {
+        LevelFileData level;
+        if (!load(files[i], level)) {
+            allOk = false;
+            continue;
+        }
+        std::printf("%s: ok\n", files[i]);
+        for (const std::string& w : LevelCheck::warnings(level))
+            std::printf("%s: warning: %s\n", files[i], w.c_str());
+    }
+    return allOk ? 0 : 1;
+}
+
+std::string list(const std::vector<int>& values) {
+    if (values.empty()) return "(none)";
+    std::string text;
+    for (size_t i = 0; i < values.size(); ++i) text += (i ? " " : "") + std::to_string(values[i]);
+    return text;
+}
+
+int show(const char* path) {
+    LevelFileData level;
+    if (!load(path, level)) return 1;
+    std::printf("file: %s\n", path);
+    std::printf("steps: %d\n", level.steps);
+    std::printf("goals:\n");
+    for (size_t slot = 0; slot < level.tasks.size(); ++slot) {
+        const TaskData& t = level.tasks[slot];
+        if (t.id == 0 && t.num == 0) {
+            std::printf("  slot %zu: empty\n", slot);
+        } else {
+            std::printf("  slot %zu: %d x kind %d (%s)\n", slot, t.num, t.id,
+                        LevelCheck::goalKindName(t.id).c_str());
+        }
+    }
+    const std::vector<int> colours = uiLevelFile::colorIDs(level.colorRow);
+    std::string named;
+    for (int c : colours) named += (named.empty() ? "" : ", ") + LevelCheck::kindName(c);
+    std::printf("colour list: %s%s\n", list(colours).c_str(),
+                named.empty() ? "" : (" (" + named + ")").c_str());
+    std::printf("change list: %s\n", list(uiLevelFile::changeIDs(level.colorRow)).c_str());
+    std::printf("board (cell code = overlay x 1000 + kind; ## no cell, . empty):\n");
+    std::printf("     ");
+    for (int c = 0; c < uiLevelFile::ROW_LENGTH; ++c) std::printf("%6d", c);
+    std::printf("\n");
+    for (int r = 0; r < uiLevelFile::ROW_LENGTH; ++r) {
+        std::printf("  %d: ", r);
+        for (int code : level.cells[static_cast<size_t>(r)]) {
+            if (code == -1) {
+                std::printf("%6s", "##");
+            } else if (code == 0) {
+                std::printf("%6s", ".");
+            } else {
+                std::printf("%6d", code);
+            }
+        }
+        std::printf("\n");
+    }
+    std::printf("kinds on the board:\n");
+    int counts[51] = {};
+    int overlays[3] = {};
+    for (const auto& row : level.cells) {
+        for (int code : row) {
+            if (code < 0) continue;
+            ++counts[uiLevelFile::colorIdOf(code)];
+            const int add = uiLevelFile::addIdOf(code);
+            if (add > 0) ++overlays[add < 3 ? add : 0];
+        }
+    }
+    for (int k = 1; k <= 50; ++k) {
+        if (counts[k]) std::printf("  %2d %-26s x %d\n", k, LevelCheck::kindName(k).c_str(), counts[k]);
+    }
+    if (overlays[1]) std::printf("  bubbles x %d\n", overlays[1]);
+    if (overlays[2]) std::printf("  locks x %d\n", overlays[2]);
+    if (overlays[0]) std::printf("  other overlays x %d\n", overlays[0]);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    const std::string command = argv[1];
+    if (command == "check") return check(argc - 2, argv + 2);
+    if (command == "show" && argc == 3) return show(argv[2]);
+    return usage();
+}

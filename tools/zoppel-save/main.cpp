@@ -1,0 +1,176 @@
+// zoppel-save: the player's two save files, readable.
+//
+//   zoppel-save dump DIR         both files of the folder as JSON, every value by
+//                                the name of its player-data member
+//   zoppel-save new DIR [--force] writes both files with a new player's values
+//                                (refuses to replace existing files without --force)
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IOHelper.h"
+#include "RecordStore.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "uiData.h"
+#include "uiRms.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: zoppel-save dump DIR\n"
+                 "       zoppel-save new DIR [--force]\n");
+    return 2;
+}
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+/// One file's object: presence, sizes and the values by member name, in file
+/// order (entries of an array member are gathered into one JSON array).
+void dumpFile(const char* storeName, const std::vector<uiRms::Value>& layout, bool last) {
+    const int expected = uiRms::layoutSize(layout);
+    const std::string path = RecordStore::recordPath(storeName);
+    std::printf("  %s: {\n", jsonString(std::string(storeName) + "_db").c_str());
+    std::printf("    \"path\": %s,\n", jsonString(path).c_str());
+    std::unique_ptr<RecordStore> file = RecordStore::openRecordStore(storeName, RMS_READ);
+    if (!file) {
+        std::printf("    \"present\": false,\n    \"expectedSize\": %d\n  }%s\n", expected, last ? "" : ",");
+        return;
+    }
+    const long size = static_cast<long>(file->size());
+    std::string sizeNote = "complete";
+    if (size < expected) {
+        sizeNote = "short: every value past byte " + std::to_string(size) + " reads as 0";
+    } else if (size > expected) {
+        sizeNote = "long: the last " + std::to_string(size - expected) + " bytes are ignored";
+    }
+    std::printf(
+        "    \"present\": true,\n    \"size\": %ld,\n    \"expectedSize\": %d,\n    \"sizeNote\": %s,\n",
+        size, expected, jsonString(sizeNote).c_str());
+
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<std::string>> values;
+    std::map<std::string, bool> isArray;
+    int reservedNonZero = 0;
+    for (const uiRms::Value& v : layout) {
+        std::string text;
+        if (v.type == uiRms::Value::BOOL) {
+            const int byte = IOHelper::readBool(file.get());
+            text = byte == 0   ? "false"
+                   : byte == 1 ? "true"
+                               : std::to_string(byte);  // other bytes count as true
+        } else {
+            const int32_t n = IOHelper::readInt(file.get());
+            if (v.type == uiRms::Value::RESERVED_INT) {
+                reservedNonZero += n != 0;
+                continue;
+            }
+            text = std::to_string(n);
+        }
+        if (!values.count(v.field)) order.push_back(v.field);
+        values[v.field].push_back(text);
+        isArray[v.field] = v.index >= 0;
+    }
+    std::printf("    \"fields\": {\n");
+    for (size_t i = 0; i < order.size(); ++i) {
+        const auto& list = values[order[i]];
+        std::string text;
+        if (isArray[order[i]]) {
+            text = "[";
+            for (size_t k = 0; k < list.size(); ++k) text += (k ? ", " : "") + list[k];
+            text += "]";
+        } else {
+            text = list[0];
+        }
+        std::printf("      %s: %s%s\n", jsonString(order[i]).c_str(), text.c_str(),
+                    i + 1 < order.size() ? "," : "");
+    }
+    std::printf("    }");
+    bool hasReserved = false;
+    for (const uiRms::Value& v : layout) hasReserved |= v.type == uiRms::Value::RESERVED_INT;
+    if (hasReserved) std::printf(",\n    \"reservedNonZero\": %d", reservedNonZero);
+    std::printf("\n  }%s\n", last ? "" : ",");
+}
+
+int dump() {
+    std::printf("{\n");
+    dumpFile(uiRms::RMS_NAME, uiRms::mainFileLayout(), false);
+    dumpFile(uiRms::RMS_V2_NAME, uiRms::version2FileLayout(), true);
+    std::printf("}\n");
+    return 0;
+}
+
+int writeNew(bool force) {
+    const std::string mainPath = RecordStore::recordPath(uiRms::RMS_NAME);
+    const std::string v2Path = RecordStore::recordPath(uiRms::RMS_V2_NAME);
+    struct stat info {};
+    if (!force && (::stat(mainPath.c_str(), &info) == 0 || ::stat(v2Path.c_str(), &info) == 0)) {
+        std::fprintf(stderr, "zoppel-save: save files exist in this folder; add --force to replace them\n");
+        return 1;
+    }
+    uiData::resetStaticData();
+    const bool mainOk = uiRms::writeRMS();
+    const bool v2Ok = uiRms::writeVersion2RMS();
+    if (!mainOk || !v2Ok) {
+        std::fprintf(stderr, "zoppel-save: could not write %s\n",
+                     !mainOk ? mainPath.c_str() : v2Path.c_str());
+        return 1;
+    }
+    std::printf("wrote %s\nwrote %s\n", mainPath.c_str(), v2Path.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    const std::string command = argv[1];
+    const std::string folder = argv[2];
+    bool force = false;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--force") == 0 && command == "new") {
+            force = true;
+        } else {
+            return usage();
+        }
+    }
+    if (command != "dump" && command != "new") return usage();
+    if (!isFolder(folder)) {
+        std::fprintf(stderr, "zoppel-save: %s is not a folder\n", folder.c_str());
+        return 1;
+    }
+    // Log lines of the save code go to standard error only when they report a fault.
+    engine::setLogSink([](const std::string& line) {
+        if (line.rfind("write error!", 0) == 0 || line.rfind("read error!", 0) == 0) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
+    });
+    engine::Files::instance().setWritablePath(folder);
+    return command == "dump" ? dump() : writeNew(force);
+}
