@@ -33,6 +33,11 @@ void Director::setView(View* view) {
     view_ = view;
 }
 
+View* Director::createView(const std::string& name) const {
+    if (viewFactory_) return viewFactory_(name);
+    return new View(name);
+}
+
 void Director::setDesignResolution(Size design, ResolutionPolicy policy) {
     if (!view_) view_ = new View("default");
     view_->setDesignResolution(design, policy);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/ActionManager.h"
@@ -60,9 +61,16 @@ public:
     static Director& instance();
 
     // ---- surface ----
-    /// The platform view, or null before the backend made one. The director owns it.
+    /// Makes a platform view (a window on the desktop, a bare view headless).
+    using ViewFactory = std::function<View*(const std::string& name)>;
+    /// The platform view, or null before one was made. The director owns it.
     View* view() const { return view_; }
+    /// Replaces the view (the old one is deleted).
     void setView(View* view);
+    /// The backend tells how views are made; without a factory a bare 720 x 1280 view is made.
+    void setViewFactory(ViewFactory factory) { viewFactory_ = std::move(factory); }
+    /// Makes a platform view through the backend's factory (the director does not keep it).
+    View* createView(const std::string& name) const;
     /// Sets the design resolution on the view.
     void setDesignResolution(Size design, ResolutionPolicy policy);
     /// The design area size (720 x 1280 unless set otherwise).
@@ -140,6 +148,7 @@ private:
     bool canSkipFrames() const;
 
     View* view_ = nullptr;
+    ViewFactory viewFactory_;
     Canvas* canvas_ = nullptr;
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;

@@ -15,10 +15,13 @@ HeadlessHost::~HeadlessHost() {
 bool HeadlessHost::launch() {
     Director& director = Director::instance();
     director.setCanvas(&canvas_);
+    const Size size = windowSize_;
+    director.setViewFactory([size](const std::string& name) { return new View(name, size); });
     if (!app_) return false;
     (void)app_->surfaceAttributes();
-    if (!director.view()) director.setView(new View("headless", windowSize_));
-    return app_->onLaunched();
+    const bool launched = app_->onLaunched();
+    if (!director.view()) director.setView(director.createView("headless"));
+    return launched;
 }
 
 void HeadlessHost::frames(int64_t count) { Director::instance().advanceFrames(count); }

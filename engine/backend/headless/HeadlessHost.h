@@ -30,8 +30,8 @@ public:
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
-    /// Makes the view "headless" of the window size (unless the app made one) and
-    /// calls the application's launch; answers what it answered.
+    /// Lets the application make its view (of the window size) and calls its
+    /// launch; answers what it answered.
     bool launch();
     /// Runs frames of the animation interval.
     void frames(int64_t count);
