@@ -40,10 +40,13 @@ private:
 
 }  // namespace
 
-class DirectorTest : public test::EngineTest {};
+class DirectorTest : public test::EngineTest {
+protected:
+    // Outlives the scenes, which log into it until the director is reset.
+    std::vector<std::string> log;
+};
 
 TEST_F(DirectorTest, ReplaceSceneTakesEffectAfterTheFramesActions) {
-    std::vector<std::string> log;
     director().replaceScene(LoggingScene::create(&log, "a"));
     EXPECT_TRUE(log.empty());
     frames(1);
@@ -58,7 +61,6 @@ TEST_F(DirectorTest, ReplaceSceneTakesEffectAfterTheFramesActions) {
 }
 
 TEST_F(DirectorTest, ATransitionEntersTheNewSceneAtOnceAndExitsTheOldAtTheEnd) {
-    std::vector<std::string> log;
     director().replaceScene(LoggingScene::create(&log, "old"));
     frames(1);
     log.clear();

@@ -47,7 +47,11 @@ std::vector<std::string> drawOrder(Node* root) {
 
 }  // namespace
 
-class NodeTest : public test::EngineTest {};
+class NodeTest : public test::EngineTest {
+protected:
+    // Outlives the probes, which log into it until the director is reset.
+    std::vector<std::string> log;
+};
 
 TEST_F(NodeTest, ChildrenDrawInZOrderThenOrderOfAddition) {
     Node* root = Node::create();
@@ -117,7 +121,6 @@ TEST_F(NodeTest, OpacityAndColourCascade) {
 }
 
 TEST_F(NodeTest, CreatedObjectsLiveUntilTheEndOfTheFrameUnlessKept) {
-    std::vector<std::string> log;
     Probe::create(&log, "loose");
     Probe* kept = Probe::create(&log, "kept");
     scene->addChild(kept);
@@ -159,7 +162,6 @@ TEST_F(NodeTest, RemovalWithCleanupStopsActionsAndSchedulesWithoutItTheyResume) 
 }
 
 TEST_F(NodeTest, NodesMayRemoveThemselvesOrSiblingsFromCallbacks) {
-    std::vector<std::string> log;
     Probe* self = Probe::create(&log, "self");
     Probe* sibling = Probe::create(&log, "sibling");
     Probe* timerVictim = Probe::create(&log, "timerVictim");
