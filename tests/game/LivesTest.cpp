@@ -197,26 +197,41 @@ TEST(ClockStep, LowersByOneAndStopsAtZero) {
 }
 
 // The clock thread counts down while the UI thread restarts the countdown.
-// Run under ThreadSanitizer, this shows the two sides share nothing else and
-// never see a value outside 0..300.
-TEST(ClockStep, CountsDownSafelyAgainstResetsOnAnotherThread) {
+// Under ThreadSanitizer this shows the two sides share nothing but the atomic.
+// Each restart must stick: after it the countdown can have dropped only by the
+// ticks made since (plus the one in flight), never to a value the clock thread
+// computed from what it read before the restart.
+TEST(ClockStep, ARestartOnTheUiThreadIsNeverLostToATick) {
     uiData::onLineSecond = 300;
-    std::atomic<bool> outOfRange{false};
+    std::atomic<bool> done{false};
+    std::atomic<int64_t> ticks{0};
     std::thread clock([&] {
-        for (int i = 0; i < 200000; ++i) {
+        while (!done.load()) {
             uiLives::countDownOneSecond();
-            const int32_t v = uiData::onLineSecond.load();
-            if (v < 0 || v > 300) outOfRange = true;
+            ticks.fetch_add(1);
         }
     });
-    for (int i = 0; i < 20000; ++i) {
+    const auto waitForTicks = [&](int64_t target) {
+        while (ticks.load() < target) std::this_thread::yield();
+    };
+    int lost = 0, outOfRange = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const int64_t before = ticks.load();
+        uiData::onLineSecond.store(300);
+        // Let a tick that was under way finish, then look.
+        waitForTicks(before + 2);
         const int32_t v = uiData::onLineSecond.load();
-        if (v < 0 || v > 300) outOfRange = true;
-        if (v <= 0) uiData::onLineSecond.store(300);
+        const int64_t after = ticks.load();
+        if (v < 0 || v > 300) ++outOfRange;
+        if (v < 300 - (after - before) - 1) ++lost;
+        // Run well down before the next restart, so a stale value would stand out.
+        waitForTicks(before + 100);
     }
+    done = true;
     clock.join();
-    EXPECT_FALSE(outOfRange.load());
-    // A reset between two ticks is counted down from 300.
+    EXPECT_EQ(outOfRange, 0);
+    EXPECT_EQ(lost, 0);
+    // A restart between two ticks is counted down from 300.
     uiData::onLineSecond.store(300);
     uiLives::countDownOneSecond();
     EXPECT_EQ(uiData::onLineSecond.load(), 299);
