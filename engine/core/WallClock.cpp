@@ -10,7 +10,7 @@ namespace {
 
 struct ClockState {
     std::mutex mutex;
-    WallClock::TimeSource source;
+    WallClock::MicrosSource source;
     WallClock::SleepFunction sleep;
     std::optional<int32_t> fixedOffset;
 };
@@ -33,21 +33,27 @@ LocalTime fromTm(const std::tm& tm) {
 
 }  // namespace
 
-int64_t WallClock::now() {
-    TimeSource source;
+int64_t WallClock::nowMicros() {
+    MicrosSource source;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
         source = state().source;
     }
     if (source) return source();
-    return std::chrono::duration_cast<std::chrono::seconds>(
+    return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-WallClock::TimeSource WallClock::setTimeSource(TimeSource source) {
+int64_t WallClock::now() {
+    const int64_t micros = nowMicros();
+    // Rounded down also before the epoch.
+    return micros >= 0 ? micros / 1000000 : -((-micros + 999999) / 1000000);
+}
+
+WallClock::MicrosSource WallClock::setMicrosSource(MicrosSource source) {
     std::lock_guard<std::mutex> lock(state().mutex);
-    TimeSource previous = std::move(state().source);
+    MicrosSource previous = std::move(state().source);
     state().source = std::move(source);
     return previous;
 }

@@ -24,16 +24,20 @@ struct LocalTime {
 /// called without any lock held.
 class WallClock {
 public:
-    /// Answers seconds since 1970-01-01 00:00:00 UTC.
-    using TimeSource = std::function<int64_t()>;
+    /// Answers microseconds since 1970-01-01 00:00:00 UTC.
+    using MicrosSource = std::function<int64_t()>;
     /// Blocks the calling thread for the given number of microseconds.
     using SleepFunction = std::function<void(int64_t micros)>;
 
-    /// Seconds since the epoch from the current source (the system clock by default).
+    /// Whole seconds since the epoch from the current source (the system clock
+    /// by default), rounded down.
     static int64_t now();
-    /// Installs a time source; an empty function restores the system clock.
-    /// Returns the previous source (empty when it was the system clock).
-    static TimeSource setTimeSource(TimeSource source);
+    /// Microseconds since the epoch from the current source.
+    static int64_t nowMicros();
+    /// Installs a time source, which then answers both `nowMicros()` and
+    /// `now()`; an empty function restores the system clock. Returns the
+    /// previous source (empty when it was the system clock).
+    static MicrosSource setMicrosSource(MicrosSource source);
 
     /// Breaks `secondsSinceEpoch` down in the local time zone, or with the
     /// fixed offset when one is set.

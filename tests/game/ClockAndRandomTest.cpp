@@ -50,7 +50,7 @@ TEST(AbsSecs, SpansOneDay) {
 }
 
 TEST(CurrentTime, BreaksTheInjectedWallTimeDown) {
-    auto previous = engine::WallClock::setTimeSource([] { return int64_t{1456750799}; });
+    auto previous = engine::WallClock::setMicrosSource([] { return int64_t{1456750799} * 1000000 + 999999; });
     engine::WallClock::setFixedUtcOffset(0);
     MyDate now = uiTools::getcurrTime();
     EXPECT_EQ(now.year, 2016);
@@ -61,7 +61,8 @@ TEST(CurrentTime, BreaksTheInjectedWallTimeDown) {
     EXPECT_EQ(now.second, 59);
 
     // Two hours east of UTC: past midnight on the next day.
-    engine::WallClock::setTimeSource([] { return int64_t{1456783200}; });  // 2016-02-29 22:00:00 UTC
+    engine::WallClock::setMicrosSource(
+        [] { return int64_t{1456783200} * 1000000; });  // 2016-02-29 22:00:00 UTC
     engine::WallClock::setFixedUtcOffset(2 * 3600);
     now = uiTools::getcurrTime();
     EXPECT_EQ(now.month, 3);
@@ -69,7 +70,7 @@ TEST(CurrentTime, BreaksTheInjectedWallTimeDown) {
     EXPECT_EQ(now.hour, 0);
 
     engine::WallClock::setFixedUtcOffset(std::nullopt);
-    engine::WallClock::setTimeSource(previous);
+    engine::WallClock::setMicrosSource(previous);
     // Back on the system clock: a time after this code was written.
     EXPECT_GT(engine::WallClock::now(), 1700000000);
 }

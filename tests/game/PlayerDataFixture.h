@@ -29,12 +29,12 @@ protected:
         engine::Files::instance().setWritablePath(dir_.path());
         uiData::resetStaticData();
         engine::WallClock::setFixedUtcOffset(0);
-        previousSource_ = engine::WallClock::setTimeSource([this] { return now_; });
+        previousSource_ = engine::WallClock::setMicrosSource([this] { return now_ * 1000000; });
     }
 
     void TearDown() override {
         RecordStore::setFileOps(RecordStore::systemFileOps());
-        engine::WallClock::setTimeSource(previousSource_);
+        engine::WallClock::setMicrosSource(previousSource_);
         engine::WallClock::setFixedUtcOffset(std::nullopt);
         engine::Files::instance().setWritablePath(previousWritable_);
         uiData::resetStaticData();
@@ -69,7 +69,7 @@ protected:
 
 private:
     std::string previousWritable_;
-    engine::WallClock::TimeSource previousSource_;
+    engine::WallClock::MicrosSource previousSource_;
 };
 
 }  // namespace test
