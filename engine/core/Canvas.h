@@ -1,10 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Geometry.h"
 
 namespace engine {
+
+/// A corner of a textured triangle: a world point and the point of the picture
+/// shown there (pixels, origin top left, as in a source rectangle).
+struct TexturedVertex {
+    Vec2 position;
+    Vec2 picture;
+};
 
 /// What a backend draws on. Nodes describe themselves through these calls while
 /// the tree is visited in drawing order; the headless backend draws nothing.
@@ -23,6 +31,28 @@ public:
     /// `world` until the matching popClip; clips nest by intersection.
     virtual void pushClip(Size size, const Transform& world) = 0;
     virtual void popClip() = 0;
+
+    /// Starts drawing into the offscreen picture `name` (a name chosen by the
+    /// caller, not a file), which covers the design area of `size` points and
+    /// starts out opaque black. Until the matching endOffscreen every call draws
+    /// into it; afterwards drawPicture and drawTriangles show it under that name,
+    /// its pixels being the points of `size`. Answers false, changing nothing,
+    /// when the backend has no offscreen pictures.
+    virtual bool beginOffscreen(const std::string& name, Size size) {
+        (void)name;
+        (void)size;
+        return false;
+    }
+    virtual void endOffscreen() {}
+    /// Draws `count` vertices as triangles (three vertices each, in world space)
+    /// of picture `picture` (a full path or an offscreen picture name), tinted.
+    virtual void drawTriangles(const std::string& picture, const TexturedVertex* vertices, std::size_t count,
+                               Color4 tint) {
+        (void)picture;
+        (void)vertices;
+        (void)count;
+        (void)tint;
+    }
 };
 
 }  // namespace engine
