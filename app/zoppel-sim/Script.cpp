@@ -1,0 +1,100 @@
+#include "Script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sim {
+
+std::vector<Command> readScript(std::istream& in, std::string& error) {
+    std::vector<Command> commands;
+    std::string text;
+    int lineNumber = 0;
+    while (std::getline(in, text)) {
+        ++lineNumber;
+        Command command;
+        command.line = lineNumber;
+        std::string word;
+        bool inWord = false, quoted = false;
+        for (char c : text) {
+            if (quoted) {
+                if (c == '"') {
+                    quoted = false;
+                } else {
+                    word.push_back(c);
+                }
+                continue;
+            }
+            if (c == '#') break;
+            if (c == '"') {
+                quoted = true;
+                inWord = true;
+            } else if (c == ' ' || c == '\t' || c == '\r') {
+                if (inWord) command.words.push_back(word);
+                word.clear();
+                inWord = false;
+            } else {
+                word.push_back(c);
+                inWord = true;
+            }
+        }
+        if (quoted) {
+            error = "line " + std::to_string(lineNumber) + ": unterminated quote";
+            return {};
+        }
+        if (inWord) command.words.push_back(word);
+        if (!command.words.empty()) commands.push_back(std::move(command));
+    }
+    return commands;
+}
+
+std::optional<int64_t> parseInt(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return std::nullopt;
+    return static_cast<int64_t>(value);
+}
+
+std::optional<double> parseNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+namespace {
+
+// Days from 1970-01-01 to a civil date (proleptic Gregorian).
+int64_t daysFromCivil(int64_t y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+}  // namespace
+
+std::optional<int64_t> parseDateTime(const std::string& text) {
+    int y, mo, d, h, mi, s;
+    char tail;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) {
+        return std::nullopt;
+    }
+    static const int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1970 || mo < 1 || mo > 12 || d < 1 || h > 23 || h < 0 || mi < 0 || mi > 59 || s < 0 || s > 59) {
+        return std::nullopt;
+    }
+    const int length = monthDays[mo - 1] + (mo == 2 && isLeap(y) ? 1 : 0);
+    if (d > length) return std::nullopt;
+    return daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s;
+}
+
+}  // namespace sim

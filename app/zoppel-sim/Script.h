@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+/// One command line of a runner script, split into words ("quoted words" keep
+/// their spaces). `line` is the 1-based line number in the script.
+struct Command {
+    int line = 0;
+    std::vector<std::string> words;
+};
+
+/// Reads every command of a script: one per line, `#` starts a comment, blank
+/// lines are skipped. A line with an unterminated quote sets `error`.
+std::vector<Command> readScript(std::istream& in, std::string& error);
+
+/// "YYYY-MM-DD HH:MM:SS" as seconds since the epoch, taking the time as UTC (the
+/// runner's local time zone is UTC); nothing when malformed or out of range.
+std::optional<int64_t> parseDateTime(const std::string& text);
+
+/// A whole decimal number; nothing unless the whole text is one.
+std::optional<int64_t> parseInt(const std::string& text);
+/// A decimal number; nothing unless the whole text is one and finite.
+std::optional<double> parseNumber(const std::string& text);
+
+}  // namespace sim
