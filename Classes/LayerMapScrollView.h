@@ -1,0 +1,13 @@
+#pragma once
+
+#include "LayerBase.h"
+
+/// The level map. For now an empty screen that the loading screen can open;
+/// the scrolling map of 200 levels replaces it.
+class LayerMapScrollView : public LayerBase {
+public:
+    static LayerMapScrollView* create();
+    static engine::Scene* createScene();
+    bool init() override;
+    const char* kindName() const override { return "LayerMapScrollView"; }
+};
