@@ -1,0 +1,253 @@
+#include "engine/fx/ParticleConfig.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <pugixml.hpp>
+#include <set>
+#include <unordered_map>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr double kAny = std::numeric_limits<double>::max();
+constexpr int kMostParticles = 10000;
+
+/// A numeric key: its accepted range and where it goes.
+struct NumberKey {
+    const char* name;
+    double min;
+    double max;
+    void (*store)(ParticleConfig&, float);
+};
+
+#define ZOPPEL_NUMBER_KEY(key, lo, hi, field)                        \
+    {                                                                \
+        key, lo, hi, [](ParticleConfig& c, float v) { c.field = v; } \
+    }
+#define ZOPPEL_COLOUR_KEYS(prefix, field, lo, hi)                                                           \
+    ZOPPEL_NUMBER_KEY(prefix "Red", lo, hi, field[0]), ZOPPEL_NUMBER_KEY(prefix "Green", lo, hi, field[1]), \
+        ZOPPEL_NUMBER_KEY(prefix "Blue", lo, hi, field[2]),                                                 \
+        ZOPPEL_NUMBER_KEY(prefix "Alpha", lo, hi, field[3])
+#define ZOPPEL_COLOUR_VARIANCE_KEYS(prefix, field)                 \
+    ZOPPEL_NUMBER_KEY(prefix "RedVariance", 0, 1, field[0]),       \
+        ZOPPEL_NUMBER_KEY(prefix "GreenVariance", 0, 1, field[1]), \
+        ZOPPEL_NUMBER_KEY(prefix "BlueVariance", 0, 1, field[2]),  \
+        ZOPPEL_NUMBER_KEY(prefix "AlphaVariance", 0, 1, field[3])
+
+const NumberKey kNumberKeys[] = {
+    ZOPPEL_NUMBER_KEY("duration", -kAny, kAny, duration),
+    ZOPPEL_NUMBER_KEY("emissionRate", 0, kAny, emissionRate),
+    ZOPPEL_NUMBER_KEY("life", 0, kAny, life),
+    ZOPPEL_NUMBER_KEY("lifeVariance", -kAny, kAny, lifeVariance),
+    ZOPPEL_NUMBER_KEY("speed", -kAny, kAny, speed),
+    ZOPPEL_NUMBER_KEY("speedVariance", -kAny, kAny, speedVariance),
+    ZOPPEL_NUMBER_KEY("angle", -kAny, kAny, angle),
+    ZOPPEL_NUMBER_KEY("angleVariance", -kAny, kAny, angleVariance),
+    ZOPPEL_NUMBER_KEY("gravityX", -kAny, kAny, gravityX),
+    ZOPPEL_NUMBER_KEY("gravityY", -kAny, kAny, gravityY),
+    ZOPPEL_NUMBER_KEY("radialAcceleration", -kAny, kAny, radialAcceleration),
+    ZOPPEL_NUMBER_KEY("radialAccelerationVariance", -kAny, kAny, radialAccelerationVariance),
+    ZOPPEL_NUMBER_KEY("tangentialAcceleration", -kAny, kAny, tangentialAcceleration),
+    ZOPPEL_NUMBER_KEY("tangentialAccelerationVariance", -kAny, kAny, tangentialAccelerationVariance),
+    ZOPPEL_NUMBER_KEY("startSize", 0, kAny, startSize),
+    ZOPPEL_NUMBER_KEY("startSizeVariance", -kAny, kAny, startSizeVariance),
+    ZOPPEL_NUMBER_KEY("endSize", 0, kAny, endSize),
+    ZOPPEL_NUMBER_KEY("endSizeVariance", -kAny, kAny, endSizeVariance),
+    ZOPPEL_COLOUR_KEYS("startColor", startColor, 0, 1),
+    ZOPPEL_COLOUR_VARIANCE_KEYS("startColor", startColorVariance),
+    ZOPPEL_COLOUR_KEYS("endColor", endColor, 0, 1),
+    ZOPPEL_COLOUR_VARIANCE_KEYS("endColor", endColorVariance),
+    ZOPPEL_NUMBER_KEY("startRotation", -kAny, kAny, startRotation),
+    ZOPPEL_NUMBER_KEY("startRotationVariance", -kAny, kAny, startRotationVariance),
+    ZOPPEL_NUMBER_KEY("endRotation", -kAny, kAny, endRotation),
+    ZOPPEL_NUMBER_KEY("endRotationVariance", -kAny, kAny, endRotationVariance),
+    ZOPPEL_NUMBER_KEY("sourcePositionVarianceX", -kAny, kAny, sourcePositionVarianceX),
+    ZOPPEL_NUMBER_KEY("sourcePositionVarianceY", -kAny, kAny, sourcePositionVarianceY),
+};
+
+#undef ZOPPEL_COLOUR_VARIANCE_KEYS
+#undef ZOPPEL_COLOUR_KEYS
+#undef ZOPPEL_NUMBER_KEY
+
+const NumberKey* findNumberKey(const std::string& key) {
+    for (const NumberKey& k : kNumberKeys) {
+        if (key == k.name) return &k;
+    }
+    return nullptr;
+}
+
+/// The line (from 1) of a byte offset in `text`.
+long lineOf(const std::string& text, std::ptrdiff_t offset) {
+    if (offset < 0) return 1;
+    const auto end =
+        text.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(text.size()));
+    return 1 + static_cast<long>(std::count(text.begin(), end, '\n'));
+}
+
+/// A whole number or decimal as the text of a <real> or <integer>; nothing
+/// unless the trimmed text is one finite number.
+std::optional<double> parseNumber(const char* text) {
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r') ++text;
+    if (!*text) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text, &end);
+    if (end == text || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+    if (*end) return std::nullopt;
+    return value;
+}
+
+class Reader {
+public:
+    Reader(const std::string& name, const std::string& text) : name_(name), text_(text) {}
+
+    std::optional<ParticleConfig> read() {
+        pugi::xml_document doc;
+        const pugi::xml_parse_result parsed = doc.load_buffer(text_.data(), text_.size());
+        if (!parsed) {
+            log("particle file \"%s\": not well-formed XML at line %ld (%s)", name_.c_str(),
+                lineOf(text_, parsed.offset), parsed.description());
+            return std::nullopt;
+        }
+        const pugi::xml_node plist = doc.document_element();
+        const pugi::xml_node dict = plist.first_child();
+        if (std::strcmp(plist.name(), "plist") != 0 || std::strcmp(dict.name(), "dict") != 0 ||
+            dict.next_sibling()) {
+            log("particle file \"%s\": expected a <plist> holding one <dict>", name_.c_str());
+            return std::nullopt;
+        }
+        ParticleConfig config;
+        std::set<std::string> seen;
+        for (pugi::xml_node node = dict.first_child(); node; node = node.next_sibling()) {
+            if (node.type() != pugi::node_element) {
+                return fail("stray text at line %ld", lineOf(text_, node.offset_debug()));
+            }
+            if (std::strcmp(node.name(), "key") != 0) {
+                return fail("<%s> at line %ld has no <key> before it", node.name(),
+                            lineOf(text_, node.offset_debug()));
+            }
+            const std::string key = node.text().get();
+            const pugi::xml_node value = node.next_sibling();
+            if (!value || std::strcmp(value.name(), "key") == 0)
+                return fail("key \"%s\" has no value", key.c_str());
+            if (!seen.insert(key).second) return fail("key \"%s\" appears twice", key.c_str());
+            if (!store(config, key, value)) return std::nullopt;
+            node = value;
+        }
+        return config;
+    }
+
+private:
+    template <class... Args>
+    std::nullopt_t fail(const char* format, Args... args) {
+        char message[256];
+        std::snprintf(message, sizeof message, format, args...);
+        log("particle file \"%s\": %s", name_.c_str(), message);
+        return std::nullopt;
+    }
+
+    bool store(ParticleConfig& config, const std::string& key, const pugi::xml_node& value) {
+        const char* type = value.type() == pugi::node_element ? value.name() : "text";
+        if (const NumberKey* number = findNumberKey(key)) {
+            if (std::strcmp(type, "real") != 0 && std::strcmp(type, "integer") != 0) {
+                fail("key \"%s\" needs a <real> or <integer>, found <%s>", key.c_str(), type);
+                return false;
+            }
+            const auto v = parseNumber(value.text().get());
+            if (!v) {
+                fail("key \"%s\": \"%s\" is not a number", key.c_str(), value.text().get());
+                return false;
+            }
+            if (*v < number->min || *v > number->max) {
+                fail("key \"%s\": %g is out of range", key.c_str(), *v);
+                return false;
+            }
+            number->store(config, static_cast<float>(*v));
+            return true;
+        }
+        if (key == "maxParticles") {
+            const auto v = parseNumber(value.text().get());
+            if ((std::strcmp(type, "integer") != 0 && std::strcmp(type, "real") != 0) || !v ||
+                *v != std::floor(*v) || *v < 1 || *v > kMostParticles) {
+                fail("key \"maxParticles\" needs a whole number from 1 to %d", kMostParticles);
+                return false;
+            }
+            config.maxParticles = static_cast<int>(*v);
+            return true;
+        }
+        if (key == "texture" || key == "positionType") {
+            if (std::strcmp(type, "string") != 0) {
+                fail("key \"%s\" needs a <string>, found <%s>", key.c_str(), type);
+                return false;
+            }
+            const std::string text = value.text().get();
+            if (key == "texture") {
+                config.texture = text;
+            } else if (text == "free") {
+                config.positionType = ParticlePositionType::Free;
+            } else if (text == "relative") {
+                config.positionType = ParticlePositionType::Relative;
+            } else {
+                fail("key \"positionType\": \"%s\" is neither \"free\" nor \"relative\"", text.c_str());
+                return false;
+            }
+            return true;
+        }
+        if (key == "autoRemoveOnFinish") {
+            if (std::strcmp(type, "true") != 0 && std::strcmp(type, "false") != 0) {
+                fail("key \"autoRemoveOnFinish\" needs <true/> or <false/>, found <%s>", type);
+                return false;
+            }
+            config.autoRemoveOnFinish = std::strcmp(type, "true") == 0;
+            return true;
+        }
+        // Unknown keys are skipped so that files may carry notes for the tools.
+        log("particle file \"%s\": unknown key \"%s\" ignored", name_.c_str(), key.c_str());
+        return true;
+    }
+
+    const std::string& name_;
+    const std::string& text_;
+};
+
+struct CachedFile {
+    std::string text;
+    ParticleConfig config;
+};
+
+}  // namespace
+
+std::optional<ParticleConfig> parseParticleFile(const std::string& text, const std::string& name) {
+    return Reader(name, text).read();
+}
+
+std::optional<ParticleConfig> loadParticleFile(const std::string& file) {
+    const std::string path = Files::instance().fullPath(file);
+    if (path.empty()) {
+        log("particle file not found: \"%s\"", file.c_str());
+        return std::nullopt;
+    }
+    auto text = Files::readPath(path);
+    if (!text) {
+        log("particle file unreadable: \"%s\"", path.c_str());
+        return std::nullopt;
+    }
+    // Effects are created many times a level; a file is parsed again only when its text changed.
+    static auto* cache = new std::unordered_map<std::string, CachedFile>();
+    auto found = cache->find(path);
+    if (found != cache->end() && found->second.text == *text) return found->second.config;
+    auto config = parseParticleFile(*text, file);
+    if (config) (*cache)[path] = CachedFile{std::move(*text), *config};
+    return config;
+}
+
+}  // namespace engine
