@@ -1,6 +1,9 @@
 #include "uiTools.h"
 
+#include "engine/core/Actions.h"
+#include "engine/core/Node.h"
 #include "engine/core/WallClock.h"
+#include "engine/ui/Timeline.h"
 
 namespace {
 
@@ -36,4 +39,45 @@ int uiTools::GetAbsDays(MyDate date) {
 
 int uiTools::GetAbsSecs(MyDate date) {
     return (date.hour * 60 + date.minute) * 60 + date.second;
+}
+
+engine::Timeline* uiTools::playTimeLineAni(engine::Node* node, const std::string& name, bool loop) {
+    if (!node) return nullptr;
+    engine::Timeline* timeline = engine::Timeline::create(name);
+    if (!timeline) return nullptr;
+    node->runAction(timeline);
+    timeline->playFrom(0, loop);
+    return timeline;
+}
+
+void uiTools::uiOpenEffect(engine::Node* node, std::function<void(engine::Node*)> callback, float duration) {
+    using namespace engine;
+    if (!node) return;
+    node->setScale(0.3f);
+    Action* grow = Eased::create(ScaleTo::create(duration, 1.0f), Easing::BounceOut);
+    if (callback) {
+        node->runAction(Sequence::create({grow, CallFunction::withNode(std::move(callback))}));
+    } else {
+        node->runAction(grow);
+    }
+}
+
+void uiTools::uiExitEffect(engine::Node* node, std::function<void(engine::Node*)> callback) {
+    using namespace engine;
+    if (!node) return;
+    node->runAction(Sequence::create({Eased::create(ScaleTo::create(0.3, 0.0f, 0.0f), Easing::SineIn),
+                                      CallFunction::withNode(std::move(callback))}));
+}
+
+void uiTools::moveNodeToNodeChild(engine::Node* node, engine::Node* parent, int z) {
+    if (!node || !parent) return;
+    engine::RefPtr<engine::Node> keep(node);
+    node->removeFromParent(false);
+    parent->addChild(node, z);
+    const engine::Size size = parent->contentSize();
+    node->setPosition(size.width / 2, size.height / 2);
+}
+
+void uiTools::movePositionTo(engine::Node* node, engine::Node* other) {
+    if (node && other) node->setPosition(other->position());
 }
