@@ -54,11 +54,15 @@ bool ParticleSystem::setUp(const ParticleConfig& config) {
     random_ = std::make_shared<SeededRandom>(sharedRandom().next64());
     particles_.reserve(static_cast<std::size_t>(std::min(config_.maxParticles, 256)));
     if (config_.texture.empty()) {
-        log("particle file \"%s\": no texture given; the system runs without drawing", file_.c_str());
+        log("%s: no texture given; the system runs without drawing", logName().c_str());
     } else {
         setTexture(config_.texture);
     }
     return true;
+}
+
+std::string ParticleSystem::logName() const {
+    return file_.empty() ? std::string("particle system (made in code)") : "particle file \"" + file_ + "\"";
 }
 
 bool ParticleSystem::setTexture(const std::string& file) {
@@ -67,13 +71,12 @@ bool ParticleSystem::setTexture(const std::string& file) {
     const std::string path = Files::instance().fullPath(file);
     Size size;
     if (path.empty()) {
-        log("particle file \"%s\": texture \"%s\" not found; the system runs without drawing", file_.c_str(),
-            file.c_str());
+        log("%s: texture \"%s\" not found; the system runs without drawing", logName().c_str(), file.c_str());
         return false;
     }
     if (!pictureSize(path, size) || size.width <= 0 || size.height <= 0) {
-        log("particle file \"%s\": texture \"%s\" is not a readable PNG; the system runs without drawing",
-            file_.c_str(), path.c_str());
+        log("%s: texture \"%s\" is not a readable PNG; the system runs without drawing", logName().c_str(),
+            path.c_str());
         return false;
     }
     texturePath_ = path;

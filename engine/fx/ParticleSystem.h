@@ -96,6 +96,7 @@ private:
     void emit(float age, const Transform& born);
     static void advance(Particle& p, float dt, Vec2 gravity);
     Vec2 emissionPoint() const;
+    std::string logName() const;
     Transform emissionPlace() const;
 
     ParticleConfig config_;

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Canvas.h"
+#include "engine/core/Files.h"
+#include "engine/fx/ParticleSystem.h"
+#include "support/EngineFixture.h"
+
+namespace test {
+
+/// One recorded picture: what a particle was drawn as.
+struct DrawnPicture {
+    std::string picture;
+    engine::Rect source;
+    engine::Size size;
+    engine::Transform world;
+    engine::Color4 tint;
+
+    /// The picture's centre in the scene.
+    engine::Vec2 centre() const { return world.apply({size.width / 2, size.height / 2}); }
+    /// The drawn width and height in scene points.
+    float width() const { return engine::Vec2(world.a, world.b).length() * size.width; }
+    float height() const { return engine::Vec2(world.c, world.d).length() * size.height; }
+};
+
+/// A canvas that keeps every picture drawn in the last frame it saw.
+class RecordingCanvas : public engine::Canvas {
+public:
+    void drawPicture(const std::string& picture, const engine::Rect& source, engine::Size size,
+                     const engine::Transform& world, engine::Color4 tint) override {
+        drawn.push_back({picture, source, size, world, tint});
+    }
+    void fillRect(engine::Size, const engine::Transform&, engine::Color4) override {}
+    void pushClip(engine::Size, const engine::Transform&) override {}
+    void popClip() override {}
+
+    std::vector<DrawnPicture> drawn;
+};
+
+/// A running scene, particle files found in tests/fixtures/particles and then in
+/// res/, and a recording canvas; the file lookup is restored afterwards.
+class ParticleTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto& files = engine::Files::instance();
+        savedRoot_ = files.assetRoot();
+        savedPaths_ = files.searchPaths();
+        files.setAssetRoot(ZOPPEL_ASSET_ROOT);
+        files.clearSearchPaths();
+        files.addSearchPath(std::string(ZOPPEL_TEST_DIR) + "/fixtures/particles");
+        files.addSearchPath("res");
+    }
+    void TearDown() override {
+        director().setCanvas(nullptr);
+        EngineTest::TearDown();
+        auto& files = engine::Files::instance();
+        files.setAssetRoot(savedRoot_);
+        files.clearSearchPaths();
+        for (const auto& p : savedPaths_) files.addSearchPath(p);
+    }
+
+    /// Takes the director down and starts a new empty running scene.
+    void freshScene() { EngineTest::SetUp(); }
+
+    /// The pictures drawn by one visit of the scene through `world`.
+    std::vector<DrawnPicture> drawScene(const engine::Transform& world = {}) {
+        RecordingCanvas canvas;
+        scene->visit(canvas, world, 255, engine::Color3{});
+        return canvas.drawn;
+    }
+
+    /// A plain description: one picture, no variance, endless, nothing moving.
+    static engine::ParticleConfig plainConfig() {
+        engine::ParticleConfig c;
+        c.texture = "spark8x4.png";
+        c.life = 10;
+        c.emissionRate = 1;
+        c.maxParticles = 100;
+        return c;
+    }
+
+private:
+    std::string savedRoot_;
+    std::vector<std::string> savedPaths_;
+};
+
+}  // namespace test
