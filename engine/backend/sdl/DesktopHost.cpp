@@ -1,0 +1,409 @@
+#include "engine/backend/sdl/DesktopHost.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/audio/HeadlessAudio.h"
+#include "engine/backend/sdl/MixerAudio.h"
+#include "engine/backend/sdl/RendererCanvas.h"
+#include "engine/backend/sdl/SoftwareFrame.h"
+#include "engine/core/Director.h"
+#include "engine/core/Events.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+DesktopHost* running = nullptr;
+
+/// The longest frame fed to the director: after a stall the game moves on by
+/// this much, not by the whole stall.
+constexpr double kLongestFrame = 0.1;
+/// Screenshots are drawn at the design resolution.
+constexpr int kShotWidth = 720;
+constexpr int kShotHeight = 1280;
+
+bool parseSize(const char* text, Size& size) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384)
+        return false;
+    size = Size(float(w), float(h));
+    return true;
+}
+
+bool parseSeconds(const char* text, double& seconds) {
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != 0 || !(value >= 0) || value > 86400) return false;
+    seconds = value;
+    return true;
+}
+
+/// Number of whole frames of the director's interval in `seconds`.
+int64_t framesIn(double seconds) {
+    return static_cast<int64_t>(std::llround(seconds / Director::instance().animationInterval()));
+}
+
+}  // namespace
+
+bool parseDesktopOptions(int argc, const char* const* argv, DesktopOptions& options,
+                         std::vector<std::string>* rest) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                log("option %s needs a value", name);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--window") {
+            const char* v = value("--window");
+            if (!v) return false;
+            if (!parseSize(v, options.windowSize)) {
+                log("option --window: \"%s\" is not a size like 450x800", v);
+                return false;
+            }
+        } else if (arg == "--screenshot" || arg == "--window-shot") {
+            const char* v = value(arg.c_str());
+            if (!v) return false;
+            if (!*v) {
+                log("option %s: empty file name", arg.c_str());
+                return false;
+            }
+            (arg == "--screenshot" ? options.screenshot : options.windowShot) = v;
+        } else if (arg == "--after") {
+            const char* v = value("--after");
+            if (!v) return false;
+            if (!parseSeconds(v, options.after)) {
+                log("option --after: \"%s\" is not a number of seconds (0 or more)", v);
+                return false;
+            }
+        } else if (arg == "--software") {
+            options.software = true;
+        } else if (arg == "--silent") {
+            options.silent = true;
+        } else if (rest) {
+            rest->push_back(arg);
+        } else {
+            log("unknown option \"%s\"", arg.c_str());
+            return false;
+        }
+    }
+    if (!options.screenshot.empty() && !options.windowShot.empty()) {
+        log("options --screenshot and --window-shot exclude each other");
+        return false;
+    }
+    return true;
+}
+
+DesktopHost::DesktopHost(std::unique_ptr<Application> app, DesktopOptions options)
+    : app_(std::move(app)), options_(std::move(options)) {}
+
+DesktopHost::~DesktopHost() {
+    shutdown();
+}
+
+DesktopHost* DesktopHost::current() {
+    return running;
+}
+
+void DesktopHost::shutdown() {
+    app_.reset();
+    Director& director = Director::instance();
+    director.reset();
+    director.setViewFactory({});
+}
+
+int DesktopHost::run() {
+    if (!app_) {
+        log("desktop: no application to run");
+        return 1;
+    }
+    running = this;
+    quit_ = false;
+    const int code = options_.screenshot.empty() ? runWindow() : runScreenshot();
+    running = nullptr;
+    return code;
+}
+
+int DesktopHost::runScreenshot() {
+    // No display is needed: ask for a video driver that has none.
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            log("screenshot: no video driver (%s); drawing without one", SDL_GetError());
+    }
+    HeadlessAudio silence;
+    AudioEngine::setCurrent(&silence);
+    int code = 1;
+    {
+        SoftwareFrame frame(kShotWidth, kShotHeight);
+        Director& director = Director::instance();
+        director.setViewFactory(
+            [](const std::string& name) { return new View(name, Size(kShotWidth, kShotHeight)); });
+        (void)app_->surfaceAttributes();
+        const bool launched = frame.valid() && app_->onLaunched();
+        if (!director.view()) director.setView(director.createView(options_.title));
+        if (launched) {
+            // Every frame but the last runs undrawn: only the last one is kept.
+            const int64_t frames = framesIn(options_.after);
+            if (frames > 1) director.advanceFrames(frames - 1);
+            frame.canvas().beginFrame(director.designSize());
+            director.setCanvas(&frame.canvas());
+            if (frames >= 1) {
+                director.advanceFrames(1);
+            } else {
+                director.stepFrame(0);
+            }
+            director.setCanvas(nullptr);
+            if (frame.savePng(options_.screenshot)) {
+                log("screenshot: \"%s\" after %g s (%lld frames)", options_.screenshot.c_str(),
+                    options_.after, static_cast<long long>(frames));
+                code = 0;
+            }
+        } else {
+            log("screenshot: the application did not launch");
+        }
+        shutdown();
+    }
+    AudioEngine::setCurrent(nullptr);
+    SDL_Quit();
+    return code;
+}
+
+int DesktopHost::runWindow() {
+    const bool shot = !options_.windowShot.empty();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("desktop: no display (%s)", SDL_GetError());
+        return 1;
+    }
+    const SurfaceAttributes surface = app_->surfaceAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, surface.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, surface.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, surface.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, surface.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, surface.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, surface.stencil);
+
+    SDL_Window* window =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         int(options_.windowSize.width), int(options_.windowSize.height),
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        log("desktop: the window cannot be made (%s)", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    // Vsync only where it gives the game's 60 frames per second; elsewhere the
+    // frame limiter below keeps the pace.
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    SDL_DisplayMode mode;
+    if (!shot && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
+        mode.refresh_rate >= 59 && mode.refresh_rate <= 61) {
+        flags |= SDL_RENDERER_PRESENTVSYNC;
+    }
+    SDL_Renderer* renderer = options_.software ? nullptr : SDL_CreateRenderer(window, -1, flags);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        log("desktop: no renderer (%s)", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    log("desktop: window %d x %d, renderer %s%s", int(options_.windowSize.width),
+        int(options_.windowSize.height), info.name,
+        (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "");
+
+    int code = 0;
+    {
+        RendererCanvas canvas(renderer);
+        HeadlessAudio silence;
+        MixerAudio mixer;
+        const bool quiet = options_.silent || shot;  // a shot must not depend on a sound device
+        AudioEngine::setCurrent(quiet ? static_cast<AudioEngine*>(&silence) : &mixer);
+
+        Director& director = Director::instance();
+        director.setViewFactory([window](const std::string& name) {
+            SDL_SetWindowTitle(window, name.c_str());
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            return new View(name, Size(float(w), float(h)));
+        });
+        director.setCanvas(&canvas);
+        const bool launched = app_->onLaunched();
+        if (!director.view()) director.setView(director.createView(options_.title));
+        if (!launched) {
+            log("desktop: the application did not launch");
+            code = 1;
+            quit_ = true;
+        }
+
+        bool touching = false, background = false;
+        Vec2 lastTouch;
+        auto design = [&](int x, int y) {
+            View* view = director.view();
+            return view ? view->windowToDesign(Vec2(float(x), float(y))) : Vec2(float(x), float(y));
+        };
+        auto toBackground = [&] {
+            if (background) return;
+            background = true;
+            if (touching) {
+                touching = false;
+                director.events().dispatchTouch(EventDispatcher::Phase::Cancelled, lastTouch);
+            }
+            if (app_) app_->onBackground();
+        };
+        auto toForeground = [&] {
+            if (!background) return;
+            background = false;
+            if (app_) app_->onForeground();
+        };
+
+        const int64_t shotFrames = shot ? framesIn(options_.after) : 0;
+        int64_t framesRun = 0;
+        const double frequency = double(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        while (!quit_) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                switch (event.type) {
+                    case SDL_QUIT:
+                        quit_ = true;
+                        break;
+                    case SDL_WINDOWEVENT:
+                        if (shot) break;  // a shot runs the same whatever the window manager does
+                        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                            event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                            toBackground();
+                        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                   event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                            toForeground();
+                        }
+                        break;
+                    case SDL_APP_WILLENTERBACKGROUND:
+                        toBackground();
+                        break;
+                    case SDL_APP_DIDENTERFOREGROUND:
+                        toForeground();
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (event.button.button == SDL_BUTTON_LEFT && !touching && !background) {
+                            touching = true;
+                            lastTouch = design(event.button.x, event.button.y);
+                            director.events().dispatchTouch(EventDispatcher::Phase::Began, lastTouch);
+                        }
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (touching) {
+                            lastTouch = design(event.motion.x, event.motion.y);
+                            director.events().dispatchTouch(EventDispatcher::Phase::Moved, lastTouch);
+                        }
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (event.button.button == SDL_BUTTON_LEFT && touching) {
+                            touching = false;
+                            lastTouch = design(event.button.x, event.button.y);
+                            director.events().dispatchTouch(EventDispatcher::Phase::Ended, lastTouch);
+                        }
+                        break;
+                    case SDL_KEYDOWN:
+                    case SDL_KEYUP:
+                        if (!event.key.repeat &&
+                            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+                            director.events().dispatchKey(KeyCode::Back, event.type == SDL_KEYDOWN);
+                        }
+                        break;
+                    default:
+                        break;
+                }
+            }
+            if (quit_) break;
+            if (!shot && !director.isAnimating()) {
+                // In the background: no frames; wait for the window to come back.
+                SDL_WaitEventTimeout(nullptr, 100);
+                last = SDL_GetPerformanceCounter();
+                continue;
+            }
+            const Uint64 start = SDL_GetPerformanceCounter();
+            double dt = director.animationInterval();
+            if (!shot) dt = std::min(kLongestFrame, std::max(0.0, double(start - last) / frequency));
+            last = start;
+
+            if (View* view = director.view()) {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window, &w, &h);
+                if (w > 0 && h > 0) view->setFrameSize(Size(float(w), float(h)));
+            }
+            canvas.beginFrame(director.designSize());
+            if (shot && shotFrames == 0) {
+                director.stepFrame(0);
+            } else {
+                director.stepFrame(dt);
+            }
+            ++framesRun;
+            if (shot && framesRun >= std::max<int64_t>(1, shotFrames)) {
+                int w = 0, h = 0;
+                SDL_GetRendererOutputSize(renderer, &w, &h);
+                SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+                if (pixels &&
+                    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels,
+                                         pixels->pitch) == 0 &&
+                    IMG_SavePNG(pixels, options_.windowShot.c_str()) == 0) {
+                    log("window shot: \"%s\" (%d x %d) after %g s", options_.windowShot.c_str(), w, h,
+                        options_.after);
+                } else {
+                    log("window shot \"%s\" cannot be written: %s", options_.windowShot.c_str(),
+                        SDL_GetError());
+                    code = 1;
+                }
+                if (pixels) SDL_FreeSurface(pixels);
+                SDL_RenderPresent(renderer);
+                break;
+            }
+            SDL_RenderPresent(renderer);
+            if (!shot) {
+                // The frame limiter: no more than one frame per animation interval.
+                // Sleep while more than two milliseconds are left, then wait out the rest.
+                const auto due = start + static_cast<Uint64>(director.animationInterval() * frequency);
+                for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
+                    const double left = double(due - now) / frequency;
+                    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+                }
+            }
+        }
+        shutdown();
+        AudioEngine::setCurrent(nullptr);
+        mixer.end();
+        canvas.releasePictures();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return code;
+}
+
+int runDesktop(int argc, const char* const* argv,
+               const std::function<std::unique_ptr<Application>()>& makeApp, const std::string& title) {
+    DesktopOptions options;
+    options.title = title;
+    if (!parseDesktopOptions(argc, argv, options)) {
+        log("usage: %s [--window WxH] [--screenshot FILE.png | --window-shot FILE.png] [--after SECONDS] "
+            "[--software] [--silent]",
+            argc > 0 ? argv[0] : "program");
+        return 2;
+    }
+    DesktopHost host(makeApp(), options);
+    return host.run();
+}
+
+}  // namespace engine

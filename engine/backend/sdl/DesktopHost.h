@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+/// How the desktop host runs, from the command line:
+///
+///     --window WxH           window size in pixels (default 450x800)
+///     --screenshot FILE.png  no window: draw offscreen at 720 x 1280 with the
+///                            software renderer, write FILE.png and exit
+///     --window-shot FILE.png open the window, run the frames, read the window
+///                            back into FILE.png and exit
+///     --after SECONDS        with either shot: virtual time run before the shot
+///                            (frames of the animation interval; default 0)
+///     --software             draw the window with the software renderer
+///     --silent               no audio device
+struct DesktopOptions {
+    std::string title = "Zoppel";
+    Size windowSize{450, 800};
+    std::string screenshot;
+    std::string windowShot;
+    double after = 0;
+    bool software = false;
+    bool silent = false;
+};
+
+/// Takes the host's options out of the command line. Arguments it does not know
+/// are left in `rest` (when given) for the program. False with a log line when
+/// an option lacks its value or the value is malformed.
+bool parseDesktopOptions(int argc, const char* const* argv, DesktopOptions& options,
+                         std::vector<std::string>* rest = nullptr);
+
+/// Runs an application in a window on the real clock: the design area is
+/// stretched to the window (which may be resized), frames are as long as
+/// measured (at most 0.1 s) and at most one per animation interval; the left
+/// mouse button is the finger; Escape and the back key are the back key; focus
+/// lost or minimised sends the app to the background, and back. Closing the
+/// window ends the app as a process shutdown does: the application object is
+/// destroyed, then the director reset.
+///
+/// With a screenshot option it renders on the virtual clock instead and exits.
+class DesktopHost {
+public:
+    explicit DesktopHost(std::unique_ptr<Application> app, DesktopOptions options = {});
+    /// Destroys the application object (if still there) and resets the director.
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    /// Runs until the window closes, the app asks to quit, or the shot is
+    /// written; answers the process exit code (0 on success).
+    int run();
+    /// Ends the run after the current frame (e.g. the game asks to close the app).
+    void requestQuit() { quit_ = true; }
+    /// The host running now, or null.
+    static DesktopHost* current();
+
+    const DesktopOptions& options() const { return options_; }
+    Application* app() const { return app_.get(); }
+
+private:
+    int runScreenshot();
+    int runWindow();
+    void shutdown();
+
+    std::unique_ptr<Application> app_;
+    DesktopOptions options_;
+    bool quit_ = false;
+};
+
+/// The whole desktop `main`: parses the options, makes the application and runs
+/// it in a DesktopHost; answers the exit code (2 for bad options).
+int runDesktop(int argc, const char* const* argv,
+               const std::function<std::unique_ptr<Application>()>& makeApp,
+               const std::string& title = "Zoppel");
+
+}  // namespace engine
