@@ -1,0 +1,51 @@
+#include "ObjElementEffectExp.h"
+
+#include <string>
+
+#include "engine/core/Actions.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Timeline.h"
+
+using namespace engine;
+
+ObjElementEffectExp* ObjElementEffectExp::create(int colourId, int addId) {
+    return createObject<ObjElementEffectExp>(colourId, addId);
+}
+
+ObjElementEffectExp::~ObjElementEffectExp() = default;
+
+bool ObjElementEffectExp::init() {
+    return Node::init();
+}
+
+bool ObjElementEffectExp::init(int colourId, int addId) {
+    if (!init()) return false;
+    colorID = colourId;
+    addID = addId;
+    std::string file;
+    if (colourId > 0) {
+        file = "elements_effect/Node_Effect_ID_" + std::to_string(colourId) + ".csb";
+    } else if (addId > 0) {
+        file = "elements_effect/Node_Effect_ADD_ID_" + std::to_string(addId) + ".csb";
+    }
+    if (!file.empty()) effectNode = Layout::load(file);
+    if (effectNode) {
+        effectTimeline = Timeline::createFor(effectNode);
+        addChild(effectNode);
+    }
+    if (effectTimeline) {
+        effectNode->runAction(effectTimeline);
+        effectTimeline->playFrom(0, true);
+        effectTimeline->setLastFrameCallback([this]() { EndOfDisAni(); });
+    } else {
+        // Nothing would ever end an effect without a timeline: it leaves at once.
+        runAction(RemoveSelf::create());
+    }
+    return true;
+}
+
+void ObjElementEffectExp::EndOfDisAni() {
+    RefPtr<ObjElementEffectExp> keep(this);  // the parent may hold the last reference
+    if (effectTimeline) effectTimeline->clearLastFrameCallback();
+    removeFromParent(true);
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+// A level scene on the virtual clock, built from a fixture level file or from
+// a board written in the test, with the game's resources, a recording audio
+// engine and a seeded random generator.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LayerZoppel.h"
+#include "MusicHelper.h"
+#include "ObjElement.h"
+#include "Tools.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudio.h"
+#include "engine/core/Director.h"
+#include "engine/core/Files.h"
+#include "engine/core/Scene.h"
+#include "uiData.h"
+#include "uiLevelFile.h"
+
+namespace test {
+
+using Board = std::array<std::array<int, 9>, 9>;
+
+/// A board of one code everywhere.
+inline Board filledBoard(int code) {
+    Board b{};
+    for (auto& row : b) row.fill(code);
+    return b;
+}
+
+class BoardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director& director = engine::Director::instance();
+        director.reset();
+        director.setView(new engine::View("test", {720, 1280}));
+        engine::Files& files = engine::Files::instance();
+        savedRoot_ = files.assetRoot();
+        savedPaths_ = files.searchPaths();
+        files.setAssetRoot(ZOPPEL_ASSET_ROOT);
+        files.clearSearchPaths();
+        files.addSearchPath("res");
+        uiData::resetStaticData();
+        uiData::instance = &data;
+        Tools::seedRandom(7);
+        engine::AudioEngine::setCurrent(&audio);
+        LayerZoppel::TASK_POS = LayerZoppel::TASK_POS_BASE;
+    }
+
+    void TearDown() override {
+        engine::Director::instance().reset();
+        uiData::instance = nullptr;
+        uiData::resetStaticData();
+        engine::AudioEngine::setCurrent(nullptr);
+        engine::Files& files = engine::Files::instance();
+        files.setAssetRoot(savedRoot_);
+        files.clearSearchPaths();
+        for (const auto& p : savedPaths_) files.addSearchPath(p);
+    }
+
+    /// Loads tests/fixtures/boards/<name> into the level tables and opens the level scene.
+    LayerZoppel* startFixture(const std::string& name) {
+        std::ifstream in(std::string(ZOPPEL_TEST_DIR) + "/fixtures/boards/" + name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        LevelFileData level;
+        std::string fault;
+        if (!uiLevelFile::parse(text.str(), level, fault)) {
+            ADD_FAILURE() << name << ": " << fault;
+            return nullptr;
+        }
+        data.applyLevel(level);
+        return open();
+    }
+
+    /// Opens the level scene on `board` with the given goals (kind, count pairs),
+    /// steps and colour row.
+    LayerZoppel* start(const Board& board, std::vector<std::pair<int, int>> goals = {}, int steps = 20,
+                       std::array<int, 9> colours = {1, 2, 3, 0, 0, 0, 0, 0, 0}) {
+        LevelFileData level;
+        level.steps = steps;
+        for (size_t i = 0; i < goals.size() && i < 4; ++i) level.tasks[i] = {goals[i].first, goals[i].second};
+        level.colorRow = colours;
+        level.cells = board;
+        data.applyLevel(level);
+        return open();
+    }
+
+    LayerZoppel* open() {
+        engine::Scene* scene = engine::Scene::create();
+        layer = LayerZoppel::create();
+        scene->addChild(layer);
+        engine::Director::instance().runWithScene(scene);
+        return layer;
+    }
+
+    ObjElement* at(int row, int col) const { return layer->elementMap[row][col]; }
+    int colour(int row, int col) const { return at(row, col)->colorID; }
+
+    /// The board as colour ids, one text line per row ("." for a hole).
+    std::string colours() const {
+        std::string out;
+        for (int r = 0; r < 9; ++r) {
+            for (int c = 0; c < 9; ++c) {
+                const ObjElement* e = at(r, c);
+                if (c) out += ' ';
+                out += e->colorID < 0 ? std::string(".") : std::to_string(e->colorID);
+            }
+            out += '\n';
+        }
+        return out;
+    }
+
+    void seconds(double s) { engine::Director::instance().advanceSeconds(s); }
+    void frames(int64_t n) { engine::Director::instance().advanceFrames(n); }
+
+    /// Number of recorded effect plays of `sound` (a resource name such as "soundpop/error.ogg").
+    int played(const std::string& sound) const {
+        int n = 0;
+        for (const auto& call : audio.calls()) {
+            if (call.method == "playEffect" && call.file.size() >= sound.size() &&
+                call.file.compare(call.file.size() - sound.size(), sound.size(), sound) == 0) {
+                ++n;
+            }
+        }
+        return n;
+    }
+
+    uiData data;
+    engine::HeadlessAudio audio;
+    LayerZoppel* layer = nullptr;
+
+private:
+    std::string savedRoot_;
+    std::vector<std::string> savedPaths_;
+};
+
+}  // namespace test

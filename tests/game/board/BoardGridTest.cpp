@@ -1,0 +1,132 @@
+// The board grid: centring of board shapes, cell centres, and the drawing
+// order of elements by kind and row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "BoardFixture.h"
+
+namespace {
+
+using test::Board;
+using test::filledBoard;
+
+class BoardGridTest : public test::BoardTest {};
+
+TEST_F(BoardGridTest, EvenBoardShapesMoveHalfACellUpAndLeft) {
+    struct Case {
+        const char* fixture;
+        int left, top;
+    };
+    const Case cases[] = {
+        {"every_kind.json", 55, 896},
+        {"shape_holes_inside.json", 55, 896},
+        {"shape_top_row_empty.json", 55, 934},
+        {"shape_two_top_rows_empty.json", 55, 896},
+        {"shape_right_column_empty.json", 17, 896},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        ASSERT_TRUE(startFixture(c.fixture));
+        EXPECT_EQ(layer->mapLeft, c.left);
+        EXPECT_EQ(layer->mapTop, c.top);
+        for (int r = 0; r < 9; ++r) {
+            for (int col = 0; col < 9; ++col) {
+                EXPECT_EQ(at(r, col)->position(), engine::Vec2(c.left + 76.0f * col, c.top - 76.0f * r));
+            }
+        }
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(BoardGridTest, CentringLooksAtBothSidesOfEachAxis) {
+    // One empty row at the top and one at the bottom: 7 rows, no shift; one
+    // empty column on the left and two on the right: 6 columns, shift left.
+    Board b = filledBoard(1);
+    for (int c = 0; c < 9; ++c) b[0][c] = b[8][c] = -1;
+    for (int r = 0; r < 9; ++r) b[r][0] = b[r][7] = b[r][8] = -1;
+    start(b);
+    EXPECT_EQ(layer->mapTop, 896);
+    EXPECT_EQ(layer->mapLeft, 17);
+    // A blank cell (0) is a real cell: two cells side by side make an even width.
+    Board c = filledBoard(-1);
+    c[4][4] = 2;
+    c[4][5] = 0;
+    start(c);
+    EXPECT_EQ(layer->mapTop, 896);
+    EXPECT_EQ(layer->mapLeft, 17);
+}
+
+TEST_F(BoardGridTest, TopRowMissingPutsRowOneAtHeight858) {
+    ASSERT_TRUE(startFixture("shape_top_row_empty.json"));
+    EXPECT_EQ(at(1, 0)->position().y, 858.0f);
+    EXPECT_EQ(at(0, 0)->colorID, -1);
+}
+
+TEST_F(BoardGridTest, DrawingOrderByKindAndRow) {
+    ASSERT_TRUE(startFixture("every_kind.json"));
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            const int id = colour(r, c);
+            const int expected = id >= 7 && id <= 15 ? 27 - r : id >= 30 && id <= 34 ? 18 - r : 9 - r;
+            EXPECT_EQ(at(r, c)->localZOrder(), expected) << "colour id " << id << " in row " << r;
+        }
+    }
+}
+
+TEST_F(BoardGridTest, ToolsAreDrawnAboveGoodsAboveEverythingElse) {
+    Board b = filledBoard(1);
+    b[0][0] = 7;   // tool on the top row
+    b[8][0] = 9;   // tool on the bottom row
+    b[8][1] = 30;  // goods on the bottom row
+    b[0][1] = 34;  // hard block on the top row
+    b[0][2] = 2;   // colour on the top row
+    start(b);
+    EXPECT_EQ(at(0, 0)->localZOrder(), 27);
+    EXPECT_EQ(at(8, 1)->localZOrder(), 10);
+    EXPECT_EQ(at(0, 2)->localZOrder(), 9);
+    std::vector<engine::Node*> order;
+    layer->forEachVisibleInDrawOrder([&](engine::Node* n) { order.push_back(n); });
+    auto rank = [&](engine::Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    // Drawn later is drawn above.
+    EXPECT_LT(rank(at(0, 2)), rank(at(8, 1)));  // a colour on top below goods at the bottom
+    EXPECT_LT(rank(at(8, 1)), rank(at(0, 1)));  // lower goods below upper goods
+    EXPECT_LT(rank(at(0, 1)), rank(at(8, 0)));  // goods below a tool at the bottom
+    EXPECT_LT(rank(at(8, 0)), rank(at(0, 0)));  // lower tool below upper tool
+    EXPECT_LT(rank(at(1, 0)), rank(at(0, 3)));  // colours: upper rows above lower rows
+}
+
+TEST_F(BoardGridTest, BubbleNodesStayWithTheirCellAboveTheBoard) {
+    Board b = filledBoard(1);
+    b[0][3] = 1003;
+    b[8][8] = 1000;
+    start(b);
+    engine::Node* top = layer->addIDAniMap[0][3];
+    engine::Node* bottom = layer->addIDAniMap[8][8];
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(top->localZOrder(), 109);
+    EXPECT_EQ(bottom->localZOrder(), 101);
+    EXPECT_EQ(top->position(), layer->cellCentre(0, 3));
+    EXPECT_EQ(at(0, 3)->colorID, 3);
+    int bubbles = 0;
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) bubbles += layer->addIDAniMap[r][c] != nullptr;
+    EXPECT_EQ(bubbles, 2);
+    layer->removeAddIDAni(0, 3);
+    EXPECT_EQ(layer->addIDAniMap[0][3], nullptr);
+    EXPECT_EQ(top->parent(), nullptr);
+    layer->removeAddIDAni(0, 3);  // nothing left to remove
+}
+
+TEST_F(BoardGridTest, StartingJewelsAreListedInBoardOrder) {
+    Board b = filledBoard(1);
+    b[0][5] = 48;
+    b[2][1] = 45;
+    b[3][3] = 2048;
+    b[8][8] = 1050;
+    start(b);
+    EXPECT_EQ(data.mapJewelIDs, (std::vector<int>{48, 45, 50}));
+}
+
+}  // namespace

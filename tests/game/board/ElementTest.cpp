@@ -1,0 +1,339 @@
+// Board elements: how the board decodes cell codes, and what clearing does to
+// each kind: neighbour hits, tool hits, overlays, kind changes and the goals
+// they report.
+#include <gtest/gtest.h>
+
+#include "BoardFixture.h"
+#include "ObjCollectTask.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Timeline.h"
+
+namespace {
+
+using test::Board;
+using test::filledBoard;
+
+class ElementTest : public test::BoardTest {
+protected:
+    /// Flying goal pictures on the scene.
+    int flyingIcons() const {
+        int n = 0;
+        for (const auto& child : layer->children())
+            n += dynamic_cast<ObjCollectTask*>(child.get()) != nullptr;
+        return n;
+    }
+    /// A board of holes with the given cells.
+    static Board holes(std::initializer_list<std::tuple<int, int, int>> cells) {
+        Board b = filledBoard(-1);
+        for (auto [r, c, code] : cells) b[r][c] = code;
+        return b;
+    }
+};
+
+TEST_F(ElementTest, CellCodesDecodeIntoKindAndOverlay) {
+    ASSERT_TRUE(startFixture("every_kind.json"));
+    struct Case {
+        int row, col, colour, add;
+        bool bubbleNode;
+    };
+    const Case cases[] = {
+        {0, 0, -1, 0, false},  // -1: no cell
+        {0, 1, 0, 0, false},   // 0: blank
+        {0, 2, 0, 1, true},    // 1000: blank under a bubble
+        {0, 3, 17, 2, false},  // 2017: ice under a lock
+        {0, 4, 3, 1, true},    // 1003
+        {0, 5, 3, 2, false},   // 2003: the lock is the element's own layout
+        {0, 6, 30, 2, false},  // locked goods
+        {0, 7, 7, 2, false},   // locked tool
+        {6, 6, 17, 1, true},   // ice under a bubble
+        {6, 7, 45, 2, false},  // locked jewel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cell " << c.row << "," << c.col);
+        ObjElement* e = at(c.row, c.col);
+        EXPECT_EQ(e->colorID, c.colour);
+        EXPECT_EQ(e->addID, c.add);
+        EXPECT_EQ(e->mapRow, c.row);
+        EXPECT_EQ(e->mapCol, c.col);
+        EXPECT_EQ(e->position(), layer->cellCentre(c.row, c.col));
+        EXPECT_EQ(layer->addIDAniMap[c.row][c.col] != nullptr, c.bubbleNode);
+        if (c.bubbleNode) {
+            EXPECT_EQ(layer->addIDAniMap[c.row][c.col]->localZOrder(), 109 - c.row);
+            EXPECT_EQ(layer->addIDAniMap[c.row][c.col]->parent(), layer);
+        }
+        // Only locks and higher overlays are drawn by the element itself.
+        EXPECT_EQ(e->addIDNode != nullptr, c.add >= 2);
+    }
+    // A hole has an element object but nothing to show.
+    EXPECT_EQ(at(0, 0)->colorNode, nullptr);
+    EXPECT_EQ(at(0, 0)->parent(), layer);
+}
+
+TEST_F(ElementTest, EveryKindShowsItsOwnLayout) {
+    ASSERT_TRUE(startFixture("every_kind.json"));
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            ObjElement* e = at(r, c);
+            if (e->colorID < 0) continue;
+            SCOPED_TRACE(testing::Message() << "colour id " << e->colorID);
+            ASSERT_NE(e->colorNode, nullptr);
+            EXPECT_EQ(engine::Layout::fileOf(e->colorNode),
+                      "elements2/Node_Element_ID_" + std::to_string(e->colorID) + ".csb");
+            EXPECT_NE(e->colorTimeline, nullptr);
+            EXPECT_EQ(e->shadowID, 0);
+        }
+    }
+}
+
+TEST_F(ElementTest, LayeredBlockPeelsOneLayerPerHitAtMostEveryFifthOfASecond) {
+    start(holes({{4, 4, 22}, {4, 3, 1}}), {{22, 9}});
+    ObjElement* block = at(4, 4);
+    const int expected[] = {21, 20, 19, 18, 0};
+    for (int hit = 0; hit < 5; ++hit) {
+        EXPECT_TRUE(block->setDisExpByAround(1));
+        EXPECT_EQ(block->colorID, expected[hit]) << "hit " << hit + 1;
+        // A second hit while the layer comes off changes nothing.
+        seconds(0.1);
+        block->setDisExpByAround(1);
+        EXPECT_EQ(block->colorID, expected[hit]) << "early hit after hit " << hit + 1;
+        seconds(0.1);
+    }
+    // Only the first hit reported the layered block's starting kind.
+    EXPECT_EQ(uiData::curTaskNum[0], 8);
+}
+
+TEST_F(ElementTest, NeighbourHitsBreakWhatTheirColourMayBreak) {
+    struct Case {
+        int obstacle, hitColour;
+        bool breaks;
+        int after;  // colour id after the hit (-2: any id of the change list)
+    };
+    const Case cases[] = {
+        {26, 3, true, 0},                       // colour block of colour 3 by colour 3
+        {26, 4, false, 26},                     // ... not by colour 4
+        {26, 47, true, 0},                      // ... by the jewel of colour 3
+        {26, 12, false, 26},                    // ... not by the colour tool of colour 3
+        {38, 3, true, -2},                      // colour box of colour 3 turns
+        {38, 5, false, 38},  {16, 5, true, 0},  // soft block: any colour
+        {17, 1, true, 0},                       // ice
+        {23, 6, true, 0},                       // fixed block
+        {35, 2, true, 0},                       // box
+        {43, 9, true, 0},                       // shell, even by a tool's colour id
+        {44, 2, true, 43},                      // double shell cracks into a shell
+        {34, 1, false, 34},                     // hard block: tools only
+        {42, 1, false, 42},                     // fixed hard block: tools only
+        {30, 1, false, 30},                     // goods
+        {2, 2, false, 2},                       // a colour is never broken by a neighbour
+        {0, 2, false, 0},                       // a blank cell
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "obstacle " << c.obstacle << " hit by " << c.hitColour);
+        start(holes({{4, 4, c.obstacle}}));
+        EXPECT_EQ(at(4, 4)->setDisExpByAround(c.hitColour), c.breaks);
+        if (c.after == -2) {
+            const auto& changes = data.mapChangeIDs;
+            EXPECT_NE(std::find(changes.begin(), changes.end(), colour(4, 4)), changes.end()) << colour(4, 4);
+        } else {
+            EXPECT_EQ(colour(4, 4), c.after);
+        }
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(ElementTest, ClearingAColourHitsItsNeighboursAndReportsTheSharedGoalKinds) {
+    // Colour 3 between a colour block 26 (left), a colour box 38 (right), a
+    // colour block of colour 4 (above) and a soft block (below).
+    start(holes({{4, 4, 3}, {4, 3, 26}, {4, 5, 38}, {3, 4, 27}, {5, 4, 16}}),
+          {{23, 5}, {35, 5}, {16, 5}, {3, 5}});
+    at(4, 4)->setDisExp(false);
+    EXPECT_EQ(colour(4, 4), 0);
+    EXPECT_EQ(colour(4, 3), 0);
+    EXPECT_NE(colour(4, 5), 38);
+    EXPECT_EQ(colour(3, 4), 27);
+    EXPECT_EQ(colour(5, 4), 0);
+    EXPECT_EQ(uiData::curTaskNum[0], 4);  // the colour block reports 23
+    EXPECT_EQ(uiData::curTaskNum[1], 4);  // the colour box reports 35
+    EXPECT_EQ(uiData::curTaskNum[2], 4);
+    EXPECT_EQ(uiData::curTaskNum[3], 4);
+    EXPECT_EQ(flyingIcons(), 4);
+    // The shown counts follow when the pictures land, 0.8 s later.
+    EXPECT_EQ(uiData::curTaskShowNum[0], 5);
+    seconds(0.85);
+    EXPECT_EQ(uiData::curTaskShowNum[0], 4);
+    EXPECT_EQ(flyingIcons(), 0);
+    EXPECT_EQ(uiData::curScore, 4 * 50);
+}
+
+TEST_F(ElementTest, ATapClearDoesNotHitNeighboursWhenAToolClears) {
+    start(holes({{4, 4, 3}, {4, 3, 16}}));
+    at(4, 4)->setDisExpByToos();
+    EXPECT_EQ(colour(4, 4), 0);
+    EXPECT_EQ(colour(4, 3), 16);
+}
+
+TEST_F(ElementTest, BubbleOverAnObstacleSurvivesItAndGoesOnlyByATool) {
+    start(holes({{4, 4, 1018}, {4, 3, 1}}), {{-1, 3}, {18, 3}});
+    ObjElement* block = at(4, 4);
+    EXPECT_TRUE(block->setDisExpByAround(1));
+    EXPECT_EQ(block->colorID, 0);
+    EXPECT_EQ(block->addID, 1);
+    EXPECT_NE(layer->addIDAniMap[4][4], nullptr);
+    EXPECT_EQ(uiData::curTaskNum[0], 3);
+    EXPECT_EQ(uiData::curTaskNum[1], 2);
+    // The blank cell is not touched by later neighbour hits.
+    EXPECT_FALSE(block->setDisExpByAround(1));
+    EXPECT_EQ(block->addID, 1);
+    // A tool hit removes the bubble alone: goal kind 0 with add-id 1.
+    const int score = uiData::curScore;
+    block->setDisExpByToos();
+    EXPECT_EQ(block->addID, 0);
+    EXPECT_EQ(layer->addIDAniMap[4][4], nullptr);
+    EXPECT_EQ(uiData::curTaskNum[0], 2);
+    EXPECT_EQ(uiData::curTaskNum[1], 2);
+    EXPECT_EQ(uiData::curScore, score + 50);
+}
+
+TEST_F(ElementTest, BubbleGoesWithAColourUnderIt) {
+    start(holes({{4, 4, 1002}}), {{-1, 3}, {2, 3}});
+    at(4, 4)->setDisExp(false);
+    EXPECT_EQ(colour(4, 4), 0);
+    EXPECT_EQ(at(4, 4)->addID, 0);
+    EXPECT_EQ(layer->addIDAniMap[4][4], nullptr);
+    EXPECT_EQ(uiData::curTaskNum[0], 2);
+    EXPECT_EQ(uiData::curTaskNum[1], 2);
+    // One element, one score: the overlay adds nothing when it goes with it.
+    EXPECT_EQ(uiData::curScore, 50);
+}
+
+TEST_F(ElementTest, GoodsIgnoreToolsButALockOnThemGoes) {
+    start(holes({{4, 4, 31}, {4, 5, 2032}}), {{-2, 3}, {31, 3}, {32, 3}});
+    at(4, 4)->setDisExpByToos();
+    EXPECT_EQ(colour(4, 4), 31);
+    at(4, 5)->setDisExpByToos();
+    EXPECT_EQ(colour(4, 5), 32);
+    EXPECT_EQ(at(4, 5)->addID, 0);
+    EXPECT_EQ(at(4, 5)->addIDNode, nullptr);
+    EXPECT_EQ(uiData::curTaskNum[0], 2);
+    EXPECT_EQ(uiData::curTaskNum[1], 3);
+    EXPECT_EQ(uiData::curTaskNum[2], 3);
+    EXPECT_EQ(uiData::curScore, 50);
+}
+
+TEST_F(ElementTest, LockedColourReportsItsColourAndTheLockInOneClear) {
+    start(holes({{4, 4, 2003}}), {{3, 3}, {-2, 3}});
+    at(4, 4)->setDisExp(false);
+    EXPECT_EQ(colour(4, 4), 0);
+    EXPECT_EQ(at(4, 4)->addID, 0);
+    EXPECT_EQ(uiData::curTaskNum[0], 2);
+    EXPECT_EQ(uiData::curTaskNum[1], 2);
+    EXPECT_EQ(flyingIcons(), 2);
+}
+
+TEST_F(ElementTest, CollectingIntoAToolCountsColourGoalsAtOnceAndFliesOnlyTheOverlay) {
+    start(holes({{4, 4, 2002}, {4, 3, 16}}), {{2, 3}, {1, 3}, {2, 1}, {-2, 4}});
+    at(4, 4)->setCollectToBlank();
+    EXPECT_EQ(colour(4, 4), 0);
+    EXPECT_EQ(uiData::curTaskNum[0], 2);
+    EXPECT_EQ(uiData::curTaskShowNum[0], 2);
+    EXPECT_EQ(uiData::curTaskNum[1], 3);
+    EXPECT_EQ(uiData::curTaskNum[2], 0);
+    EXPECT_EQ(uiData::curTaskShowNum[2], 0);
+    EXPECT_EQ(uiData::curTaskNum[3], 3);      // the lock
+    EXPECT_EQ(uiData::curTaskShowNum[3], 4);  // ... flies
+    EXPECT_EQ(flyingIcons(), 1);
+    EXPECT_EQ(colour(4, 3), 0);  // the merging element still hits its neighbours
+    // A blank cell is not collected again.
+    at(4, 4)->setCollectToBlank();
+    EXPECT_EQ(uiData::curTaskNum[0], 2);
+}
+
+TEST_F(ElementTest, ClearsAreIgnoredWhileAChangeOrABeamIsPending) {
+    start(holes({{4, 4, 2}, {4, 5, 3}}));
+    at(4, 4)->isChangeTarget = true;
+    at(4, 4)->setDisExp(false);
+    EXPECT_EQ(colour(4, 4), 2);
+    at(4, 5)->isChanging = true;
+    at(4, 5)->setDisExpByToos();
+    EXPECT_EQ(colour(4, 5), 3);
+    EXPECT_EQ(uiData::curScore, 0);
+}
+
+TEST_F(ElementTest, ClearingIceStopsTheSpreadForThisMove) {
+    start(holes({{4, 4, 17}}));
+    EXPECT_TRUE(LayerZoppel::isIceElementCanExtend);
+    at(4, 4)->setDisExpByAround(2);
+    EXPECT_FALSE(LayerZoppel::isIceElementCanExtend);
+    // A new level scene starts with the spread allowed.
+    start(holes({{4, 4, 17}}));
+    EXPECT_TRUE(LayerZoppel::isIceElementCanExtend);
+}
+
+TEST_F(ElementTest, EmptyListsLeaveBoxesAndJewelsAsTheyAre) {
+    start(holes({{4, 4, 39}, {4, 3, 4}, {0, 0, 47}}));
+    data.mapChangeIDs.clear();
+    data.mapJewelIDs.clear();
+    at(4, 3)->setDisExp(false);
+    EXPECT_EQ(colour(4, 4), 39);
+    at(0, 0)->LogicOneTouch();
+    EXPECT_EQ(colour(0, 0), 47);
+}
+
+TEST_F(ElementTest, JewelsChangeOnlyToJewelsOfTheStartingBoard) {
+    start(holes({{4, 4, 46}, {4, 5, 46}, {0, 0, 2}}), {}, 20, {46, 0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_EQ(data.mapJewelIDs, std::vector<int>{46});
+    for (int move = 0; move < 5; ++move) {
+        at(4, 4)->LogicOneTouch();
+        at(4, 5)->LogicOneTouch();
+        at(0, 0)->LogicOneTouch();
+        EXPECT_EQ(colour(4, 4), 46);
+        EXPECT_EQ(colour(4, 5), 46);
+        EXPECT_EQ(colour(0, 0), 2);
+    }
+}
+
+TEST_F(ElementTest, JewelsDrawTheirNewColourFromTheJewelList) {
+    start(holes({{4, 4, 45}, {4, 5, 48}}));
+    ASSERT_EQ(data.mapJewelIDs, (std::vector<int>{45, 48}));
+    bool sawBoth[2] = {false, false};
+    for (int move = 0; move < 40; ++move) {
+        at(4, 4)->LogicOneTouch();
+        const int id = colour(4, 4);
+        ASSERT_TRUE(id == 45 || id == 48) << id;
+        sawBoth[id == 48] = true;
+        // The layout stays; its timeline shows the new colour.
+        ASSERT_NE(at(4, 4)->colorTimeline, nullptr);
+        EXPECT_EQ(at(4, 4)->colorTimeline->currentAnimation(), "animation" + std::to_string(id - 40));
+    }
+    EXPECT_TRUE(sawBoth[0] && sawBoth[1]);
+}
+
+TEST_F(ElementTest, IceFormsWhenItsAnimationEnds) {
+    start(holes({{4, 4, 1005}}));
+    ObjElement* e = at(4, 4);
+    e->ChangeToIce();
+    EXPECT_TRUE(e->isChanging);
+    EXPECT_EQ(colour(4, 4), 5);
+    ASSERT_NE(e->iceNode, nullptr);
+    seconds(3.0);
+    EXPECT_FALSE(e->isChanging);
+    EXPECT_EQ(colour(4, 4), 17);
+    EXPECT_EQ(e->iceNode, nullptr);
+    EXPECT_EQ(e->addID, 1);
+    EXPECT_EQ(layer->elementMap[4][4], e);
+}
+
+TEST_F(ElementTest, ClearEffectsRemoveThemselves) {
+    start(holes({{4, 4, 3}}));
+    at(4, 4)->setDisExp(false);
+    auto effects = [&] {
+        int n = 0;
+        for (const auto& child : layer->children())
+            n += std::string(child->kindName()) == "ObjElementEffectExp";
+        return n;
+    };
+    EXPECT_EQ(effects(), 1);
+    seconds(3.0);
+    EXPECT_EQ(effects(), 0);
+}
+
+}  // namespace
