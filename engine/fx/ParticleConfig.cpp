@@ -17,7 +17,8 @@
 namespace engine {
 namespace {
 
-constexpr double kAny = std::numeric_limits<double>::max();
+// Any value a float holds.
+constexpr double kAny = std::numeric_limits<float>::max();
 constexpr int kMostParticles = 10000;
 
 /// A numeric key: its accepted range and where it goes.

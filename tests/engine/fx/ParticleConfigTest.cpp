@@ -113,6 +113,8 @@ TEST(ParticleFileText, MalformedFilesAreRefusedWithOneLineNamingFileAndFault) {
         {"not a number", plist("<key>speed</key><real>fast</real>"), "\"fast\" is not a number"},
         {"trailing junk", plist("<key>speed</key><real>10px</real>"), "is not a number"},
         {"infinite", plist("<key>speed</key><real>1e999</real>"), "is not a number"},
+        {"beyond a float", plist("<key>gravityY</key><real>-1e300</real>"),
+         "key \"gravityY\": -1e+300 is out of range"},
         {"negative rate", plist("<key>emissionRate</key><real>-1</real>"),
          "key \"emissionRate\": -1 is out of range"},
         {"negative life", plist("<key>life</key><real>-0.5</real>"), "key \"life\": -0.5 is out of range"},
