@@ -92,6 +92,12 @@ void ParticleSystem::setPositionType(ParticlePositionType type) {
     config_.positionType = type;
 }
 
+void ParticleSystem::setAutoRemoveOnFinish(bool on) {
+    config_.autoRemoveOnFinish = on;
+    // A finished system no longer takes frames; it needs one more to remove itself.
+    if (on && isFinished()) scheduleUpdate();
+}
+
 void ParticleSystem::setRandom(std::shared_ptr<RandomGenerator> generator) {
     if (generator) random_ = std::move(generator);
 }

@@ -47,8 +47,9 @@ public:
     /// they are now.
     void setPositionType(ParticlePositionType type);
     ParticlePositionType positionType() const { return config_.positionType; }
-    /// Removes the system from its parent (with clean-up) once it has finished.
-    void setAutoRemoveOnFinish(bool on) { config_.autoRemoveOnFinish = on; }
+    /// Removes the system from its parent (with clean-up) once it has finished
+    /// (on the next frame when it has finished already).
+    void setAutoRemoveOnFinish(bool on);
     bool autoRemoveOnFinish() const { return config_.autoRemoveOnFinish; }
 
     /// Draws random numbers from `generator` from now on (null: keeps the current one).

@@ -110,6 +110,11 @@ TEST_F(Particles, RemovesItselfJustAfterTheLastParticleDied) {
     kept->restart();
     frames(1);
     EXPECT_EQ(kept->particleCount(), 1u);
+    frames(60);
+    ASSERT_TRUE(kept->isFinished());
+    kept->setAutoRemoveOnFinish(true);  // asked for after it finished
+    frames(1);
+    EXPECT_EQ(kept->parent(), nullptr);
 
     frames(600);
     EXPECT_EQ(endless->parent(), scene);
@@ -171,9 +176,9 @@ TEST_F(Particles, FreeParticlesStayWhereTheyWereEmittedRelativeOnesFollow) {
 TEST_F(Particles, TheSystemsScaleAndRotationApplyToTheWholeEffect) {
     ParticleConfig c = plainConfig();
     c.speed = 60;
-    c.angle = 0;       // along +x of the system
-    c.duration = 0.5f; // one particle, born at 0
-    c.startSize = 16;  // the 8 x 4 picture is drawn 16 x 8
+    c.angle = 0;        // along +x of the system
+    c.duration = 0.5f;  // one particle, born at 0
+    c.startSize = 16;   // the 8 x 4 picture is drawn 16 x 8
     for (auto type : {ParticlePositionType::Free, ParticlePositionType::Relative}) {
         const bool free = type == ParticlePositionType::Free;
         SCOPED_TRACE(free ? "free" : "relative");
