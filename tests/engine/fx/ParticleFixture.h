@@ -11,7 +11,7 @@
 namespace test {
 
 /// One recorded picture: what a particle was drawn as.
-struct DrawnPicture {
+struct DrawnParticle {
     std::string picture;
     engine::Rect source;
     engine::Size size;
@@ -26,7 +26,7 @@ struct DrawnPicture {
 };
 
 /// A canvas that keeps every picture drawn in the last frame it saw.
-class RecordingCanvas : public engine::Canvas {
+class ParticleCanvas : public engine::Canvas {
 public:
     void drawPicture(const std::string& picture, const engine::Rect& source, engine::Size size,
                      const engine::Transform& world, engine::Color4 tint) override {
@@ -36,7 +36,7 @@ public:
     void pushClip(engine::Size, const engine::Transform&) override {}
     void popClip() override {}
 
-    std::vector<DrawnPicture> drawn;
+    std::vector<DrawnParticle> drawn;
 };
 
 /// A running scene, particle files found in tests/fixtures/particles and then in
@@ -66,8 +66,8 @@ protected:
     void freshScene() { EngineTest::SetUp(); }
 
     /// The pictures drawn by one visit of the scene through `world`.
-    std::vector<DrawnPicture> drawScene(const engine::Transform& world = {}) {
-        RecordingCanvas canvas;
+    std::vector<DrawnParticle> drawScene(const engine::Transform& world = {}) {
+        ParticleCanvas canvas;
         scene->visit(canvas, world, 255, engine::Color3{});
         return canvas.drawn;
     }

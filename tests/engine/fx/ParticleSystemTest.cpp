@@ -32,7 +32,7 @@ private:
 constexpr uint32_t kMiddle = 0x80000000u;
 constexpr uint32_t kTop = 0xFFFFFFFFu;
 
-float angleOf(const test::DrawnPicture& d) {
+float angleOf(const test::DrawnParticle& d) {
     return std::atan2(d.world.b, d.world.a) * 180.0f / 3.14159265f;
 }
 
@@ -279,8 +279,8 @@ TEST_F(Particles, RadialAndTangentialAccelerationActAroundTheEmissionPoint) {
 }
 
 /// Everything drawn over `count` frames of a free system of all_keys.plist made endless.
-std::vector<test::DrawnPicture> run(Scene* scene, const std::function<void(ParticleSystem*)>& prepare,
-                                    int count) {
+std::vector<test::DrawnParticle> run(Scene* scene, const std::function<void(ParticleSystem*)>& prepare,
+                                     int count) {
     auto config = loadParticleFile("all_keys.plist");
     config->duration = -1;
     config->emissionRate = 40;
@@ -288,8 +288,8 @@ std::vector<test::DrawnPicture> run(Scene* scene, const std::function<void(Parti
     ParticleSystem* ps = ParticleSystem::create(*config);
     prepare(ps);
     scene->addChild(ps);
-    std::vector<test::DrawnPicture> all;
-    test::RecordingCanvas canvas;
+    std::vector<test::DrawnParticle> all;
+    test::ParticleCanvas canvas;
     Director::instance().setCanvas(&canvas);
     for (int i = 0; i < count; ++i) {
         ps->setPosition(static_cast<float>(i), 0);  // moving, so free particles spread out
@@ -299,7 +299,7 @@ std::vector<test::DrawnPicture> run(Scene* scene, const std::function<void(Parti
     return canvas.drawn;
 }
 
-bool same(const std::vector<test::DrawnPicture>& a, const std::vector<test::DrawnPicture>& b) {
+bool same(const std::vector<test::DrawnParticle>& a, const std::vector<test::DrawnParticle>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         const auto &x = a[i].world, &y = b[i].world;
