@@ -1,0 +1,394 @@
+#include "engine/ui/Timeline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutFile.h"
+
+namespace engine {
+
+using layoutfile::KeySpec;
+using layoutfile::TrackProperty;
+using layoutfile::TrackSpec;
+
+namespace {
+
+constexpr int64_t kTicksPerSecond = 1000000000;
+
+std::function<void(const std::string&)>& soundPlayer() {
+    static auto* player = new std::function<void(const std::string&)>();
+    return *player;
+}
+
+bool isCue(TrackProperty p) {
+    return p == TrackProperty::Event || p == TrackProperty::Sound;
+}
+
+bool tweens(TrackProperty p) {
+    return p == TrackProperty::Position || p == TrackProperty::Scale || p == TrackProperty::Rotation ||
+           p == TrackProperty::Opacity || p == TrackProperty::Color;
+}
+
+uint8_t mix(uint8_t a, uint8_t b, float p) {
+    const float v = static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * p;
+    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+
+/// The first node named `name` in `root`'s subtree, breadth first, not looking
+/// inside embedded layouts (their nodes belong to their own files).
+Node* findInLayout(Node* root, const std::string& name) {
+    std::deque<Node*> queue;
+    for (const auto& child : root->children()) queue.push_back(child.get());
+    while (!queue.empty()) {
+        Node* n = queue.front();
+        queue.pop_front();
+        if (n->name() == name) return n;
+        if (dynamic_cast<LayoutNode*>(n)) continue;
+        for (const auto& child : n->children()) queue.push_back(child.get());
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+/// A track tied to the node it drives, with what was last applied to it.
+struct Timeline::Binding {
+    RefPtr<Node> node;
+    const TrackSpec* track;
+    uint64_t serial = std::numeric_limits<uint64_t>::max();
+    int64_t pass = -1;
+    std::size_t key = 0;
+};
+
+Timeline* Timeline::create(const std::string& file) {
+    auto doc = layoutfile::load(file);
+    if (!doc) return nullptr;
+    auto* timeline = new Timeline();
+    timeline->doc_ = std::move(doc);
+    timeline->autorelease();
+    return timeline;
+}
+
+Timeline* Timeline::createFor(Node* layoutNode) {
+    auto* layout = dynamic_cast<LayoutNode*>(layoutNode);
+    if (!layout) {
+        log("timeline: node \"%s\" is not a layout", layoutNode ? layoutNode->name().c_str() : "(null)");
+        return nullptr;
+    }
+    return create(layout->file());
+}
+
+Timeline::~Timeline() = default;
+
+const std::string& Timeline::file() const {
+    return doc_->file;
+}
+
+int Timeline::lastFrame() const {
+    return doc_->timeline.lastFrame;
+}
+
+bool Timeline::hasAnimation(const std::string& name) const {
+    for (const auto& a : doc_->timeline.animations) {
+        if (a.name == name) return true;
+    }
+    return false;
+}
+
+void Timeline::setSoundPlayer(std::function<void(const std::string& file)> player) {
+    soundPlayer() = std::move(player);
+}
+
+void Timeline::setLastFrameCallback(LastFrameCallback callback) {
+    lastFrame_ = callback ? std::make_shared<LastFrameCallback>(std::move(callback)) : nullptr;
+}
+
+void Timeline::setFrameEventCallback(FrameEventCallback callback) {
+    frameEvent_ = callback ? std::make_shared<FrameEventCallback>(std::move(callback)) : nullptr;
+}
+
+bool Timeline::hasListeners() const {
+    return lastFrame_ || frameEvent_ || (hasSounds_ && static_cast<bool>(soundPlayer()));
+}
+
+// ---- playing ----
+
+bool Timeline::play(const std::string& name, bool loop) {
+    for (const auto& a : doc_->timeline.animations) {
+        if (a.name == name) {
+            begin(a.start, a.end, loop, a.name);
+            return true;
+        }
+    }
+    log("timeline \"%s\": no animation \"%s\"", doc_->file.c_str(), name.c_str());
+    return false;
+}
+
+void Timeline::playFrom(int frame, bool loop) {
+    playRange(frame, lastFrame(), loop);
+}
+
+void Timeline::playRange(int start, int end, bool loop) {
+    start = std::clamp(start, 0, lastFrame());
+    end = std::clamp(end, start, lastFrame());
+    begin(start, end, loop, "");
+}
+
+void Timeline::showFrame(int frame) {
+    frame = std::clamp(frame, 0, lastFrame());
+    begin(frame, frame, false, "");
+    playing_ = false;
+    nextStep_ = 1;  // a shown frame reports nothing
+}
+
+void Timeline::stopPlaying() {
+    playing_ = false;
+    ++playSerial_;
+}
+
+bool Timeline::isPlaying() const {
+    return playing_;
+}
+
+int Timeline::currentFrame() const {
+    return frameAtStep(shownStep_);
+}
+
+void Timeline::begin(int start, int end, bool loop, const std::string& animation) {
+    start_ = start;
+    end_ = end;
+    loop_ = loop;
+    animation_ = animation;
+    playing_ = true;
+    playStart_ = elapsed_;
+    nextStep_ = 0;
+    shownStep_ = 0;
+    ++playSerial_;
+    std::set<int> offsets{end - start};
+    hasSounds_ = false;
+    for (const auto& track : doc_->timeline.tracks) {
+        if (!isCue(track.property)) continue;
+        for (const auto& key : track.keys) {
+            if (key.frame < start || key.frame > end) continue;
+            offsets.insert(key.frame - start);
+            hasSounds_ = hasSounds_ || track.property == TrackProperty::Sound;
+        }
+    }
+    cueOffsets_.assign(offsets.begin(), offsets.end());
+    if (bound_) apply(0);
+}
+
+// ---- steps and frames ----
+
+int64_t Timeline::stepAt(Ticks t) const {
+    const Ticks since = t - playStart_;
+    return since <= 0 ? 0 : since * kFramesPerSecond / kTicksPerSecond;
+}
+
+int Timeline::frameAtStep(int64_t step) const {
+    const int64_t length = static_cast<int64_t>(end_) - start_;
+    if (loop_) return start_ + static_cast<int>(step % (length + 1));
+    return start_ + static_cast<int>(std::min(step, length));
+}
+
+int64_t Timeline::passAtStep(int64_t step) const {
+    return loop_ ? step / (static_cast<int64_t>(end_) - start_ + 1) : 0;
+}
+
+int64_t Timeline::nextCueStep(int64_t from) const {
+    if (cueOffsets_.empty()) return -1;
+    const int64_t period = static_cast<int64_t>(end_) - start_ + 1;
+    if (!loop_) {
+        auto it = std::lower_bound(cueOffsets_.begin(), cueOffsets_.end(), from);
+        return it == cueOffsets_.end() ? -1 : *it;
+    }
+    const int64_t within = from % period;
+    const int64_t base = from - within;
+    auto it = std::lower_bound(cueOffsets_.begin(), cueOffsets_.end(), within);
+    return it == cueOffsets_.end() ? base + period + cueOffsets_.front() : base + *it;
+}
+
+// ---- the action ----
+
+void Timeline::start(Node* target) {
+    Action::start(target);
+    bind();
+    if (playing_) {
+        playStart_ = 0;
+        nextStep_ = 0;
+        shownStep_ = 0;
+        ++playSerial_;
+        apply(0);
+    } else if (playSerial_ > 0) {
+        apply(shownStep_);
+    }
+}
+
+void Timeline::stop() {
+    Action::stop();
+    bindings_.clear();
+    bound_ = false;
+    ++playSerial_;
+}
+
+void Timeline::bind() {
+    bindings_.clear();
+    bound_ = target_ != nullptr;
+    if (!target_) return;
+    std::set<std::string> missing;
+    bindings_.reserve(doc_->timeline.tracks.size());
+    for (const auto& track : doc_->timeline.tracks) {
+        Node* node = track.node.empty() ? target_ : findInLayout(target_, track.node);
+        if (!node && missing.insert(track.node).second) {
+            log("timeline \"%s\": no node \"%s\" under \"%s\"", doc_->file.c_str(), track.node.c_str(),
+                target_->name().c_str());
+        }
+        if (node && track.property == TrackProperty::Picture && !dynamic_cast<Sprite*>(node) &&
+            !dynamic_cast<Button*>(node) && !dynamic_cast<ImageView*>(node)) {
+            log("timeline \"%s\": node \"%s\" is a %s and has no picture to change", doc_->file.c_str(),
+                track.node.c_str(), node->kindName());
+            node = nullptr;
+        }
+        Binding binding;
+        binding.node = node;
+        binding.track = &track;
+        bindings_.push_back(std::move(binding));
+    }
+}
+
+void Timeline::advanceTo(Ticks t) {
+    if (stopped_) return;
+    elapsed_ = t;
+    if (!bound_ || !playing_) return;
+    RefPtr<Timeline> keep(this);
+    const int64_t now = stepAt(t);
+    if (hasListeners()) {
+        for (;;) {
+            const int64_t cue = nextCueStep(nextStep_);
+            if (cue < 0 || cue > now) break;
+            const uint64_t serial = playSerial_;
+            apply(cue);
+            shownStep_ = cue;
+            nextStep_ = cue + 1;
+            // A callback that plays, stops or removes the node ends this step here.
+            if (!fire(cue) || serial != playSerial_ || stopped_) return;
+        }
+    }
+    nextStep_ = std::max(nextStep_, now + 1);
+    shownStep_ = now;
+    apply(now);
+    if (!loop_ && now >= static_cast<int64_t>(end_) - start_) playing_ = false;
+}
+
+bool Timeline::fire(int64_t step) {
+    const int frame = frameAtStep(step);
+    const uint64_t serial = playSerial_;
+    auto unchanged = [&] { return serial == playSerial_ && !stopped_; };
+    for (std::size_t i = 0; i < bindings_.size(); ++i) {
+        const TrackSpec& track = *bindings_[i].track;
+        if (!isCue(track.property)) continue;
+        for (const KeySpec& key : track.keys) {
+            if (key.frame != frame) continue;
+            if (track.property == TrackProperty::Sound) {
+                auto player = soundPlayer();
+                if (player) player(key.text);
+            } else if (std::shared_ptr<FrameEventCallback> callback = frameEvent_) {
+                RefPtr<Node> node = bindings_[i].node;
+                TimelineEvent event{node.get(), key.text, frame};
+                (*callback)(event);
+            }
+            if (!unchanged()) return false;
+        }
+    }
+    if (frame == end_) {
+        if (std::shared_ptr<LastFrameCallback> callback = lastFrame_) {
+            (*callback)();
+            if (!unchanged()) return false;
+        }
+    }
+    return true;
+}
+
+void Timeline::apply(int64_t step) {
+    const int frame = frameAtStep(step);
+    const int64_t pass = passAtStep(step);
+    for (Binding& b : bindings_) {
+        Node* node = b.node.get();
+        const TrackSpec& track = *b.track;
+        if (!node || isCue(track.property)) continue;
+        const auto& keys = track.keys;
+        auto after = std::upper_bound(keys.begin(), keys.end(), frame,
+                                      [](int f, const KeySpec& k) { return f < k.frame; });
+        if (after == keys.begin()) continue;  // before the first key the node is left alone
+        const std::size_t index = static_cast<std::size_t>(after - keys.begin()) - 1;
+        const KeySpec& key = keys[index];
+        const bool tween = tweens(track.property) && !key.hold && after != keys.end();
+        // A value that holds is set once on reaching its key (again on each pass),
+        // so the game may change the property in between.
+        if (!tween && b.serial == playSerial_ && b.pass == pass && b.key == index) continue;
+        b.serial = playSerial_;
+        b.pass = pass;
+        b.key = index;
+        float p = 0;
+        const KeySpec* next = &key;
+        if (tween) {
+            next = &*after;
+            p = static_cast<float>(frame - key.frame) / static_cast<float>(next->frame - key.frame);
+            p = ease(key.ease, p, key.easeParameter);
+        }
+        auto lerp = [p](float a, float c) { return a + (c - a) * p; };
+        switch (track.property) {
+            case TrackProperty::Position:
+                node->setPosition(lerp(key.x, next->x), lerp(key.y, next->y));
+                break;
+            case TrackProperty::Scale:
+                node->setScale(lerp(key.x, next->x), lerp(key.y, next->y));
+                break;
+            case TrackProperty::Rotation:
+                node->setRotation(lerp(key.x, next->x));
+                break;
+            case TrackProperty::Opacity:
+                node->setOpacity(
+                    static_cast<uint8_t>(std::clamp(std::lround(lerp(key.x, next->x)), 0L, 255L)));
+                break;
+            case TrackProperty::Color:
+                node->setColor({mix(key.color.r, next->color.r, p), mix(key.color.g, next->color.g, p),
+                                mix(key.color.b, next->color.b, p)});
+                break;
+            case TrackProperty::Visible:
+                node->setVisible(key.flag);
+                break;
+            case TrackProperty::Picture:
+                if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+                    if (sprite->picture() != key.text) sprite->setPicture(key.text);
+                } else if (auto* button = dynamic_cast<Button*>(node)) {
+                    if (button->normalPicture() != key.text) button->setNormalPicture(key.text);
+                } else if (auto* image = dynamic_cast<ImageView*>(node)) {
+                    if (image->picture() != key.text) image->setPicture(key.text);
+                }
+                break;
+            case TrackProperty::Event:
+            case TrackProperty::Sound:
+                break;
+        }
+    }
+}
+
+Ticks Timeline::untilNextEvent() const {
+    if (stopped_ || !bound_ || !playing_ || !hasListeners()) return kNever;
+    const int64_t cue = nextCueStep(nextStep_);
+    if (cue < 0) return kNever;
+    const Ticks at = playStart_ + (cue * kTicksPerSecond + kFramesPerSecond - 1) / kFramesPerSecond;
+    return std::max<Ticks>(0, at - elapsed_);
+}
+
+}  // namespace engine
