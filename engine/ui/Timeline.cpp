@@ -60,9 +60,12 @@ Node* findInLayout(Node* root, const std::string& name) {
 
 }  // namespace
 
-/// A track tied to the node it drives, with what was last applied to it.
+/// A track tied to the node it drives, with what was last applied to it. Nodes
+/// below the target are retained (the game may take them out of the tree); the
+/// target itself is not, so that dropping it ends the timeline.
 struct Timeline::Binding {
-    RefPtr<Node> node;
+    Node* node = nullptr;
+    RefPtr<Node> hold;
     const TrackSpec* track;
     uint64_t serial = std::numeric_limits<uint64_t>::max();
     int64_t pass = -1;
@@ -260,6 +263,7 @@ void Timeline::bind() {
         }
         Binding binding;
         binding.node = node;
+        if (node != target_) binding.hold = node;
         binding.track = &track;
         bindings_.push_back(std::move(binding));
     }
@@ -302,7 +306,7 @@ bool Timeline::fire(int64_t step) {
                 auto player = soundPlayer();
                 if (player) player(key.text);
             } else if (std::shared_ptr<FrameEventCallback> callback = frameEvent_) {
-                RefPtr<Node> node = bindings_[i].node;
+                RefPtr<Node> node(bindings_[i].node);
                 TimelineEvent event{node.get(), key.text, frame};
                 (*callback)(event);
             }
@@ -322,7 +326,7 @@ void Timeline::apply(int64_t step) {
     const int frame = frameAtStep(step);
     const int64_t pass = passAtStep(step);
     for (Binding& b : bindings_) {
-        Node* node = b.node.get();
+        Node* node = b.node;
         const TrackSpec& track = *b.track;
         if (!node || isCue(track.property)) continue;
         const auto& keys = track.keys;

@@ -298,6 +298,16 @@ TEST_F(TimelineTest, ATimelineWhoseOnlyOwnerIsTheActionRunnerSurvivesRemovingIts
     EXPECT_EQ(director().actions().size(), 0u);
 }
 
+TEST_F(TimelineTest, ATimelineDoesNotKeepANodeAliveThatTheGameDropped) {
+    setUpBasic();
+    timeline->play("loop10", true);
+    frames(2);
+    ASSERT_EQ(director().actions().size(), 1u);
+    root->removeFromParent(false);  // without clean-up, and nothing else holds it
+    EXPECT_EQ(director().actions().size(), 0u);
+    EXPECT_TRUE(timeline->isStopped());
+}
+
 TEST_F(TimelineTest, APausedNodeHoldsItsTimeline) {
     setUpBasic();
     std::vector<int64_t> lastAt;
