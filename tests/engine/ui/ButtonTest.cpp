@@ -200,7 +200,7 @@ TEST_F(ButtonTest, TheCallbackMayRemoveTheButtonsScreenOrReplaceItself) {
     touch(Phase::Ended, {360, 300});
     frames(1);
     EXPECT_EQ(events, (std::vector<std::string>{"began", "new ended"}));
-    EXPECT_EQ(screen->parent(), nullptr);
+    EXPECT_EQ(scene->childCount(), 0u);  // the screen is gone (and freed)
     touch(Phase::Began, {360, 300});
     EXPECT_EQ(events.size(), 2u);
 }

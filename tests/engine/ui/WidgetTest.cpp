@@ -81,7 +81,8 @@ TEST_F(WidgetTest, ALoadingBarClampsItsPercentAndDrawsThatPartOfItsPicture) {
             continue;
         }
         ASSERT_EQ(canvas.pictures().size(), 1u);
-        const auto& p = canvas.pictures()[0];
+        const auto drawn = canvas.pictures();
+        const auto& p = drawn[0];
         EXPECT_FLOAT_EQ(p.source.size.width, 200 * c.kept / 100);
         EXPECT_EQ(p.source.origin, Vec2(0, 0));  // the left part
         EXPECT_FLOAT_EQ(p.size.width, 200 * c.kept / 100);
