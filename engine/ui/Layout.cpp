@@ -7,6 +7,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/AtlasLabel.h"
