@@ -1,0 +1,59 @@
+#include "HostBridge.h"
+
+#include <atomic>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+// Atomic because the Java VM loads the library on its own thread.
+std::atomic<HostBridge*> chosenHost{nullptr};
+std::atomic<HostBridge*> platformHost{nullptr};
+
+}  // namespace
+
+HostBridge& HostBridge::current() {
+    if (HostBridge* host = chosenHost.load()) return *host;
+    if (HostBridge* host = platformHost.load()) return *host;
+    return desktop();
+}
+
+void HostBridge::setCurrent(HostBridge* host) {
+    chosenHost.store(host);
+}
+
+void HostBridge::setPlatform(HostBridge* host) {
+    platformHost.store(host);
+}
+
+DesktopHost& HostBridge::desktop() {
+    // Never destroyed: calls may come while static objects are torn down.
+    static auto* host = new DesktopHost();
+    return *host;
+}
+
+RecordingHost& HostBridge::recorder() {
+    static auto* host = new RecordingHost();
+    return *host;
+}
+
+void DesktopHost::showFullAd(const std::string& tag) {
+    engine::log("host: showFullAd \"%s\"", tag.c_str());
+}
+
+void DesktopHost::showBanner(int position) {
+    engine::log("host: showBanner %d", position);
+}
+
+void DesktopHost::onQuit() {
+    if (quitHook_) {
+        engine::log("host: onQuit");
+        quitHook_();
+    } else {
+        engine::log("host: onQuit (no quit hook set, the program goes on)");
+    }
+}
+
+void DesktopHost::rate() {
+    engine::log("host: rate");
+}
