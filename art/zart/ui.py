@@ -78,7 +78,7 @@ def button(glyph, color, round_, state):
     w, h = ROUND if round_ else WIDE
     svg = Svg(w, h)
     cx, cy = _button_base(svg, w, h, color, state, round_)
-    r = 34 if round_ else 36
+    r = 34 if round_ else 40
     if state == "disabled":
         # a grey glyph: draw it and lay a grey veil over it
         glyph(svg, cx, cy, r)
@@ -379,19 +379,19 @@ def plate(w, h, color=SKY):
 
 
 def footprints(svg, cx, cy, r, color="#FFFFFF"):
-    for sgn, dy in ((-1, 0.15), (1, -0.2)):
+    for sgn, dy in ((-1, 0.2), (1, -0.15)):
         x = cx + sgn * 0.3 * r
         y = cy + dy * r
-        svg.add(f'<ellipse cx="{num(x)}" cy="{num(y)}" rx="{num(0.2 * r)}" ry="{num(0.32 * r)}" fill="{color}" '
+        svg.add(f'<ellipse cx="{num(x)}" cy="{num(y)}" rx="{num(0.24 * r)}" ry="{num(0.34 * r)}" fill="{color}" '
                 f'stroke="{INK}" stroke-width="{num(0.07 * r)}"/>')
         for t in (-1, 0, 1):
-            svg.add(f'<circle cx="{num(x + t * 0.12 * r)}" cy="{num(y - 0.44 * r - abs(t) * -0.04 * r)}" '
-                    f'r="{num(0.065 * r)}" fill="{color}" stroke="{INK}" stroke-width="{num(0.04 * r)}"/>')
+            svg.add(f'<circle cx="{num(x + t * 0.15 * r)}" cy="{num(y - 0.5 * r + abs(t) * 0.04 * r)}" '
+                    f'r="{num(0.085 * r)}" fill="{color}" stroke="{INK}" stroke-width="{num(0.045 * r)}"/>')
 
 
 def steps_icon():
     svg = Svg(64, 64)
-    footprints(svg, 32, 36, 30)
+    footprints(svg, 32, 38, 46)
     return svg
 
 
@@ -400,7 +400,7 @@ def steps_alarm():
     svg.add(f'<rect x="6" y="12" width="208" height="110" rx="40" fill="{INK}" opacity="0.25"/>')
     svg.add(f'<rect x="6" y="6" width="208" height="110" rx="40" fill="{RED}" stroke="{INK}" stroke-width="4"/>')
     svg.add(f'<rect x="24" y="14" width="172" height="12" rx="6" fill="#FFFFFF" opacity="0.35"/>')
-    footprints(svg, 56, 64, 34)
+    footprints(svg, 60, 68, 56)
     return svg
 
 
