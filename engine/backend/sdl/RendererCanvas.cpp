@@ -39,6 +39,7 @@ struct RendererCanvas::State {
     float sx = 1, sy = 1;
     long drawCalls = 0;
     std::vector<SDL_Vertex> vertices;
+    std::vector<SDL_Vertex> batch;
 
     SDL_FPoint toPixels(Vec2 world) const { return {world.x * sx, (design.height - world.y) * sy}; }
 
@@ -111,6 +112,56 @@ struct RendererCanvas::State {
         SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(p.texture, software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         return &p;
+    }
+
+    /// Draws textured triangles (`count` indices into `v`, or `v` in order
+    /// without indices). SDL's software renderer works out texture positions in
+    /// 32-bit integers that overflow, misdrawing or crashing, once twice a
+    /// triangle's area in pixels times 4 times its largest texel coordinate
+    /// passes 2^31; there, triangles are cut at their centroid until they are
+    /// small enough (centroid cuts never give two pieces that make a rectangle,
+    /// which that renderer would redraw as a plain copy).
+    void triangles(const Picture& p, const SDL_Vertex* v, const int* indices, int count) {
+        batch.clear();
+        for (int i = 0; i + 2 < count; i += 3) {
+            const SDL_Vertex& a = v[indices ? indices[i] : i];
+            const SDL_Vertex& b = v[indices ? indices[i + 1] : i + 1];
+            const SDL_Vertex& c = v[indices ? indices[i + 2] : i + 2];
+            if (software) {
+                cut(p, a, b, c, 0);
+            } else {
+                batch.push_back(a);
+                batch.push_back(b);
+                batch.push_back(c);
+            }
+        }
+        if (!batch.empty())
+            SDL_RenderGeometry(renderer, p.texture, batch.data(), int(batch.size()), nullptr, 0);
+    }
+
+    void cut(const Picture& p, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+        const double twiceArea =
+            std::fabs(double(b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                      double(c.position.x - a.position.x) * (b.position.y - a.position.y));
+        double texel = 1;
+        for (const SDL_Vertex* x : {&a, &b, &c}) {
+            texel = std::max({texel, std::fabs(double(x->tex_coord.x) * p.width),
+                              std::fabs(double(x->tex_coord.y) * p.height)});
+        }
+        if (twiceArea * 4 * texel < double(1 << 30) || depth >= 12) {
+            batch.push_back(a);
+            batch.push_back(b);
+            batch.push_back(c);
+            return;
+        }
+        SDL_Vertex g = a;
+        g.position = {(a.position.x + b.position.x + c.position.x) / 3,
+                      (a.position.y + b.position.y + c.position.y) / 3};
+        g.tex_coord = {(a.tex_coord.x + b.tex_coord.x + c.tex_coord.x) / 3,
+                       (a.tex_coord.y + b.tex_coord.y + c.tex_coord.y) / 3};
+        cut(p, a, b, g, depth + 1);
+        cut(p, b, c, g, depth + 1);
+        cut(p, c, a, g, depth + 1);
     }
 
     void release() {
@@ -191,8 +242,19 @@ void RendererCanvas::drawPicture(const std::string& picture, const Rect& source,
         {s.toPixels(world.apply({0, 0})), c, {u0, v1}},
         {s.toPixels(world.apply({size.width, 0})), c, {u1, v1}},
     };
+    if (std::fabs(world.a) + std::fabs(world.d) < 1e-3f * (std::fabs(world.b) + std::fabs(world.c))) {
+        // Turned by a quarter: SDL's software renderer takes two triangles that
+        // make an upright rectangle for a plain copy and loses the turn, so
+        // draw four triangles around the centre instead.
+        SDL_Vertex fan[5] = {v[0], v[1], v[3], v[2], {}};
+        fan[4] = {
+            s.toPixels(world.apply({size.width / 2, size.height / 2})), c, {(u0 + u1) / 2, (v0 + v1) / 2}};
+        static const int around[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+        s.triangles(*p, fan, around, 12);
+        return;
+    }
     static const int indices[6] = {0, 1, 2, 2, 1, 3};
-    SDL_RenderGeometry(s.renderer, p->texture, v, 4, indices, 6);
+    s.triangles(*p, v, indices, 6);
 }
 
 void RendererCanvas::fillRect(Size size, const Transform& world, Color4 colour) {
@@ -318,7 +380,7 @@ void RendererCanvas::drawTriangles(const std::string& picture, const TexturedVer
             {vertices[i].picture.x / p->nominal.width, vertices[i].picture.y / p->nominal.height}};
     }
     ++s.drawCalls;
-    SDL_RenderGeometry(s.renderer, p->texture, s.vertices.data(), int(s.vertices.size()), nullptr, 0);
+    s.triangles(*p, s.vertices.data(), nullptr, int(s.vertices.size()));
 }
 
 bool RendererCanvas::preload(const std::string& fullPath) {

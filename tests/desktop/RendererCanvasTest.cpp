@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/backend/sdl/RendererCanvas.h"
+#include "engine/backend/sdl/SoftwareFrame.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+const std::string kFixtures = std::string(ZOPPEL_TEST_DIR) + "/fixtures/desktop/";
+// quadrants.png: 64 x 64, red top left, green top right, blue bottom left, yellow bottom right.
+const std::string kQuadrants = kFixtures + "quadrants.png";
+// dot.png: 16 x 16, a white disc on transparent.
+const std::string kDot = kFixtures + "dot.png";
+
+constexpr Color4 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kYellow{255, 255, 0, 255};
+constexpr Color4 kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255};
+
+::testing::AssertionResult near(Color4 actual, Color4 expected, int tolerance = 2) {
+    auto off = [&](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) > tolerance; };
+    if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) ||
+        off(actual.a, expected.a)) {
+        return ::testing::AssertionFailure()
+               << "pixel (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ","
+               << int(actual.a) << "), expected (" << int(expected.r) << "," << int(expected.g) << ","
+               << int(expected.b) << "," << int(expected.a) << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+/// A 720 x 1280 software frame showing the design area 1:1 (design point
+/// (x, y) is pixel (x, 1279 - y) when y counts up from the bottom).
+class CanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(frame.valid());
+        frame.canvas().beginFrame({720, 1280});
+    }
+    /// The pixel under design point (x, y).
+    Color4 at(float x, float y) { return frame.pixel(int(x), int(1280 - y)); }
+    RendererCanvas& canvas() { return frame.canvas(); }
+    SoftwareFrame frame{720, 1280};
+};
+
+}  // namespace
+
+TEST_F(CanvasTest, FillsRectanglesWithYUpAndClearsToTheBackground) {
+    EXPECT_TRUE(near(at(360, 640), kBlack));
+    canvas().fillRect({100, 50}, Transform::translation(10, 20), kGreen);
+    EXPECT_TRUE(near(at(15, 25), kGreen));
+    EXPECT_TRUE(near(at(105, 65), kGreen));
+    EXPECT_TRUE(near(at(115, 25), kBlack)) << "right of it";
+    EXPECT_TRUE(near(at(15, 75), kBlack)) << "above it";
+    // Half-transparent over green.
+    canvas().fillRect({20, 20}, Transform::translation(10, 20), {255, 0, 0, 128});
+    EXPECT_TRUE(near(at(15, 25), {128, 127, 0, 255}, 3));
+
+    frame.canvas().beginFrame({720, 1280}, {10, 20, 30, 255});
+    EXPECT_TRUE(near(at(15, 25), {10, 20, 30, 255}));
+}
+
+TEST_F(CanvasTest, DrawsPicturesUprightScaledRotatedAndStretched) {
+    struct Case {
+        const char* what;
+        Transform world;
+        // Design points and the quadrant colour expected there.
+        Vec2 points[4];
+        Color4 colours[4];
+    };
+    const Case cases[] = {
+        // 64 x 64 with its bottom-left corner at (100, 100).
+        {"upright",
+         Transform::translation(100, 100),
+         {{116, 148}, {148, 148}, {116, 116}, {148, 116}},
+         {kRed, kGreen, kBlue, kYellow}},
+        // Scaled 2 x 3 about the origin at (300, 100): 128 x 192.
+        {"scaled",
+         Transform::translation(300, 100) * Transform::scaling(2, 3),
+         {{330, 250}, {400, 250}, {330, 150}, {400, 150}},
+         {kRed, kGreen, kBlue, kYellow}},
+        // Turned 90 degrees clockwise about its centre at (200, 400): the top
+        // left (red) goes to the top right.
+        {"rotated",
+         Transform::translation(200, 400) * Transform::rotationClockwise(90) *
+             Transform::translation(-32, -32),
+         {{216, 416}, {216, 384}, {184, 416}, {184, 384}},
+         {kRed, kGreen, kBlue, kYellow}},
+        // Stretched 3 x 1 then turned 90 degrees clockwise about (500, 600):
+        // 64 wide and 192 tall on screen.
+        {"stretched and rotated",
+         Transform::translation(500, 600) * Transform::rotationClockwise(90) * Transform::scaling(3, 1) *
+             Transform::translation(-32, -32),
+         {{516, 650}, {516, 550}, {484, 650}, {484, 550}},
+         {kRed, kGreen, kBlue, kYellow}},
+        // Mirrored left to right at (100, 700).
+        {"mirrored",
+         Transform::translation(100, 700) * Transform{-1, 0, 0, 1, 64, 0},
+         {{116, 748}, {148, 748}, {116, 716}, {148, 716}},
+         {kGreen, kRed, kYellow, kBlue}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.canvas().beginFrame({720, 1280});
+        canvas().drawPicture(kQuadrants, {}, {64, 64}, c.world, kWhite);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(near(at(c.points[i].x, c.points[i].y), c.colours[i])) << "point " << i;
+        }
+    }
+    // The stretched one reaches 96 points above and below its centre, not further.
+    frame.canvas().beginFrame({720, 1280});
+    canvas().drawPicture(kQuadrants, {}, {64, 64}, cases[3].world, kWhite);
+    EXPECT_TRUE(near(at(510, 690), kRed));
+    EXPECT_TRUE(near(at(500, 700), kBlack));
+    EXPECT_TRUE(near(at(540, 600), kBlack));
+}
+
+TEST_F(CanvasTest, SourceRectangleTintAndAlpha) {
+    // Only the green quadrant (pixels 32..63 x 0..31), drawn 32 x 32.
+    canvas().drawPicture(kQuadrants, Rect(32, 0, 32, 32), {32, 32}, Transform::translation(10, 10), kWhite);
+    EXPECT_TRUE(near(at(12, 12), kGreen));
+    EXPECT_TRUE(near(at(40, 40), kGreen));
+    EXPECT_TRUE(near(at(45, 45), kBlack));
+    // Tinted: yellow times (128, 255, 0) is (128, 255, 0); half alpha over black.
+    canvas().drawPicture(kQuadrants, Rect(32, 32, 32, 32), {32, 32}, Transform::translation(100, 10),
+                         {128, 255, 0, 255});
+    EXPECT_TRUE(near(at(110, 20), {128, 255, 0, 255}));
+    canvas().drawPicture(kQuadrants, Rect(0, 0, 32, 32), {32, 32}, Transform::translation(200, 10),
+                         {255, 255, 255, 128});
+    EXPECT_TRUE(near(at(210, 20), {128, 0, 0, 255}, 3));
+    // Transparent pixels of a picture leave what is beneath.
+    canvas().fillRect({16, 16}, Transform::translation(300, 10), kBlue);
+    canvas().drawPicture(kDot, {}, {16, 16}, Transform::translation(300, 10), kWhite);
+    EXPECT_TRUE(near(at(308, 18), kWhite)) << "the disc";
+    EXPECT_TRUE(near(at(301, 11), kBlue)) << "the corner outside the disc";
+    // Rotated and half transparent: the triangle path blends as well.
+    canvas().fillRect({100, 100}, Transform::translation(400, 400), kBlue);
+    canvas().drawPicture(kQuadrants, {}, {64, 64},
+                         Transform::translation(450, 450) * Transform::rotationClockwise(30) *
+                             Transform::translation(-32, -32),
+                         {255, 255, 255, 128});
+    EXPECT_TRUE(near(at(444, 472), {128, 0, 127, 255}, 3)) << "the red quadrant, turned, over blue";
+}
+
+TEST_F(CanvasTest, ClipsNestByIntersectionAndAnEmptyClipDrawsNothing) {
+    canvas().pushClip({200, 200}, Transform::translation(100, 100));
+    canvas().pushClip({200, 200}, Transform::translation(200, 200));  // leaves 200..300 x 200..300
+    canvas().fillRect({720, 1280}, Transform{}, kGreen);
+    EXPECT_TRUE(near(at(250, 250), kGreen));
+    EXPECT_TRUE(near(at(150, 150), kBlack));
+    EXPECT_TRUE(near(at(350, 350), kBlack));
+    canvas().popClip();
+    canvas().fillRect({720, 1280}, Transform{}, kRed);
+    EXPECT_TRUE(near(at(150, 150), kRed));
+    EXPECT_TRUE(near(at(50, 50), kBlack));
+    canvas().pushClip({0, 0}, Transform::translation(10, 10));
+    canvas().fillRect({720, 1280}, Transform{}, kBlue);
+    canvas().drawPicture(kQuadrants, {}, {64, 64}, Transform::translation(100, 100), kWhite);
+    EXPECT_TRUE(near(at(150, 150), kRed)) << "nothing drawn through an empty clip";
+    canvas().popClip();
+    canvas().popClip();
+    // A rotated clip clips to its bounding box.
+    canvas().pushClip({100, 100}, Transform::translation(500, 500) * Transform::rotationClockwise(45));
+    canvas().fillRect({720, 1280}, Transform{}, kYellow);
+    canvas().popClip();
+    EXPECT_TRUE(near(at(510, 440), kYellow)) << "inside the box, outside the square";
+    EXPECT_TRUE(near(at(490, 440), kBlack));
+    LogCapture capture;
+    canvas().popClip();
+    EXPECT_TRUE(capture.contains("popClip without a clip"));
+}
+
+TEST_F(CanvasTest, OffscreenPicturesHoldADrawingAndShowIt) {
+    ASSERT_TRUE(canvas().beginOffscreen("@test/picture", {720, 1280}));
+    canvas().fillRect({360, 1280}, Transform{}, kRed);  // left half red, the rest stays black
+    canvas().endOffscreen();
+    EXPECT_TRUE(near(at(100, 100), kBlack)) << "not drawn on screen";
+    // Its right half (points 360..720), shown at half size at the bottom left.
+    canvas().fillRect({720, 1280}, Transform{}, kBlue);
+    canvas().drawPicture("@test/picture", Rect(180, 0, 360, 1280), {360, 1280},
+                         Transform::scaling(0.5f, 0.5f), kWhite);
+    EXPECT_TRUE(near(at(40, 300), kRed)) << "points 180..360 of the picture are red";
+    EXPECT_TRUE(near(at(140, 300), kBlack)) << "points 360..540 are black";
+    EXPECT_TRUE(near(at(300, 300), kBlue)) << "beyond the quarter-size piece";
+    // Triangles of it: the lower-left half of the area.
+    const TexturedVertex tri[3] = {{{0, 0}, {0, 1280}}, {{720, 0}, {720, 1280}}, {{0, 1280}, {0, 0}}};
+    canvas().fillRect({720, 1280}, Transform{}, kBlue);
+    canvas().drawTriangles("@test/picture", tri, 3, kWhite);
+    EXPECT_TRUE(near(at(100, 100), kRed));
+    EXPECT_TRUE(near(at(500, 100), kBlack));
+    EXPECT_TRUE(near(at(600, 1200), kBlue)) << "outside the triangle";
+}
+
+TEST(CanvasScaling, TheDesignAreaIsStretchedToTheOutput) {
+    SoftwareFrame frame(360, 320);  // half as wide, a quarter as tall
+    ASSERT_TRUE(frame.valid());
+    frame.canvas().beginFrame({720, 1280});
+    frame.canvas().fillRect({360, 640}, Transform{}, kGreen);  // the bottom-left quarter of the design area
+    EXPECT_TRUE(near(frame.pixel(10, 310), kGreen));
+    EXPECT_TRUE(near(frame.pixel(170, 170), kGreen));
+    EXPECT_TRUE(near(frame.pixel(190, 170), kBlack));
+    EXPECT_TRUE(near(frame.pixel(170, 150), kBlack));
+}
+
+TEST(CanvasPictures, AMissingPictureIsLoggedOnceAndDrawsNothing) {
+    SoftwareFrame frame(72, 128);
+    frame.canvas().beginFrame({720, 1280});
+    LogCapture capture;
+    for (int i = 0; i < 3; ++i) frame.canvas().drawPicture("/no/such/picture.png", {}, {64, 64}, {}, kWhite);
+    EXPECT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("/no/such/picture.png"));
+    EXPECT_FALSE(frame.canvas().preload("/no/such/picture.png"));
+    EXPECT_TRUE(frame.canvas().preload(kQuadrants));
+    EXPECT_EQ(frame.canvas().drawCalls(), 0);
+}
+
+TEST(ImageFiles, ReadsAPngAndNamesAMissingOne) {
+    Image image;
+    ASSERT_TRUE(loadImage(kQuadrants, image));
+    EXPECT_EQ(image.width, 64);
+    EXPECT_EQ(image.height, 64);
+    EXPECT_TRUE(near(image.at(0, 0), kRed));
+    EXPECT_TRUE(near(image.at(63, 63), kYellow));
+    EXPECT_EQ(image.at(64, 0), (Color4{0, 0, 0, 0}));
+    LogCapture capture;
+    EXPECT_FALSE(loadImage(kFixtures + "missing.png", image));
+    EXPECT_TRUE(capture.contains("missing.png"));
+}
