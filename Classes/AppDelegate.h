@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Application.h"
+
+/// The library's entry object: sets up the drawing surface and frame rate,
+/// starts the one-second clock thread, adds the resource folder and shows the
+/// logo screen; pauses and resumes with the app.
+class AppDelegate : public engine::Application {
+public:
+    AppDelegate() = default;
+    /// Ends the audio engine, then releases the sound singleton.
+    ~AppDelegate() override;
+
+    engine::SurfaceAttributes surfaceAttributes() const override;
+    bool onLaunched() override;
+    void onBackground() override;
+    void onForeground() override;
+
+    /// Starts `TimeThread` on a new thread and detaches it; it is never joined.
+    void CreateTimeThread();
+    /// The clock loop: sleeps one second, lowers the lives countdown; never returns.
+    [[noreturn]] static void TimeThread();
+};

@@ -1,0 +1,49 @@
+#include "LayerLoading.h"
+
+#include "LayerMapScrollView.h"
+#include "LayerZoppel.h"
+#include "engine/core/Director.h"
+#include "engine/ui/Layout.h"
+#include "uiTools.h"
+
+using namespace engine;
+
+namespace {
+// Counted in frames, not seconds: 3 s at 60 frames per second, longer when frames drop.
+constexpr int kLoadingFrames = 180;
+}  // namespace
+
+LayerLoading* LayerLoading::create(int target) { return createObject<LayerLoading>(target); }
+
+Scene* LayerLoading::createScene(int target) {
+    Scene* scene = Scene::create();
+    if (auto* layer = create(target)) scene->addChild(layer);
+    return scene;
+}
+
+bool LayerLoading::init(int target) {
+    if (!LayerBase::init()) return false;
+    loadTarget = target;
+    rootNode = Layout::load("Scene_loading.csb");
+    if (!rootNode) return false;
+    uiTools::playTimeLineAni(rootNode, "Scene_loading.csb", true);
+    addChild(rootNode);
+    scheduleUpdate();
+    return true;
+}
+
+bool LayerLoading::onTouchBegan(const Touch&) { return true; }
+
+void LayerLoading::update(float) {
+    ++frameCount;
+    if (frameCount != kLoadingFrames) return;
+    if (loadTarget == 1) {
+        gotoLayerZoppel();
+    } else if (loadTarget == 2) {
+        gotoLayerMap();
+    }
+}
+
+void LayerLoading::gotoLayerZoppel() { Director::instance().replaceScene(LayerZoppel::createScene()); }
+
+void LayerLoading::gotoLayerMap() { Director::instance().replaceScene(LayerMapScrollView::createScene()); }

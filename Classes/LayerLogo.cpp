@@ -1,0 +1,35 @@
+#include "LayerLogo.h"
+
+#include "HollinSDK.h"
+#include "LayerMainUI.h"
+#include "MusicHelper.h"
+#include "TransitionEffect.h"
+#include "uiData.h"
+#include "uiLives.h"
+
+using namespace engine;
+
+LayerLogo* LayerLogo::create() { return createObject<LayerLogo>(); }
+
+Scene* LayerLogo::createScene() {
+    Scene* scene = Scene::create();
+    if (LayerLogo* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+bool LayerLogo::init() {
+    if (!LayerBase::init()) return false;
+    uiData::getInstance();  // the first call reads both save files
+    HollinSDK::showBanner(4);
+    scheduleUpdate();
+    return true;
+}
+
+void LayerLogo::update(float) {
+    ++frameCount;
+    if (frameCount != 1) return;
+    uiLives::startUpCatchUp();
+    TransitionEffect::replaceScene(LayerMainUI::createScene(), 17);
+    MusicHelper::shared()->loadCOMMONEffect();
+    MusicHelper::shared()->playMusic("soundpop/bgbird3.mp3", true);
+}

@@ -1,0 +1,68 @@
+#include "LayerMainUI.h"
+
+#include "HollinSDK.h"
+#include "LayerLoading.h"
+#include "MusicHelper.h"
+#include "engine/core/Director.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "uiLives.h"
+#include "uiTools.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kTouchBegan = 0;
+constexpr int kTouchEnded = 2;
+
+// Binds a layout button to a screen callback taking the widget's event number.
+void bindButton(Node* root, const char* name, std::function<void(Node*, int)> callback) {
+    if (auto* button = Layout::child<Button>(root, name)) {
+        button->setTouchCallback(
+            [callback](Button* sender, ButtonEvent event) { callback(sender, static_cast<int>(event)); });
+    }
+}
+
+}  // namespace
+
+LayerMainUI* LayerMainUI::create() { return createObject<LayerMainUI>(); }
+
+Scene* LayerMainUI::createScene() {
+    Scene* scene = Scene::create();
+    if (auto* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+bool LayerMainUI::init() {
+    if (!LayerBase::init()) return false;
+    KeyListener* keys = KeyListener::create();
+    keys->onReleased = [this](int code) { onKeyReleased(code); };
+    Director::instance().events().addKeyListener(keys, this);
+
+    rootNode = Layout::load("Scene_Logo.csb");
+    if (!rootNode) return false;
+    uiTools::playTimeLineAni(rootNode, "Scene_Logo.csb", true);
+    addChild(rootNode);
+    bindButton(rootNode, "Button_1", [this](Node* s, int t) { menuPlayCallback(s, t); });
+    bindButton(rootNode, "Button_2", [this](Node* s, int t) { menuCloseCallback(s, t); });
+    return true;
+}
+
+void LayerMainUI::menuPlayCallback(Node*, int touchEventType) {
+    if (touchEventType == kTouchBegan) MusicHelper::shared()->playEffect("soundpop/click.mp3", false);
+    if (touchEventType != kTouchEnded) return;
+    Director::instance().replaceScene(LayerLoading::createScene(2));
+}
+
+void LayerMainUI::menuCloseCallback(Node*, int touchEventType) {
+    if (touchEventType == kTouchBegan) MusicHelper::shared()->playEffect("soundpop/click.mp3", false);
+    if (touchEventType != kTouchEnded) return;
+    HollinSDK::onQuit();
+}
+
+void LayerMainUI::onKeyReleased(int keyCode) {
+    if (keyCode != KeyCode::Back) return;
+    uiLives::recordExitTime();
+    HollinSDK::onQuit();
+}

@@ -1,0 +1,319 @@
+#include "Runner.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "AppDelegate.h"
+#include "HostBridge.h"
+#include "LayerBase.h"
+#include "PlayerDump.h"
+#include "Tools.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudio.h"
+#include "engine/core/Director.h"
+#include "engine/core/Events.h"
+#include "engine/core/Files.h"
+#include "engine/core/Scene.h"
+#include "engine/core/WallClock.h"
+
+using namespace engine;
+
+namespace sim {
+namespace {
+
+HeadlessAudio& runnerAudio() {
+    static auto* audio = new HeadlessAudio();
+    return *audio;
+}
+
+/// The screen of a scene: its first child that is a screen layer.
+LayerBase* screenOf(Scene* scene) {
+    if (!scene) return nullptr;
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) scene = transition->incoming();
+    if (!scene) return nullptr;
+    for (const auto& child : scene->children()) {
+        if (auto* layer = dynamic_cast<LayerBase*>(child.get())) return layer;
+    }
+    return nullptr;
+}
+
+void collectOverlays(Node* node, std::vector<std::string>& names) {
+    for (const auto& child : node->children()) {
+        if (auto* layer = dynamic_cast<LayerBase*>(child.get())) names.push_back(layer->kindName());
+        collectOverlays(child.get(), names);
+    }
+}
+
+/// A resource's name as the game gave it: the full path less the search folder.
+std::string resourceName(const std::string& path) {
+    const Files& files = Files::instance();
+    for (const auto& dir : files.searchPaths()) {
+        if (path.compare(0, dir.size(), dir) == 0) return path.substr(dir.size());
+    }
+    const std::string& root = files.assetRoot();
+    if (path.compare(0, root.size(), root) == 0) return path.substr(root.size());
+    return path;
+}
+
+bool wantWords(const Command& c, size_t count, std::string& error) {
+    if (c.words.size() == count) return true;
+    error = "'" + c.words[0] + "' takes " + std::to_string(count - 1) + " argument(s)";
+    return false;
+}
+
+}  // namespace
+
+Runner::Runner(Options options) : options_(std::move(options)) {}
+
+Runner::~Runner() {
+    host_.reset();
+    AudioEngine::setCurrent(nullptr);
+    HostBridge::setCurrent(nullptr);
+}
+
+void Runner::start() {
+    WallClock::setFixedUtcOffset(0);
+    clock_ = std::make_unique<VirtualWallClock>(options_.startMicros);
+    Files& files = Files::instance();
+    if (!options_.resDir.empty()) files.addSearchPathFront(options_.resDir);
+    if (!options_.dataDir.empty()) files.setWritablePath(options_.dataDir);
+    if (options_.seed) Tools::seedRandom(*options_.seed);
+    runnerAudio().clearCalls();
+    AudioEngine::setCurrent(&runnerAudio());
+    HostBridge::recorder().clear();
+    HostBridge::setCurrent(&HostBridge::recorder());
+    host_ = std::make_unique<HeadlessHost>(std::make_unique<AppDelegate>());
+    host_->launch();
+    // The clock thread has started; let it reach its first sleep before time moves.
+    clock_->waitForSleepers(1);
+}
+
+void Runner::frames(int64_t count) {
+    Director& director = Director::instance();
+    for (int64_t i = 0; i < count; ++i) {
+        // The wall clock moves with the frames (whole microseconds, the rest carried).
+        wallNanosCarry_ += director.frameTicks();
+        clock_->advance(wallNanosCarry_ / 1000);
+        wallNanosCarry_ %= 1000;
+        director.stepFrameTicks(director.frameTicks());
+    }
+}
+
+bool Runner::touch(const std::string& phase, Vec2 at, std::string& error) {
+    if (phase == "began") {
+        host_->touchBegan(at);
+    } else if (phase == "moved") {
+        host_->touchMoved(at);
+    } else if (phase == "ended") {
+        host_->touchEnded(at);
+    } else if (phase == "cancelled") {
+        host_->touchCancelled(at);
+    } else {
+        error = "touch phase must be began, moved, ended or cancelled, not '" + phase + "'";
+        return false;
+    }
+    return true;
+}
+
+bool Runner::press(const std::string& name, std::string& error) {
+    Scene* scene = Director::instance().runningScene();
+    Node* front = nullptr;
+    if (scene) {
+        // Drawn last is front-most.
+        scene->forEachVisibleInDrawOrder([&](Node* n) {
+            if (n->name() == name) front = n;
+        });
+    }
+    if (!front) {
+        error = "no visible node named '" + name + "' in the running scene";
+        return false;
+    }
+    const Size size = front->contentSize();
+    host_->tap(front->toWorld({size.width / 2, size.height / 2}));
+    return true;
+}
+
+bool Runner::clockCommand(const Command& c, std::string& error) {
+    if (c.words.size() == 3 && c.words[1] == "advance") {
+        auto seconds = parseNumber(c.words[2]);
+        if (!seconds || *seconds < 0) {
+            error = "clock advance needs a number of seconds of 0 or more";
+            return false;
+        }
+        clock_->advance(static_cast<int64_t>(std::llround(*seconds * 1e6)));
+        return true;
+    }
+    if (c.words.size() == 3 && c.words[1] == "set") {
+        auto when = parseDateTime(c.words[2]);
+        if (!when) {
+            error = "clock set needs \"YYYY-MM-DD HH:MM:SS\"";
+            return false;
+        }
+        clock_->set(*when * 1000000);
+        return true;
+    }
+    error = "clock takes 'advance SECONDS' or 'set \"YYYY-MM-DD HH:MM:SS\"'";
+    return false;
+}
+
+bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
+    const std::string& verb = c.words[0];
+    if (verb == "frames") {
+        if (!wantWords(c, 2, error)) return false;
+        auto n = parseInt(c.words[1]);
+        if (!n || *n < 0) {
+            error = "frames needs a whole number of 0 or more";
+            return false;
+        }
+        frames(*n);
+        return true;
+    }
+    if (verb == "wait") {
+        if (!wantWords(c, 2, error)) return false;
+        auto seconds = parseNumber(c.words[1]);
+        if (!seconds || *seconds < 0) {
+            error = "wait needs a number of seconds of 0 or more";
+            return false;
+        }
+        frames(static_cast<int64_t>(std::llround(*seconds * 60)));
+        return true;
+    }
+    if (verb == "tap" || verb == "touch") {
+        const size_t first = verb == "tap" ? 1 : 2;
+        if (!wantWords(c, first + 2, error)) return false;
+        auto x = parseNumber(c.words[first]);
+        auto y = parseNumber(c.words[first + 1]);
+        if (!x || !y) {
+            error = verb + " needs design coordinates X Y";
+            return false;
+        }
+        const Vec2 at{static_cast<float>(*x), static_cast<float>(*y)};
+        if (verb == "touch") return touch(c.words[1], at, error);
+        host_->tap(at);
+        return true;
+    }
+    if (verb == "press") {
+        if (!wantWords(c, 2, error)) return false;
+        return press(c.words[1], error);
+    }
+    if (verb == "key") {
+        if (!wantWords(c, 2, error)) return false;
+        if (c.words[1] != "back") {
+            error = "the only key is 'back'";
+            return false;
+        }
+        host_->key(KeyCode::Back);
+        return true;
+    }
+    if (verb == "background" || verb == "foreground") {
+        if (!wantWords(c, 1, error)) return false;
+        if (verb == "background") {
+            host_->background();
+        } else {
+            host_->foreground();
+        }
+        return true;
+    }
+    if (verb == "clock") return clockCommand(c, error);
+    if (verb == "quit") {
+        if (!wantWords(c, 1, error)) return false;
+        host_->quit();
+        quit_ = true;
+        return true;
+    }
+    if (verb == "dump") {
+        if (!wantWords(c, 1, error)) return false;
+        out << dump() << '\n';
+        return true;
+    }
+    error = "unknown command '" + verb + "'";
+    return false;
+}
+
+int Runner::run(std::istream& script, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const std::vector<Command> commands = readScript(script, error);
+    if (!error.empty()) {
+        err << "zoppel-sim: " << error << '\n';
+        return 2;
+    }
+    for (const Command& c : commands) {
+        if (quit_) {
+            err << "zoppel-sim: line " << c.line << ": the game has quit\n";
+            return 2;
+        }
+        if (!execute(c, out, error)) {
+            err << "zoppel-sim: line " << c.line << ": " << error << '\n';
+            return 2;
+        }
+        out.flush();
+    }
+    return 0;
+}
+
+std::string Runner::dump() const {
+    rapidjson::StringBuffer buffer;
+    JsonWriter out(buffer);
+    Director& director = Director::instance();
+    out.StartObject();
+    out.Key("frame");
+    out.Uint64(director.frameCount());
+    out.Key("time");
+    out.Int64(WallClock::now());
+    Scene* scene = director.runningScene();
+    LayerBase* screen = screenOf(scene);
+    out.Key("scene");
+    if (screen) {
+        out.String(screen->kindName());
+    } else {
+        out.Null();
+    }
+    out.Key("transition");
+    out.Bool(dynamic_cast<TransitionScene*>(scene) != nullptr);
+    out.Key("overlays");
+    out.StartArray();
+    if (screen) {
+        std::vector<std::string> names;
+        collectOverlays(screen, names);
+        for (const auto& n : names) out.String(n.c_str());
+    }
+    out.EndArray();
+    out.Key("player");
+    writePlayer(out);
+    out.Key("host");
+    out.StartArray();
+    for (const auto& call : HostBridge::recorder().calls()) {
+        out.StartObject();
+        out.Key("method");
+        out.String(call.method.c_str());
+        out.Key("args");
+        out.StartArray();
+        for (const auto& a : call.args) out.String(a.c_str());
+        out.EndArray();
+        out.EndObject();
+    }
+    out.EndArray();
+    out.Key("audio");
+    out.StartArray();
+    for (const auto& call : runnerAudio().calls()) {
+        out.StartObject();
+        out.Key("method");
+        out.String(call.method.c_str());
+        out.Key("file");
+        out.String(resourceName(call.file).c_str());
+        out.Key("args");
+        out.StartArray();
+        for (const auto& a : call.arguments) out.String(a.c_str());
+        out.EndArray();
+        out.EndObject();
+    }
+    out.EndArray();
+    out.EndObject();
+    return buffer.GetString();
+}
+
+}  // namespace sim

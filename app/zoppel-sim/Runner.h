@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Script.h"
+#include "engine/backend/headless/HeadlessHost.h"
+#include "engine/backend/headless/VirtualWallClock.h"
+
+namespace sim {
+
+/// How the runner starts the game.
+struct Options {
+    std::string resDir;            ///< extra resource folder searched first
+    std::string dataDir;           ///< writable folder for the save files
+    std::optional<uint64_t> seed;  ///< seed of the game's random generator
+    int64_t startMicros = 0;       ///< wall time at start, microseconds since the epoch (UTC = local)
+};
+
+/// Plays the real game headless from a script of commands; see docs/RUNNER.md.
+class Runner {
+public:
+    explicit Runner(Options options);
+    ~Runner();
+
+    /// Starts the game as the platform does when launching finished.
+    void start();
+    /// Runs a whole script; answers the exit code (0, or 2 for a bad line).
+    int run(std::istream& script, std::ostream& out, std::ostream& err);
+    /// Runs one command; false with `error` set when it is not understood.
+    bool execute(const Command& command, std::ostream& out, std::string& error);
+    /// True after `quit`.
+    bool hasQuit() const { return quit_; }
+
+    /// Runs frames of 1/60 s, moving the wall clock along.
+    void frames(int64_t count);
+    /// The dump line (one JSON object).
+    std::string dump() const;
+
+private:
+    bool touch(const std::string& phase, engine::Vec2 at, std::string& error);
+    bool press(const std::string& name, std::string& error);
+    bool clockCommand(const Command& command, std::string& error);
+
+    Options options_;
+    std::unique_ptr<engine::VirtualWallClock> clock_;
+    std::unique_ptr<engine::HeadlessHost> host_;
+    int64_t wallNanosCarry_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace sim

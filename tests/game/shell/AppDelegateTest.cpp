@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "AppDelegate.h"
+#include "HostBridge.h"
+#include "LayerLogo.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudio.h"
+#include "engine/backend/headless/HeadlessHost.h"
+#include "engine/backend/headless/VirtualWallClock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Files.h"
+#include "support/TempDir.h"
+#include "uiData.h"
+
+using namespace engine;
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::instance().reset();
+        savedPaths = Files::instance().searchPaths();
+        savedRoot = Files::instance().assetRoot();
+        savedWritable = Files::instance().writablePath();
+        Files::instance().setAssetRoot(ZOPPEL_ASSET_ROOT);
+        Files::instance().clearSearchPaths();
+        Files::instance().setWritablePath(data.path());
+        clock = std::make_unique<VirtualWallClock>(1'772'359'200'000'000);
+        AudioEngine::setCurrent(&audio);
+        HostBridge::recorder().clear();
+        HostBridge::setCurrent(&HostBridge::recorder());
+        uiData::resetStaticData();
+    }
+    void TearDown() override {
+        host.reset();
+        HostBridge::setCurrent(nullptr);
+        AudioEngine::setCurrent(nullptr);
+        clock.reset();
+        Files& files = Files::instance();
+        files.setAssetRoot(savedRoot);
+        files.clearSearchPaths();
+        for (const auto& p : savedPaths) files.addSearchPath(p);
+        files.setWritablePath(savedWritable);
+        Director::instance().reset();
+    }
+    void launch() {
+        host = std::make_unique<HeadlessHost>(std::make_unique<AppDelegate>());
+        ASSERT_TRUE(host->launch());
+        clock->waitForSleepers(1);
+    }
+
+    test::TempDir data;
+    std::unique_ptr<VirtualWallClock> clock;
+    HeadlessAudio audio;
+    std::unique_ptr<HeadlessHost> host;
+    std::vector<std::string> savedPaths;
+    std::string savedRoot, savedWritable;
+};
+
+TEST_F(AppDelegateTest, LaunchSetsTheSurfaceAndRunsTheLogoScreen) {
+    launch();
+    Director& director = Director::instance();
+    ASSERT_NE(director.view(), nullptr);
+    EXPECT_EQ(director.view()->name(), "My Game");
+    EXPECT_EQ(director.designSize(), (Size{720, 1280}));
+    EXPECT_DOUBLE_EQ(director.animationInterval(), 1.0 / 60);
+    EXPECT_EQ(Files::instance().searchPaths().back(), Files::instance().assetRoot() + "res/");
+    ASSERT_NE(director.runningScene(), nullptr);
+    EXPECT_NE(dynamic_cast<LayerLogo*>(director.runningScene()->children().front().get()), nullptr);
+    const SurfaceAttributes surface = host->app()->surfaceAttributes();
+    EXPECT_EQ(surface.depth, 24);
+    EXPECT_EQ(surface.stencil, 8);
+}
+
+TEST_F(AppDelegateTest, ARecreatedActivityKeepsItsView) {
+    View* existing = new View("already there");
+    Director::instance().setView(existing);
+    launch();
+    EXPECT_EQ(Director::instance().view(), existing);
+}
+
+TEST_F(AppDelegateTest, BackgroundStopsFramesAndMusicAndTheForegroundBringsThemBack) {
+    launch();
+    Director& director = Director::instance();
+    host->frames(2);
+    audio.clearCalls();
+    host->background();
+    EXPECT_FALSE(director.isAnimating());
+    EXPECT_TRUE(director.isPaused());
+    const uint64_t frames = director.frameCount();
+    host->frames(10);
+    EXPECT_EQ(director.frameCount(), frames);
+    host->foreground();
+    EXPECT_TRUE(director.isAnimating());
+    EXPECT_FALSE(director.isPaused());
+    ASSERT_EQ(audio.calls().size(), 2u);
+    EXPECT_EQ(audio.calls()[0].method, "pauseMusic");
+    EXPECT_EQ(audio.calls()[1].method, "resumeMusic");
+}
+
+TEST_F(AppDelegateTest, TheClockThreadCountsDownInTheBackgroundAndStopsAtZero) {
+    launch();
+    uiData::onLineSecond = 2;
+    host->background();
+    clock->advance(1'000'000);
+    EXPECT_EQ(uiData::onLineSecond.load(), 1);
+    clock->advance(5'000'000);
+    EXPECT_EQ(uiData::onLineSecond.load(), 0);
+    uiData::onLineSecond = 300;  // a life lost meanwhile restarts the count
+    clock->advance(1'000'000);
+    EXPECT_EQ(uiData::onLineSecond.load(), 299);
+}
+
+TEST_F(AppDelegateTest, DestroyingTheApplicationEndsTheAudio) {
+    launch();
+    audio.clearCalls();
+    host->quit();
+    ASSERT_FALSE(audio.calls().empty());
+    EXPECT_EQ(audio.calls().front().method, "end");
+}

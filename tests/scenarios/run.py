@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Runs one runner scenario and checks what its dumps say.
+
+A scenario file holds one or more runs of zoppel-sim sharing one save folder.
+Each run starts with a line
+
+    #--- run [zoppel-sim options]
+
+followed by runner commands. Lines of the form
+
+    #> PATH OP VALUE
+
+check the latest `dump` printed before them: PATH is a dotted path into the
+dump (list entries by index, negative from the end, `len(...)` for a length),
+OP is one of == != < <= > >= contains, VALUE is JSON.
+"""
+import json
+import subprocess
+import sys
+import tempfile
+
+
+def lookup(data, path):
+    if path.startswith("len(") and path.endswith(")"):
+        return len(lookup(data, path[4:-1]))
+    value = data
+    for part in path.split("."):
+        if isinstance(value, list):
+            value = value[int(part)]
+        else:
+            value = value[part]
+    return value
+
+
+def check(data, path, op, expected):
+    actual = lookup(data, path)
+    ok = {
+        "==": lambda: actual == expected,
+        "!=": lambda: actual != expected,
+        "<": lambda: actual < expected,
+        "<=": lambda: actual <= expected,
+        ">": lambda: actual > expected,
+        ">=": lambda: actual >= expected,
+        "contains": lambda: expected in actual,
+    }[op]()
+    return ok, actual
+
+
+def parse(path):
+    runs = []
+    with open(path) as f:
+        for number, line in enumerate(f, 1):
+            text = line.rstrip("\n")
+            if text.startswith("#--- run"):
+                runs.append({"args": text[len("#--- run"):].strip(), "lines": [], "checks": []})
+                continue
+            if not runs:
+                continue
+            run = runs[-1]
+            if text.startswith("#>"):
+                path_, op, value = text[2:].strip().split(None, 2)
+                dumps_before = sum(1 for l in run["lines"] if l.split("#")[0].strip() == "dump")
+                run["checks"].append((number, dumps_before, path_, op, json.loads(value)))
+            else:
+                run["lines"].append(text)
+    return runs
+
+
+def main():
+    runner, scenario = sys.argv[1], sys.argv[2]
+    failures = 0
+    with tempfile.TemporaryDirectory() as data:
+        for run in parse(scenario):
+            import shlex
+            args = [runner, "--data", data] + shlex.split(run["args"])
+            result = subprocess.run(args, input="\n".join(run["lines"]) + "\n", capture_output=True,
+                                    text=True, timeout=120)
+            sys.stderr.write(result.stderr)
+            expected_code = 0
+            for number, _, path_, op, value in run["checks"]:
+                if path_ == "exit":
+                    expected_code = value
+            if result.returncode != expected_code:
+                print(f"{scenario}: run '{run['args']}' exited {result.returncode}, expected {expected_code}")
+                failures += 1
+            dumps = [json.loads(l) for l in result.stdout.splitlines() if l.startswith("{")]
+            for number, count, path_, op, value in run["checks"]:
+                if path_ == "exit":
+                    continue
+                if count == 0 or count > len(dumps):
+                    print(f"{scenario}:{number}: no dump before this check")
+                    failures += 1
+                    continue
+                try:
+                    ok, actual = check(dumps[count - 1], path_, op, value)
+                except (KeyError, IndexError, TypeError, ValueError) as e:
+                    ok, actual = False, f"<{e!r}>"
+                if not ok:
+                    print(f"{scenario}:{number}: {path_} {op} {json.dumps(value)} failed: it is {json.dumps(actual)}")
+                    failures += 1
+    print(f"{scenario}: {'ok' if failures == 0 else str(failures) + ' failure(s)'}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
