@@ -4,6 +4,7 @@
 #include <rapidjson/writer.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <istream>
 #include <ostream>
 
@@ -14,6 +15,7 @@
 #include "Tools.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
+#include "engine/backend/sdl/SoftwareFrame.h"
 #include "engine/core/Director.h"
 #include "engine/core/Events.h"
 #include "engine/core/Files.h"
@@ -71,6 +73,7 @@ Runner::Runner(Options options) : options_(std::move(options)) {}
 
 Runner::~Runner() {
     host_.reset();
+    frame_.reset();
     AudioEngine::setCurrent(nullptr);
     HostBridge::setCurrent(nullptr);
 }
@@ -160,6 +163,27 @@ bool Runner::clockCommand(const Command& c, std::string& error) {
     return false;
 }
 
+bool Runner::screenshot(const std::string& file, std::string& error) {
+    if (!frame_) {
+        // Drawn offscreen with the software renderer: no display is needed.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        frame_ = std::make_unique<SoftwareFrame>(720, 1280);
+    }
+    Director& director = Director::instance();
+    Scene* scene = director.runningScene();
+    if (!frame_->valid() || !scene) {
+        error = "cannot draw a screenshot (no renderer or no scene)";
+        return false;
+    }
+    frame_->canvas().beginFrame(director.designSize());
+    scene->visit(frame_->canvas(), Transform{}, 255, Color3{});
+    if (!frame_->savePng(file)) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
 bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
     const std::string& verb = c.words[0];
     if (verb == "frames") {
@@ -224,6 +248,10 @@ bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
         host_->quit();
         quit_ = true;
         return true;
+    }
+    if (verb == "screenshot") {
+        if (!wantWords(c, 2, error)) return false;
+        return screenshot(c.words[1], error);
     }
     if (verb == "dump") {
         if (!wantWords(c, 1, error)) return false;

@@ -10,6 +10,10 @@
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/backend/headless/VirtualWallClock.h"
 
+namespace engine {
+class SoftwareFrame;
+}
+
 namespace sim {
 
 /// How the runner starts the game.
@@ -44,10 +48,12 @@ private:
     bool touch(const std::string& phase, engine::Vec2 at, std::string& error);
     bool press(const std::string& name, std::string& error);
     bool clockCommand(const Command& command, std::string& error);
+    bool screenshot(const std::string& file, std::string& error);
 
     Options options_;
     std::unique_ptr<engine::VirtualWallClock> clock_;
     std::unique_ptr<engine::HeadlessHost> host_;
+    std::unique_ptr<engine::SoftwareFrame> frame_;  // made at the first screenshot
     int64_t wallNanosCarry_ = 0;
     bool quit_ = false;
 };
