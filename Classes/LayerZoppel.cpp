@@ -1,17 +1,36 @@
 #include "LayerZoppel.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "MusicHelper.h"
+#include "ObjCollect.h"
 #include "ObjCollectTask.h"
 #include "ObjElement.h"
+#include "ObjToolsEffectExp.h"
+#include "Tools.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Events.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Timeline.h"
 #include "uiData.h"
+#include "uiTools.h"
 
 using namespace engine;
+
+namespace {
+
+/// Tag of an element's fall, so that a second pass replaces a fall still running.
+constexpr int kFallTag = 4501;
+
+void playSound(const char* name) {
+    MusicHelper::shared()->playEffect(name);
+}
+
+}  // namespace
 
 bool LayerZoppel::isIceElementCanExtend = true;
 const std::array<std::pair<int, int>, 4> LayerZoppel::TASK_POS_BASE = {
@@ -122,6 +141,141 @@ void LayerZoppel::removeAddIDAni(int row, int col) {
     slot = nullptr;
 }
 
+// ------------------------------------------------------------------- the tap
+
+bool LayerZoppel::onTouchBegan(const Touch&) {
+    return true;
+}
+
+void LayerZoppel::onTouchMoved(const Touch&) {}
+
+void LayerZoppel::onTouchCancelled(const Touch&) {}
+
+void LayerZoppel::onTouchEnded(const Touch& touch) {
+    if (isBoardBusy || isGameOver || isChangeToRunning || isChangeLightRunning || checkIsInDowning()) return;
+    if (elementMap.size() != ROWS) return;
+    const Vec2 location = toLocal(touch.location);
+    // On a shared edge the element met first, row by row, wins.
+    for (int row = 0; row < ROWS; ++row) {
+        for (int col = 0; col < COLS; ++col) {
+            if (!elementAt(row, col)->checkTouchIn(location)) continue;
+            hintWaitFrames = 0;
+            touchRow = row;
+            touchCol = col;
+            if (checkDis(row, col)) {
+                isMoveMade = true;
+                if (uiData::curTaskMoveSteps > 0) uiData::curTaskMoveSteps -= 1;
+                if (uiData::curTaskMoveSteps == 10 || uiData::curTaskMoveSteps == 5) {
+                    addStepAlerm(uiData::curTaskMoveSteps);
+                }
+            } else {
+                ShackErrorAction(row, col);
+            }
+            return;
+        }
+    }
+}
+
+bool LayerZoppel::checkDis(int row, int col) {
+    ObjElement* tapped = elementAt(row, col);
+    if (!tapped) return false;
+    const int id = tapped->colorID;
+    if (isElementToolDis(id, row, col)) {
+        uiData::curScore += 200;
+        playSound("soundpop/zop_pel.mp3");
+        isBoardBusy = true;
+        return true;
+    }
+    std::vector<ObjElement*> group;
+    searchSameColor(row, col, id, group);
+    for (ObjElement* e : group) {
+        if (e->colorID > 100) e->colorID -= 100;
+    }
+    const int colour = id > 44 ? id - 44 : id;
+    if (group.size() < 2) return false;
+    uiData::curScore += 50 * static_cast<int>(group.size()) - 100;
+    disSameLinks(group, colour, row, col);
+    playSound("soundpop/zop_pel.mp3");
+    return true;
+}
+
+void LayerZoppel::ShackErrorAction(int row, int col) {
+    playSound("soundpop/error.ogg");
+    ObjElement* e = elementAt(row, col);
+    if (!e) return;
+    e->runAction(Sequence::create({Spawn::create({RotateTo::create(0.1, 30), ScaleTo::create(0.1, 0.9f)}),
+                                   Spawn::create({RotateTo::create(0.08, -15), ScaleTo::create(0.08, 1.0f)}),
+                                   RotateTo::create(0.05, 0)}));
+}
+
+void LayerZoppel::searchSameColor(int row, int col, int colour, std::vector<ObjElement*>& group) {
+    ObjElement* e = elementAt(row, col);
+    if (!e) return;
+    // A jewel and the plain element of its colour are 44 apart.
+    if (e->colorID != colour && e->colorID - colour != 44 && colour - e->colorID != 44) return;
+    group.push_back(e);
+    e->colorID += 100;
+    searchSameColor(row, col - 1, colour, group);
+    searchSameColor(row - 1, col, colour, group);
+    searchSameColor(row, col + 1, colour, group);
+    searchSameColor(row + 1, col, colour, group);
+}
+
+void LayerZoppel::disSameLinks(std::vector<ObjElement*>& group, int colour, int row, int col) {
+    const size_t size = group.size();
+    if (size >= 5) {
+        const int toolId = size >= 10 ? colour + 9 : size >= 7 ? 9 : size == 6 ? 8 : 7;
+        collectSameToNewElement(group, toolId, row, col);
+        DelayCheckDownLogic(0.25f);
+        return;
+    }
+    for (ObjElement* e : group) e->setDisExp(false);
+    isBoardBusy = true;
+    DelayCheckDownLogic(0.15f);
+}
+
+void LayerZoppel::collectSameToNewElement(std::vector<ObjElement*>& group, int toolId, int row, int col) {
+    isBoardBusy = true;
+    ObjCollect* collect = group.empty() ? nullptr : ObjCollect::create(toolId, group);
+    if (collect) {
+        collect->setPosition(group.front()->position());
+        addChild(collect, Z_COLLECT);
+    }
+    for (ObjElement* e : group) e->setCollectToBlank();
+    if (!collect) {
+        createNewToolElement(toolId, row, col);
+        return;
+    }
+    collect->runAction(Sequence::create(
+        {ScaleTo::create(0.2, 0.2f),
+         CallFunction::create([this, toolId, row, col]() { createNewToolElement(toolId, row, col); }),
+         RemoveSelf::create()}));
+}
+
+void LayerZoppel::createNewToolElement(int toolId, int row, int col) {
+    ObjElement* old = elementAt(row, col);
+    ObjElement* tool = ObjElement::create(toolId);
+    if (!old || !tool) return;
+    tool->setPosition(cellCentre(row, col));
+    tool->setRowColInMap(row, col);
+    addChild(tool, elementZOrder(toolId, row));
+    addNewToolPlist(tool);
+    playSound("soundpop/tool_create.mp3");
+    elementMap[static_cast<size_t>(row)][static_cast<size_t>(col)] = tool;
+    tool->setAddID(old->addID);
+    old->removeFromParent(true);
+}
+
+void LayerZoppel::addNewToolPlist(ObjElement* tool) {
+    ParticleSystem* sparkle = ParticleSystem::create("lizi_zoppel/newToolElementIn.plist");
+    if (!sparkle || !tool) return;
+    sparkle->setPositionType(ParticlePositionType::Relative);
+    sparkle->setAnchorPoint({0.5f, 0.5f});
+    sparkle->setAutoRemoveOnFinish(true);
+    sparkle->setScale(0.6f);
+    tool->addChild(sparkle, 1100);
+}
+
 // ------------------------------------------------------------- neighbour hits
 
 void LayerZoppel::searchAround4DirToExp(int row, int col, int colour) {
@@ -133,6 +287,463 @@ void LayerZoppel::searchAround4DirToExp(int row, int col, int colour) {
 
 void LayerZoppel::AroundElementToExp(int row, int col, int colour) {
     if (ObjElement* element = elementAt(row, col)) element->setDisExpByAround(colour);
+}
+
+// ---------------------------------------------------- tools and combinations
+
+namespace {
+
+bool isTool(int id) {
+    return id >= 7 && id <= 15;
+}
+bool isColourTool(int id) {
+    return id >= 10 && id <= 15;
+}
+
+}  // namespace
+
+bool LayerZoppel::isElementToolDis(int id, int row, int col) {
+    ObjElement* e = elementAt(row, col);
+    if (!e || e->isChanging || !isTool(id)) return false;
+    std::vector<ObjElement*> tools;
+    searchDubbleElementToolsDis(row, col, tools);
+    for (ObjElement* t : tools) {
+        if (t->colorID > 100) t->colorID -= 100;
+    }
+    if (tools.size() < 2) {
+        fireSingleTool(id, row, col);
+    } else {
+        collectDubbleToolsElement(tools, id, row, col);
+    }
+    return true;
+}
+
+bool LayerZoppel::isElementToolDisByTools(int id, int row, int col) {
+    ObjElement* e = elementAt(row, col);
+    if (!e || e->isChanging || !isTool(id)) return false;
+    fireSingleTool(id, row, col);
+    return true;
+}
+
+void LayerZoppel::fireSingleTool(int id, int row, int col) {
+    ObjElement* self = elementAt(row, col);
+    firingTools_.push_back(self);
+    if (id == 7 || id == 8) {
+        playSound("soundpop/swap.lineline.mp3");
+        if (id == 7) {
+            ElementDisRow(row, col);
+        } else {
+            ElementDisCol(row, col);
+        }
+        DelayCheckDownLogic(0.4f);
+    } else if (id == 9) {
+        playSound("soundpop/tool_exp3.ogg");
+        ElementDisExp3(row, col);
+        DelayCheckDownLogic(0.4f);
+    } else {
+        playSound("soundpop/tool_light.ogg");
+        // With targets, each beam asks for the gravity when it arrives.
+        if (!ElementDisChange(id, row, col)) DelayCheckDownLogic(0.15f);
+    }
+    firingTools_.pop_back();
+}
+
+void LayerZoppel::toolHitCell(int row, int col, bool own) {
+    ObjElement* e = elementAt(row, col);
+    if (!e) return;
+    const int id = e->colorID;
+    e->setDisExpByToos();
+    if (own) return;
+    // A tool caught in the area fires at once, alone (its cell is blank now),
+    // unless its own area is the one running.
+    if (std::find(firingTools_.begin(), firingTools_.end(), e) != firingTools_.end()) return;
+    isElementToolDis(id, row, col);
+}
+
+void LayerZoppel::searchDubbleElementToolsDis(int row, int col, std::vector<ObjElement*>& tools) {
+    ObjElement* e = elementAt(row, col);
+    if (!e || !isTool(e->colorID) || e->addID == 2) return;
+    tools.push_back(e);
+    e->colorID += 100;
+    searchDubbleElementToolsDis(row, col - 1, tools);
+    searchDubbleElementToolsDis(row - 1, col, tools);
+    searchDubbleElementToolsDis(row, col + 1, tools);
+    searchDubbleElementToolsDis(row + 1, col, tools);
+}
+
+void LayerZoppel::collectDubbleToolsElement(std::vector<ObjElement*>& tools, int id, int row, int col) {
+    if (tools.size() < 2) return;
+    // Largest id first, then the largest of the rest; ties keep the order found.
+    std::stable_sort(tools.begin(), tools.end(),
+                     [](const ObjElement* x, const ObjElement* y) { return x->colorID > y->colorID; });
+    isBoardBusy = true;
+    const int a = tools[0]->colorID;
+    const int b = tools[1]->colorID;
+    std::vector<RefPtr<ObjElement>> kept(tools.begin(), tools.end());
+    auto resolve = [this, kept, a, b, id, row, col]() {
+        std::vector<ObjElement*> set;
+        for (const auto& t : kept) set.push_back(t.get());
+        disDubbleToolsLinks(set, a, b, id, row, col);
+    };
+    if (ObjCollect* collect = ObjCollect::create(id, tools)) {
+        collect->setPosition(tools[0]->position());
+        addChild(collect, Z_COLLECT);
+        collect->runAction(Sequence::create(
+            {ScaleTo::create(0.2, 0.2f), CallFunction::create(resolve), RemoveSelf::create()}));
+    } else {
+        runAction(Sequence::create({Delay::create(0.2), CallFunction::create(resolve)}));
+    }
+    for (ObjElement* t : tools) t->setCollectToBlank();
+}
+
+void LayerZoppel::disDubbleToolsLinks(std::vector<ObjElement*>& tools, int a, int b, int /*id*/, int row,
+                                      int col) {
+    int kind = 0;
+    if (isColourTool(a) && isColourTool(b)) {
+        playSound("soundpop/tool_exp3.ogg");
+        ElementDoubleDisChangeClear(row, col);
+        kind = 4;
+    } else if (isColourTool(a)) {
+        playSound("soundpop/swap.colorcolor.cleanAll.mp3");
+        const Vec2 source = tools.empty() ? cellCentre(row, col) : tools[0]->position();
+        ElementDoubleDisChangeTo(source, a, b, row, col);
+        kind = 3;
+    } else if (a == 9 && b == 9) {
+        playSound("soundpop/tool_exp3.ogg");
+        ElementDubbleDisExp7(row, col);
+        kind = 1;
+    } else if (a == 9) {
+        playSound("soundpop/tool_light.ogg");
+        ElementDubbleDis3Row3Col(row, col);
+        kind = 2;
+    } else {
+        playSound("soundpop/swap.lineline.mp3");
+        ElementDubbleDisRowCol(row, col);
+        kind = 0;
+    }
+    if (auto* effect = ObjToolsEffectExp::create(kind)) {
+        effect->setPosition(cellCentre(row, col));
+        addChild(effect, Z_EFFECT);
+    }
+    DelayCheckDownLogic(0.4f);
+}
+
+void LayerZoppel::ElementDisRow(int row, int col) {
+    for (int c = 0; c < COLS; ++c) toolHitCell(row, c, c == col);
+}
+
+void LayerZoppel::ElementDisCol(int row, int col) {
+    for (int r = 0; r < ROWS; ++r) toolHitCell(r, col, r == row);
+}
+
+void LayerZoppel::ElementDisExp3(int row, int col) {
+    for (int r = row - 1; r <= row + 1; ++r) {
+        for (int c = col - 1; c <= col + 1; ++c) {
+            if (onBoard(r, c)) toolHitCell(r, c, r == row && c == col);
+        }
+    }
+}
+
+void LayerZoppel::ElementDubbleDisRowCol(int row, int col) {
+    for (int c = 0; c < COLS; ++c) toolHitCell(row, c, false);
+    for (int r = 0; r < ROWS; ++r) toolHitCell(r, col, false);
+}
+
+void LayerZoppel::ElementDubbleDisExp7(int row, int col) {
+    for (int r = row - 3; r <= row + 3; ++r) {
+        for (int c = col - 3; c <= col + 3; ++c) {
+            if (onBoard(r, c)) toolHitCell(r, c, false);
+        }
+    }
+}
+
+void LayerZoppel::ElementDubbleDis3Row3Col(int row, int col) {
+    for (int r = row - 1; r <= row + 1; ++r) {
+        if (r < 0 || r >= ROWS) continue;
+        for (int c = 0; c < COLS; ++c) toolHitCell(r, c, false);
+    }
+    for (int c = col - 1; c <= col + 1; ++c) {
+        if (c < 0 || c >= COLS) continue;
+        for (int r = 0; r < ROWS; ++r) toolHitCell(r, c, false);
+    }
+}
+
+void LayerZoppel::ElementDoubleDisChangeClear(int /*row*/, int /*col*/) {
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) toolHitCell(r, c, false);
+    }
+}
+
+bool LayerZoppel::ElementDisChange(int toolId, int row, int col) {
+    ObjElement* tool = elementAt(row, col);
+    if (!tool) return false;
+    tool->setDisExp(false);
+    bool any = false;
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) {
+            ObjElement* e = elementAt(r, c);
+            if (e->colorID != toolId - 9 && e->colorID != toolId + 35) continue;
+            e->isChangeTarget = true;
+            AddElementDisChangeEffect(tool, e, toolId);
+            any = true;
+        }
+    }
+    return any;
+}
+
+void LayerZoppel::launchBeam(int toolId, Vec2 from, Vec2 to,
+                             std::function<void(const TimelineEvent&)> onEvent) {
+    const std::string file = "elements_effect/Node_Effect_ID_" + std::to_string(toolId) + "_Light.csb";
+    Node* beam = Layout::load(file);
+    Timeline* timeline = beam ? Timeline::createFor(beam) : nullptr;
+    auto arrived = std::make_shared<bool>(false);
+    auto report = [onEvent, arrived](const TimelineEvent& event) {
+        if (event.text != "removeself" || *arrived) return;
+        *arrived = true;
+        onEvent(event);
+    };
+    if (!timeline) {
+        // Nothing would ever bring the beam's target its clear: it arrives on the next frame.
+        runAction(CallFunction::create([report, beam]() { report(TimelineEvent{beam, "removeself", 0}); }));
+        return;
+    }
+    beam->setPosition(from);
+    // Stretched along its own axis only, so every beam keeps its width.
+    beam->setScaleX(from.distance(to) / BEAM_LENGTH);
+    beam->setRotation(-(Tools::getRad(from, to) * 57.29578f));
+    addChild(beam, toolId);
+    beam->runAction(timeline);
+    timeline->playFrom(0, false);
+    timeline->setFrameEventCallback(report);
+    timeline->setLastFrameCallback([report, beam, timeline]() {
+        timeline->clearLastFrameCallback();
+        report(TimelineEvent{beam, "removeself", timeline->lastFrame()});
+    });
+}
+
+void LayerZoppel::AddElementDisChangeEffect(ObjElement* tool, ObjElement* target, int toolId) {
+    isChangeLightRunning = true;
+    RefPtr<ObjElement> kept(target);
+    launchBeam(toolId, tool->position(), target->position(),
+               [this, kept](const TimelineEvent& frame) { EndFrameRemoveSelf(frame, kept.get()); });
+}
+
+void LayerZoppel::EndFrameRemoveSelf(const TimelineEvent& frame, ObjElement* target) {
+    if (frame.text != "removeself") return;
+    isChangeLightRunning = false;
+    if (target) {
+        target->isChangeTarget = false;
+        isBoardBusy = true;
+        target->setDisExp(false);
+    }
+    DelayCheckDownLogic(0.4f);
+    removeLayerChildOf(frame.node);
+}
+
+void LayerZoppel::ElementDoubleDisChangeTo(Vec2 source, int colourToolId, int otherToolId, int /*row*/,
+                                           int /*col*/) {
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) {
+            ObjElement* e = elementAt(r, c);
+            if (e->colorID != colourToolId - 9 && e->colorID != colourToolId + 35) continue;
+            changeToElements.emplace_back(e);
+            e->isChangeTarget = true;
+            const int newId = otherToolId == 9 ? 9 : (Tools::isHappened(50) ? 7 : 8);
+            AddElementDubbleDisChangeEffect(source, e, colourToolId, newId);
+        }
+    }
+}
+
+void LayerZoppel::AddElementDubbleDisChangeEffect(Vec2 source, ObjElement* target, int colourToolId,
+                                                  int newToolId) {
+    RefPtr<ObjElement> kept(target);
+    launchBeam(colourToolId, source, target->position(), [this, kept, newToolId](const TimelineEvent& frame) {
+        EndFrameRemoveSelfChangeTo(frame, kept.get(), newToolId);
+    });
+}
+
+void LayerZoppel::EndFrameRemoveSelfChangeTo(const TimelineEvent& frame, ObjElement* target, int newToolId) {
+    if (frame.text != "removeself") return;
+    if (target) {
+        target->isChangeTarget = false;
+        target->ChangeToColorID(newToolId, 0);
+        if (target->parent() == this) target->setLocalZOrder(elementZOrder(newToolId, target->mapRow));
+    }
+    isChangeToRunning = true;
+    isBoardBusy = true;
+    if (!isScheduled("changeTo")) schedule([this](float dt) { updateChangeAniAction(dt); }, 0.4f, "changeTo");
+    removeLayerChildOf(frame.node);
+}
+
+void LayerZoppel::updateChangeAniAction(float /*dt*/) {
+    for (size_t i = changeToElements.size(); i-- > 0;) {
+        const int id = changeToElements[i]->colorID;
+        if (id < 7 || id > 9)
+            changeToElements.erase(changeToElements.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (changeToElements.empty()) {
+        isChangeToRunning = false;
+        isChangeLightRunning = false;
+        DelayCheckDownLogic(0.25f);
+        unschedule("changeTo");
+        return;
+    }
+    RefPtr<ObjElement> next = changeToElements.front();
+    changeToElements.erase(changeToElements.begin());
+    // It may have fallen since it was converted: it fires where it is now.
+    const int row = next->mapRow, col = next->mapCol;
+    if (elementAt(row, col) != next.get()) return;
+    firingTools_.push_back(next.get());
+    if (next->colorID == 7) {
+        ElementDisRow(row, col);
+    } else if (next->colorID == 8) {
+        ElementDisCol(row, col);
+    } else {
+        ElementDisExp3(row, col);
+    }
+    firingTools_.pop_back();
+}
+
+// --------------------------------------------------- gravity, refill, obstacles
+
+void LayerZoppel::DelayCheckDownLogic(float delay) {
+    // A colour-tool sequence asks again when it ends.
+    if (isChangeToRunning || isChangeLightRunning) return;
+    runAction(Sequence::create(
+        {Delay::create(delay), CallFunction::create([this]() { checkDownAndCreateNewElements(); })}));
+}
+
+void LayerZoppel::checkDownAndCreateNewElements() {
+    if (elementMap.size() != ROWS) return;
+    const auto& colours = uiData::getInstance()->mapColorIDs;
+    double longest = 0.1;
+    auto fall = [&](ObjElement* e, int row, int col, double duration) {
+        longest = std::max(longest, duration);
+        e->isMovingDown = true;
+        e->stopActionByTag(kFallTag);
+        Action* move =
+            Sequence::create({Eased::create(MoveTo::create(duration, cellCentre(row, col)), Easing::SineOut),
+                              CallFunction::create([this, e]() { ElementMoveDownEnd(e); })});
+        move->setTag(kFallTag);
+        e->runAction(move);
+    };
+    for (int c = 0; c < COLS; ++c) {
+        int created = 0;
+        for (int r = ROWS - 1; r >= 0; --r) {
+            ObjElement* blank = elementAt(r, c);
+            if (!blank->checkBlankAndUnlock()) continue;
+            int up = r - 1;
+            // Holes and blank cells are passed; the first other cell decides.
+            while (up >= 0 && (elementAt(up, c)->colorID == -1 || elementAt(up, c)->checkBlankAndUnlock()))
+                --up;
+            if (up >= 0) {
+                ObjElement* e = elementAt(up, c);
+                // A fixed cell stops everything above it: nothing falls here this pass.
+                if (e->checkLock()) continue;
+                std::swap(elementMap[static_cast<size_t>(r)][static_cast<size_t>(c)],
+                          elementMap[static_cast<size_t>(up)][static_cast<size_t>(c)]);
+                const int carriedAdd = e->addID;
+                e->setLocalZOrder(elementZOrder(e->colorID, r));
+                // The overlay belongs to the cell, not to what moves through it.
+                e->setAddID(blank->addID);
+                e->setRowColInMap(r, c);
+                fall(e, r, c, 0.04 * (r - up) + 0.1);
+                blank->setAddID(carriedAdd);
+                blank->setPosition(cellCentre(up, c));
+                blank->setRowColInMap(up, c);
+                continue;
+            }
+            // A level without refill colours leaves the cell empty.
+            if (colours.empty()) continue;
+            ++created;
+            const int id =
+                colours[static_cast<size_t>(Tools::getRandomInt(static_cast<int>(colours.size())))];
+            ObjElement* e = ObjElement::create(id);
+            if (!e) continue;
+            // New elements enter from above the board, one row further up each.
+            e->setPosition(static_cast<float>(mapLeft + CELL * c),
+                           static_cast<float>(mapTop + CELL * (created + 1)));
+            addChild(e, elementZOrder(id, r));
+            elementMap[static_cast<size_t>(r)][static_cast<size_t>(c)] = e;
+            e->setAddID(blank->addID);
+            e->setRowColInMap(r, c);
+            fall(e, r, c, 0.04 * (r + created + 1) + 0.1);
+            blank->removeFromParent(true);
+        }
+    }
+    playSound("soundpop/land2.ogg");
+    DelayCheckDropGoodsLogic(static_cast<float>(longest));
+}
+
+void LayerZoppel::ElementMoveDownEnd(ObjElement* element) {
+    if (element) element->isMovingDown = false;
+}
+
+bool LayerZoppel::checkIsInDowning() const {
+    for (const auto& row : elementMap) {
+        for (const ObjElement* e : row) {
+            if (e && e->isMovingDown) return true;
+        }
+    }
+    return false;
+}
+
+void LayerZoppel::DelayCheckDropGoodsLogic(float delay) {
+    runAction(
+        Sequence::create({Delay::create(delay), CallFunction::create([this]() { checkDownDropGoods(); })}));
+}
+
+void LayerZoppel::checkDownDropGoods() {
+    if (elementMap.size() != ROWS) return;
+    isBoardBusy = false;
+    bool collected = false;
+    for (int c = 0; c < COLS; ++c) {
+        for (int r = ROWS - 1; r >= 0; --r) {
+            ObjElement* e = elementAt(r, c);
+            if (e->colorID == -1) continue;
+            // The lowest real cell of the column: goods there leave the board.
+            if (e->checkCanDropGoods()) {
+                e->setDisExp(false);
+                collected = true;
+            }
+            break;
+        }
+    }
+    if (collected) {
+        isBoardBusy = true;
+        DelayCheckDownLogic(0.45f);
+        return;
+    }
+    if (isMoveMade) {
+        isMoveMade = false;
+        for (int r = 0; r < ROWS; ++r) {
+            for (int c = 0; c < COLS; ++c) elementAt(r, c)->LogicOneTouch();
+        }
+        // At most one new ice cell per move, and none after a move that broke ice.
+        for (int r = ROWS - 1; r >= 0; --r) {
+            for (int c = 0; c < COLS && isIceElementCanExtend; ++c) {
+                if (SearchExtendIceElement(r, c)) isIceElementCanExtend = false;
+            }
+        }
+        isIceElementCanExtend = true;
+    }
+    setShowHint();
+}
+
+bool LayerZoppel::SearchExtendIceElement(int row, int col) {
+    ObjElement* e = elementAt(row, col);
+    if (!e || e->colorID != 17) return false;
+    return changeColorToIce(row, col - 1) || changeColorToIce(row, col + 1) ||
+           changeColorToIce(row - 1, col) || changeColorToIce(row + 1, col);
+}
+
+bool LayerZoppel::changeColorToIce(int row, int col) {
+    ObjElement* e = elementAt(row, col);
+    if (!e) return false;
+    const int id = e->colorID;
+    if (!((id >= 1 && id <= 6) || (id >= 45 && id <= 50)) || e->addID == 2) return false;
+    e->ChangeToIce();
+    return true;
 }
 
 // ---------------------------------------------------------------------- goals
@@ -189,6 +800,120 @@ void LayerZoppel::addTaskPlist(int slot) {
     addChild(burst, 1100);
 }
 
-// ---------------------------------------------------------------------- hints
+// -------------------------------------------------------------------- boosters
 
-void LayerZoppel::setShowHint() {}
+void LayerZoppel::BtToolBianSeTong(int /*row*/, int /*col*/) {
+    std::vector<ObjElement*> list;
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) {
+            ObjElement* e = elementAt(r, c);
+            // Elements showing a tool preview stay where they are.
+            if (e && e->checkIsCanDisByToolBianSe() && e->addID == 0 && e->shadowID == 0) list.push_back(e);
+        }
+    }
+    const size_t n = list.size();
+    for (size_t i = 0; i < n / 2; ++i) {
+        ObjElement* a = list[i];
+        ObjElement* b = list[n - 1 - i];
+        const Vec2 pa = a->position(), pb = b->position();
+        a->runAction(MoveTo::create(0.5, pb));
+        b->runAction(MoveTo::create(0.5, pa));
+        const int ra = a->mapRow, ca = a->mapCol, rb = b->mapRow, cb = b->mapCol;
+        elementMap[static_cast<size_t>(ra)][static_cast<size_t>(ca)] = b;
+        elementMap[static_cast<size_t>(rb)][static_cast<size_t>(cb)] = a;
+        a->setRowColInMap(rb, cb);
+        b->setRowColInMap(ra, ca);
+        const int za = a->localZOrder();
+        a->setLocalZOrder(b->localZOrder());
+        b->setLocalZOrder(za);
+    }
+    DelayCheckDownLogic(0.5f);
+}
+
+// ------------------------------------------------------------ hints and alarm
+
+void LayerZoppel::setShowHint() {
+    hintElements.clear();
+    if (elementMap.size() != ROWS) return;
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) elementAt(r, c)->setColorShadowID(0);
+    }
+    bool anyMove = false;
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) anyMove = searchHint(r, c) || anyMove;
+    }
+    // A board without moves is reshuffled once per level.
+    if (!anyMove && !isAutoShuffleUsed) {
+        isAutoShuffleUsed = true;
+        BtToolBianSeTong(0, 0);
+    }
+}
+
+bool LayerZoppel::searchHint(int row, int col) {
+    ObjElement* e = elementAt(row, col);
+    if (!e || e->shadowID != 0) return false;
+    const int id = e->colorID;
+    if (id >= 1 && id <= 6) {
+        std::vector<ObjElement*> group;
+        searchSameColor(row, col, id, group);
+        for (ObjElement* m : group) {
+            if (m->colorID > 100) m->colorID -= 100;
+        }
+        const size_t size = group.size();
+        bool move = false;
+        if (size >= 5) {
+            // The preview of the tool the group would leave.
+            const int preview = size >= 10 ? 4 : size >= 7 ? 3 : size == 6 ? 2 : 1;
+            for (ObjElement* m : group) m->setColorShadowID(preview);
+            move = true;
+        }
+        if (size >= 2 && size > hintElements.size()) {
+            hintElements.assign(group.begin(), group.end());
+            move = true;
+        }
+        return move;
+    }
+    if (id >= 7 && id <= 15) {
+        std::vector<ObjElement*> tools;
+        searchDubbleElementToolsDis(row, col, tools);
+        for (ObjElement* m : tools) {
+            if (m->colorID > 100) m->colorID -= 100;
+        }
+        if (tools.size() >= 2) {
+            for (ObjElement* m : tools) m->setColorShadowID(1);
+        }
+        return true;  // a tool can always be tapped
+    }
+    return false;
+}
+
+void LayerZoppel::showWaitHintAction() {
+    playSound("soundpop/wait_hint.mp3");
+    for (const auto& e : hintElements) e->setBlinkAction();
+}
+
+void LayerZoppel::addStepAlerm(int steps) {
+    const std::string file = "Node_move_step_" + std::to_string(steps) + ".csb";
+    Node* alarm = Layout::load(file);
+    if (!alarm) return;
+    Timeline* timeline = Timeline::create(file);
+    if (timeline) {
+        alarm->runAction(timeline);
+        timeline->playFrom(0, false);
+        timeline->setFrameEventCallback(
+            [this](const TimelineEvent& frame) { AlertEndFrameRemoveSelf(frame); });
+    }
+    alarm->setPosition(80, 640);
+    addChild(alarm, 1101);
+}
+
+void LayerZoppel::AlertEndFrameRemoveSelf(const TimelineEvent& frame) {
+    if (frame.text != "removeself") return;
+    removeLayerChildOf(frame.node);
+}
+
+void LayerZoppel::removeLayerChildOf(Node* node) {
+    // Walk up to the node that hangs on this layer: never the layer itself.
+    while (node && node->parent() != this) node = node->parent();
+    if (node) node->removeFromParent(true);
+}

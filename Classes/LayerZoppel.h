@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "engine/core/Ref.h"
 
 class ObjElement;
+namespace engine {
+struct TimelineEvent;
+}
 
 /// The level scene: the 9 x 9 board of elements and the moves played on it.
 ///
@@ -54,11 +58,90 @@ public:
     /// The element of a cell, or null off the board or before the board is built.
     ObjElement* elementAt(int row, int col) const;
 
-    // ---- hooks the elements call ----
+    // ---- the player's tap ----
+    /// Claims every touch; the work is done when it ends.
+    bool onTouchBegan(const engine::Touch& touch) override;
+    void onTouchMoved(const engine::Touch& touch) override;
+    /// The tap: on an idle board, the first tappable element under the finger
+    /// is cleared (a step is spent) or shakes.
+    void onTouchEnded(const engine::Touch& touch) override;
+    void onTouchCancelled(const engine::Touch& touch) override;
+    /// Resolves a tap on (row, col): fires a tool or clears a group; true when
+    /// something was cleared or fired.
+    bool checkDis(int row, int col);
+    /// The shake of a refused tap.
+    void ShackErrorAction(int row, int col);
+    /// Flood fill of the group of (row, col) for `colour` (a jewel joins its
+    /// colour); members are marked by adding 100 to their colour id.
+    void searchSameColor(int row, int col, int colour, std::vector<ObjElement*>& group);
+    /// Bursts a group of 2 to 4, or merges a bigger one into a tool by its size.
+    void disSameLinks(std::vector<ObjElement*>& group, int colour, int row, int col);
+    /// Shrinks the group into the tool `toolId` left in (row, col) 0.2 s later.
+    void collectSameToNewElement(std::vector<ObjElement*>& group, int toolId, int row, int col);
+    /// Puts a new tool element into (row, col), replacing the blank element there.
+    void createNewToolElement(int toolId, int row, int col);
+    /// The sparkle on a new tool.
+    void addNewToolPlist(ObjElement* tool);
     /// Hits the four neighbours of (row, col) with a clear of colour `colour`.
     void searchAround4DirToExp(int row, int col, int colour);
     /// One neighbour hit on (row, col), when that cell is on the board.
     void AroundElementToExp(int row, int col, int colour);
+
+    // ---- tools and combinations ----
+    /// Fires the tool of colour id `id` at (row, col), as a combination when it
+    /// touches other unlocked tools. False when `id` is not a tool or the
+    /// element is in a change animation.
+    bool isElementToolDis(int id, int row, int col);
+    /// Fires the tool alone, never as a combination (boosters); same refusals.
+    bool isElementToolDisByTools(int id, int row, int col);
+    /// Flood fill of the unlocked tools connected to (row, col), marked with +100.
+    void searchDubbleElementToolsDis(int row, int col, std::vector<ObjElement*>& tools);
+    /// Consumes a set of touching tools; the two largest ids decide the effect.
+    void collectDubbleToolsElement(std::vector<ObjElement*>& tools, int id, int row, int col);
+    /// The combination of tools `a` >= `b`, centred on (row, col), 0.2 s after the tap.
+    void disDubbleToolsLinks(std::vector<ObjElement*>& tools, int a, int b, int id, int row, int col);
+    // Areas; each cell gets a tool hit and then fires the tool it held.
+    void ElementDisRow(int row, int col);
+    void ElementDisCol(int row, int col);
+    void ElementDisExp3(int row, int col);
+    void ElementDubbleDisRowCol(int row, int col);
+    void ElementDubbleDisExp7(int row, int col);
+    void ElementDubbleDis3Row3Col(int row, int col);
+    void ElementDoubleDisChangeClear(int row, int col);
+    /// A colour tool alone: clears itself and sends a light beam to every
+    /// element of its colour; true when there was a target.
+    bool ElementDisChange(int toolId, int row, int col);
+    /// A light beam from `tool` to `target`; the target is cleared when it arrives.
+    void AddElementDisChangeEffect(ObjElement* tool, ObjElement* target, int toolId);
+    /// The beam's event frame: clears the target at "removeself".
+    void EndFrameRemoveSelf(const engine::TimelineEvent& frame, ObjElement* target);
+    /// A colour tool with a line or bomb tool: every element of its colour
+    /// becomes such a tool, then they fire one by one.
+    void ElementDoubleDisChangeTo(engine::Vec2 source, int colourToolId, int otherToolId, int row, int col);
+    /// A beam that turns `target` into the tool `newToolId` when it arrives.
+    void AddElementDubbleDisChangeEffect(engine::Vec2 source, ObjElement* target, int colourToolId,
+                                         int newToolId);
+    void EndFrameRemoveSelfChangeTo(const engine::TimelineEvent& frame, ObjElement* target, int newToolId);
+    /// Every 0.4 s: the next converted tool fires; when none is left the sequence ends.
+    void updateChangeAniAction(float dt);
+
+    // ---- gravity, refill and obstacles ----
+    /// Asks for a gravity pass after `delay` seconds (not while a colour-tool sequence runs).
+    void DelayCheckDownLogic(float delay);
+    /// Lets elements fall into blank cells and refills from above the board.
+    void checkDownAndCreateNewElements();
+    /// End of one fall.
+    void ElementMoveDownEnd(ObjElement* element);
+    /// True while any element of the board is falling.
+    bool checkIsInDowning() const;
+    /// Asks for the settle check after `delay` seconds.
+    void DelayCheckDropGoodsLogic(float delay);
+    /// Collects goods at the bottom of their column, or finishes the move.
+    void checkDownDropGoods();
+    /// Spreads ice from the ice element of (row, col) to one neighbour; true when it did.
+    bool SearchExtendIceElement(int row, int col);
+    /// Starts turning the element of (row, col) into ice when it may freeze.
+    bool changeColorToIce(int row, int col);
     /// A clear reported to the goals: `goalKind` as a colour id (0 when only an
     /// overlay went), `addId` the removed overlay or 0, `position` in this layer.
     void collectElementToTask(int goalKind, int addId, engine::Vec2 position);
@@ -67,9 +150,22 @@ public:
     /// The particle burst on a goal icon.
     void addTaskPlist(int slot);
 
-    // ---- hints ----
-    /// Recomputes the hint and tool previews once the board has settled.
+    // ---- boosters ----
+    /// The colour bucket: reverses the order of the plain elements that show
+    /// no preview and carry no overlay over their cells (the target is not used).
+    void BtToolBianSeTong(int row, int col);
+
+    // ---- hints and the step alarm ----
+    /// Recomputes the hint group and the tool previews once the board has settled.
     void setShowHint();
+    /// Examines one cell for the hint; true when it offers a move.
+    bool searchHint(int row, int col);
+    /// Blinks the hint group (after the idle time).
+    void showWaitHintAction();
+    /// Shows the alarm for 10 or 5 steps left.
+    void addStepAlerm(int steps);
+    /// Removes the alarm at its "removeself" event frame.
+    void AlertEndFrameRemoveSelf(const engine::TimelineEvent& frame);
 
     // ---- board state ----
     std::vector<std::vector<ObjElement*>> elementMap;     // [row][col]; children of this layer
@@ -86,10 +182,35 @@ public:
     // cleared and replaced on the board before its turn.
     std::vector<engine::RefPtr<ObjElement>> changeToElements;
     bool isMoveMade = false;  // a tap was accepted since the last settle
+    int hintWaitFrames = 0;   // idle frames since the last tap on an element
+    // The current hint group (the largest group that can be tapped). Held with
+    // a reference: a booster may clear and replace an entry before the blink.
+    std::vector<engine::RefPtr<ObjElement>> hintElements;
+    bool isAutoShuffleUsed = false;  // the one reshuffle of a board without moves was used
 
     /// False once ice was cleared in the current move (no ice spreads after it).
     static bool isIceElementCanExtend;
+    /// Length of a light beam layout along its x axis, in points.
+    static constexpr float BEAM_LENGTH = 255.0f;
+
     /// Landing points of the four goal icons, before and after the HUD's adjustment.
     static const std::array<std::pair<int, int>, 4> TASK_POS_BASE;
     static std::array<std::pair<int, int>, 4> TASK_POS;
+
+private:
+    /// Fires a single tool: its sound, its area or beams, and the gravity request.
+    void fireSingleTool(int id, int row, int col);
+    /// One cell of an area: a tool hit, then the tool it held fires (unless
+    /// `own`, the firing tool's own cell).
+    void toolHitCell(int row, int col, bool own);
+    /// Starts the light beam layout of `toolId` from `from` to `to` on this layer;
+    /// `onEvent` gets its event frames. A beam whose timeline ends without a
+    /// "removeself" event (or that cannot be loaded) reports one at its end.
+    void launchBeam(int toolId, engine::Vec2 from, engine::Vec2 to,
+                    std::function<void(const engine::TimelineEvent&)> onEvent);
+    /// Removes the child of this layer that holds `node` (a beam, an alarm).
+    void removeLayerChildOf(engine::Node* node);
+
+    // Tools whose own area is being run: a tool is not fired again from inside its own area.
+    std::vector<ObjElement*> firingTools_;
 };

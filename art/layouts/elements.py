@@ -6,6 +6,9 @@
   res/elements_effect/Node_Effect_ID_<1..50>.csb clear effect of every colour id
   res/elements_effect/Node_Effect_ADD_ID_<1..2>.csb
   res/elements_effect/Node_Effect_ID_17_IceOpear.csb   an element freezing
+  res/elements_effect/Node_Effect_ID_<10..15>_Light.csb  colour-tool light beams
+  res/elements_effect/Node_Tool_*.csb, Node_Bt_Tools_<0..4>.csb  combination
+                                                  and booster effects
 
 Layouts are JSON (see docs/LAYOUTS.md); the pictures are the board pictures
 of art/zart/board.py under res/pictures/board/. Standard library only:
@@ -34,7 +37,6 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 B = "pictures/board/"
-DOT = "pictures/fx/particle_dot.png"
 
 # Okabe-Ito element colours (ids 1..6) and the muted tones of the obstacles.
 ELEMENT_RGB = {
@@ -187,8 +189,8 @@ def element_layout(i):
         # Tools that would fire together wear a dashed ring that breathes.
         children.append(sprite("badge", B + "preview_combo.png", visible=False))
     else:
-        # The badge sits in the lower right corner, over the outline.
-        children.append(sprite("badge", B + "preview_row.png", position=[21, -21], visible=False))
+        # The badge sits on the upper right corner, over the outline.
+        children.append(sprite("badge", B + "preview_row.png", position=[21, 21], visible=False))
     vis, pic, scale, opacity = [], [], [], []
     for name, s, e in frames:
         n = int(name[len("animation"):])
@@ -230,105 +232,257 @@ def overlay_layout(add_id):
 
 # --------------------------------------------------------------- clear effects
 
+FX = "pictures/fx/"
 POP = 24  # frames of a clear effect (0.4 s)
 
 
-def shards(rgb, count=6, reach=46, size=0.55, phase=0.0):
-    """Small dots that fly out of the cell and fade."""
+def fragment_of(i):
+    """(picture, tint) of the pieces an element of colour id i leaves behind:
+    shards of its colour's silhouette, chips of its material, or stars for
+    collected goods."""
+    for first in (1, 10, 24, 36, 45):
+        if first <= i <= first + 5:
+            c = i - first + 1
+            if first in (24, 36):  # a colour block or box: its material with the colour's shards
+                break
+            return FX + f"shard_{c}.png", None
+    if i in (7, 8):
+        return FX + "particle_spark.png", BLUE
+    if i == 9:
+        return FX + "particle_spark.png", GOLD
+    if i == 16:
+        return FX + "chip_wood.png", None
+    if i == 17:
+        return FX + "chip_ice.png", None
+    if 18 <= i <= 22:
+        return FX + "chip_clay.png", None
+    if 23 <= i <= 29:
+        return FX + "chip_stone.png", None
+    if 30 <= i <= 33:
+        return FX + "particle_star.png", GOLD
+    if i in (34, 42):
+        return FX + "chip_metal.png", None
+    if 35 <= i <= 41:
+        return FX + "chip_card.png", None
+    if i in (43, 44):
+        return FX + "chip_shell.png", None
+    return FX + "particle_dot.png", WHITE
+
+
+def colour_of_kind(i):
+    """The element colour a coloured kind (tool, block, box, jewel) belongs to, or 0."""
+    for first in (1, 10, 24, 36, 45):
+        if first <= i <= first + 5:
+            return i - first + 1
+    return 0
+
+
+def pieces(picture, tint, count=6, reach=50, size=1.0, phase=0.0, spin=160, last=POP - 1):
+    """Pieces that fly out of the cell, turning, and fade."""
     nodes, tracks = [], []
     for k in range(count):
         a = math.radians(phase + 360.0 * k / count)
-        name = f"shard_{k}"
-        nodes.append(sprite(name, DOT, color=list(rgb), scale=size))
+        name = f"piece_{k}"
+        extra = {"scale": size}
+        if tint:
+            extra["color"] = list(tint)
+        nodes.append(sprite(name, picture, **extra))
         end = [round(reach * math.cos(a), 1), round(reach * math.sin(a), 1)]
+        turn = spin if k % 2 else -spin
         tracks += [
-            track(name, "position", [key(0, [0, 0], "quadOut"), key(POP - 1, end)]),
-            track(name, "scale", [key(0, size, "quadIn"), key(POP - 1, 0.15)]),
-            track(name, "opacity", [key(0, 255), key(POP * 2 // 3, 255), key(POP - 1, 0)]),
+            track(name, "position", [key(0, [0, 0], "quadOut"), key(last, end)]),
+            track(name, "rotation", [key(0, 0), key(last, turn)]),
+            track(name, "scale", [key(0, size, "quadIn"), key(last, size * 0.4)]),
+            track(name, "opacity", [key(0, 255), key(last * 2 // 3, 255), key(last, 0)]),
         ]
     return nodes, tracks
+
+
+def grow(name, picture, tint=None, start=0.3, end=1.0, first=0, last=POP - 1, alpha=255, ease="quadOut"):
+    """A picture that swells from `start` to `end` and fades out."""
+    extra = {"scale": start if first == 0 else 0}
+    if tint:
+        extra["color"] = list(tint)
+    keys = [key(first, start, ease), key(last, end)]
+    if first:
+        keys.insert(0, key(0, 0, "hold"))
+    return [sprite(name, picture, **extra)], [
+        track(name, "scale", keys),
+        track(name, "opacity", [key(0, alpha), key(last, 0)]),
+    ]
 
 
 def effect_timeline(tracks, last=POP - 1):
     return {"lastFrame": last, "animations": [{"name": "animation0", "start": 0, "end": last}], "tracks": tracks}
 
 
-def pop(picture, grow=1.45):
-    """The element itself swells and fades where it was."""
-    return [sprite("pop", picture)], [
-        track("pop", "scale", [key(0, 1.0, "quadOut"), key(POP - 1, grow)]),
-        track("pop", "opacity", [key(0, 230), key(POP - 1, 0)]),
-    ]
-
-
-def streak(vertical):
-    """A bright line along the row (or column) a line tool clears."""
-    long = 684 / 32.0
+def sweep(name, vertical, offset=0, tint=None, first=0, last=POP - 1):
+    """A bright band along a row (or column) of the board, from the tool's cell
+    out to both edges."""
+    long = 2 * BOARD / 256.0  # the band reaches the far edge from any cell
+    pic = FX + ("sweep_v.png" if vertical else "sweep_h.png")
 
     def size(along, across):
         return [across, along] if vertical else [along, across]
 
-    return [sprite("streak", DOT, color=list(WHITE))], [
-        track("streak", "scale", [key(0, size(0.5, 0.6), "quadOut"), key(8, size(long, 0.9)),
-                                  key(POP - 1, size(long, 0.2))]),
-        track("streak", "opacity", [key(0, 255), key(12, 255), key(POP - 1, 0)]),
+    extra = {"position": [offset, 0] if vertical else [0, offset], "scale": size(0, 0)}
+    if tint:
+        extra["color"] = list(tint)
+    return [sprite(name, pic, **extra)], [
+        track(name, "scale", [key(0, size(0, 0), "hold"), key(first, size(0.1, 0.9), "quadOut"),
+                              key(first + 9, size(long, 1.0)), key(last, size(long, 0.3))]),
+        track(name, "opacity", [key(0, 255), key(first + 12, 255), key(last, 0)]),
     ]
 
 
-def blast():
-    """A ring of light that grows over the 3 x 3 square of a bomb."""
-    return [sprite("blast", DOT, color=list(GOLD))], [
-        track("blast", "scale", [key(0, 1.0, "quadOut"), key(POP - 1, 7.2)]),
-        track("blast", "opacity", [key(0, 255), key(POP - 1, 0)]),
-    ]
+BOARD = 684  # points covered by the 9 cells of a row
 
 
 def effect_layout(i):
-    nodes, tracks = pop(picture_of(i))
-    more, more_tracks = shards(shard_rgb(i), phase=30 if i % 2 else 0)
-    nodes += more
-    tracks += more_tracks
+    """The clear of colour id i: the element swells and fades, a ring of its
+    colour spreads, and pieces of it fly out; line tools sweep their line and
+    the bomb flashes over its 3 x 3 square."""
+    c = colour_of_kind(i)
+    tint = ELEMENT_RGB[c] if c else shard_rgb(i)
+    nodes, tracks = [], []
     if i in (7, 8):
-        s, st = streak(i == 8)
-        nodes, tracks = s + nodes, st + tracks
+        n, t = sweep("sweep", i == 8, tint=WHITE)
+        nodes, tracks = nodes + n, tracks + t
     if i == 9:
-        s, st = blast()
-        nodes, tracks = s + nodes, st + tracks
+        n, t = grow("blast", FX + "blast.png", start=0.3, end=1.1)
+        nodes, tracks = nodes + n, tracks + t
+    if 10 <= i <= 15:
+        n, t = grow("flash", FX + "burst_flash.png", tint, start=0.5, end=2.2)
+        nodes, tracks = nodes + n, tracks + t
+    n, t = grow("ring", FX + "burst_ring.png", tint, start=0.25, end=0.85, alpha=220)
+    nodes, tracks = nodes + n, tracks + t
+    n, t = grow("pop", picture_of(i), start=1.0, end=1.3, last=14, alpha=230)
+    nodes, tracks = nodes + n, tracks + t
+    picture, ptint = fragment_of(i)
+    n, t = pieces(picture, ptint, count=5 if i % 2 else 6, phase=30 if i % 2 else 0)
+    nodes, tracks = nodes + n, tracks + t
+    if c and (24 <= i <= 29 or 36 <= i <= 41):
+        # A colour block or box also drops a shard of its colour.
+        n, t = pieces(FX + f"shard_{c}.png", None, count=2, reach=34, phase=90)
+        for node in n:
+            node["name"] += "_colour"
+        for tr in t:
+            tr["node"] += "_colour"
+        nodes, tracks = nodes + n, tracks + t
     return layout(f"Node_Effect_ID_{i}", nodes, effect_timeline(tracks))
 
 
 def overlay_effect_layout(add_id):
     if add_id == 1:
-        # The bubble bursts: it swells, fades and sprays white droplets.
-        nodes, tracks = pop(B + "bubble.png", grow=1.7)
-        more, more_tracks = shards(WHITE, count=8, reach=52, size=0.4)
-        return layout("Node_Effect_ADD_ID_1", nodes + more, effect_timeline(tracks + more_tracks))
-    # The lock falls off: it drops, tilts and fades.
-    nodes = [sprite("lock", B + "lock.png")]
+        # The bubble bursts into a ring of droplets.
+        nodes, tracks = grow("pop", FX + "bubble_pop.png", start=0.7, end=1.25)
+        n, t = grow("bubble", B + "bubble.png", start=1.0, end=1.3, last=8)
+        return layout("Node_Effect_ADD_ID_1", n + nodes, effect_timeline(t + tracks))
+    # The lock springs open and drops away; two links fly off.
+    nodes = [sprite("lock", FX + "lock_open.png", position=[18, -18], scale=0.6)]
     tracks = [
-        track("lock", "position", [key(0, [0, 0], "quadIn"), key(POP - 1, [6, -44])]),
-        track("lock", "rotation", [key(0, 0, "quadIn"), key(POP - 1, 24)]),
+        track("lock", "position", [key(0, [18, -18], "quadIn"), key(POP - 1, [26, -64])]),
+        track("lock", "rotation", [key(0, 0, "quadIn"), key(POP - 1, 28)]),
         track("lock", "opacity", [key(0, 255), key(POP // 2, 255), key(POP - 1, 0)]),
     ]
-    return layout("Node_Effect_ADD_ID_2", nodes, effect_timeline(tracks))
+    n, t = pieces(FX + "chain_link.png", None, count=4, reach=44, phase=45)
+    return layout("Node_Effect_ADD_ID_2", nodes + n, effect_timeline(tracks + t))
 
 
 def ice_forming_layout():
-    """Ice grows over an element; the element turns into ice at the last frame."""
+    """Frost closes in over an element (ice_form_1, then ice_form_2); the
+    element turns into ice when the last frame is reached."""
     last = 29
-    nodes = [sprite("ice", B + "ice.png", opacity=0, scale=0.5)]
+    nodes = [sprite("frost", FX + "ice_form_1.png", opacity=0, scale=0.8)]
     tracks = [
-        track("ice", "scale", [key(0, 0.5, "backOut"), key(last, 1.0)]),
-        track("ice", "opacity", [key(0, 0, "quadOut"), key(last, 235)]),
+        track("frost", "picture", [key(0, FX + "ice_form_1.png", "hold"), key(15, FX + "ice_form_2.png", "hold")]),
+        track("frost", "scale", [key(0, 0.8, "backOut"), key(14, 1.0), key(last, 1.0)]),
+        track("frost", "opacity", [key(0, 0, "quadOut"), key(10, 255), key(last, 255)]),
     ]
-    more, more_tracks = shards(ICE, count=4, reach=34, size=0.35, phase=45)
-    # The frost sparkles converge instead of flying out.
-    for t in more_tracks:
-        if t["property"] == "position":
-            t["keys"] = [dict(t["keys"][1], frame=0, ease="quadIn"), dict(t["keys"][0], frame=last)]
-        else:
-            t["keys"] = [dict(k, frame=min(k["frame"], last)) for k in t["keys"]]
-    return layout("Node_Effect_ID_17_IceOpear", nodes + more, effect_timeline(tracks + more_tracks, last))
+    return layout("Node_Effect_ID_17_IceOpear", nodes, effect_timeline(tracks, last))
+
+
+# ------------------------------------------------- tool and booster effects
+
+
+def tool_effect_layouts():
+    out = {}
+    # Two line tools: the whole row and the whole column of the tapped cell.
+    n1, t1 = sweep("row", False, tint=WHITE)
+    n2, t2 = sweep("col", True, tint=WHITE)
+    out["Node_Tool_RowCol"] = (n1 + n2, t1 + t2, POP - 1)
+    # Two bombs: a 7 x 7 blast (532 points) with a shockwave.
+    n1, t1 = grow("blast", FX + "blast.png", start=0.5, end=7 * 76 / 228.0, last=35)
+    n2, t2 = grow("wave", FX + "shockwave.png", WHITE, start=0.2, end=7 * 76 / 256.0, first=4, last=35)
+    out["Node_Tool_Exp7"] = (n1 + n2, t1 + t2, 35)
+    # A bomb and a line tool: three rows and three columns.
+    nodes, tracks = [], []
+    for k, off in enumerate((-76, 0, 76)):
+        n, t = sweep(f"row_{k}", False, off, tint=GOLD)
+        nodes, tracks = nodes + n, tracks + t
+        n, t = sweep(f"col_{k}", True, off, tint=GOLD, first=4, last=POP + 3)
+        nodes, tracks = nodes + n, tracks + t
+    n, t = grow("blast", FX + "blast.png", start=0.4, end=1.2)
+    out["Node_Tool_Row3Col3"] = (n + nodes, t + tracks, POP + 3)
+    # Two colour tools: a flash over the whole board and a shockwave.
+    n1, t1 = grow("flash", FX + "burst_flash.png", start=0.6, end=2 * BOARD / 96.0, last=41)
+    n2, t2 = grow("wave", FX + "shockwave.png", GOLD, start=0.2, end=2 * BOARD / 256.0, first=6, last=41)
+    out["Node_Tool_ChangeClear"] = (n1 + n2, t1 + t2, 41)
+    # Boosters, placed by the level scene: the drill on the target cell, the
+    # train at column 0 of its row, the brush at row 8 of its column, the
+    # magnet and the bucket on the target cell.
+    drill = [sprite("drill", FX + "booster_drill.png", position=[0, 60], scale=0.6)]
+    drill_t = [track("drill", "position", [key(0, [0, 90], "quadIn"), key(16, [0, 30]), key(29, [0, 24])]),
+               track("drill", "rotation", [key(0, -8, "sineInOut"), key(8, 8, "sineInOut"), key(16, -8, "sineInOut"),
+                                           key(24, 8)]),
+               track("drill", "opacity", [key(0, 255), key(22, 255), key(29, 0)])]
+    n, t = grow("ring", FX + "burst_ring.png", STEEL, start=0.2, end=0.9, first=16, last=29)
+    out["Node_Bt_Tools_0"] = (drill + n, drill_t + t, 29)
+    train = [sprite("train", FX + "train.png", position=[-100, 10], scale=0.7)]
+    train_t = [track("train", "position", [key(0, [-100, 10], "sineIn"), key(35, [8 * 76 + 100, 10])]),
+               track("train", "opacity", [key(0, 255), key(31, 255), key(35, 0)])]
+    n, t = sweep("trail", False, 0, tint=WHITE, first=6, last=35)
+    out["Node_Bt_Tools_1"] = (n + train, t + train_t, 35)
+    brush = [sprite("brush", FX + "booster_brush.png", position=[0, -100], scale=0.6)]
+    brush_t = [track("brush", "position", [key(0, [0, -100], "sineIn"), key(35, [0, 8 * 76 + 100])]),
+               track("brush", "opacity", [key(0, 255), key(31, 255), key(35, 0)])]
+    n, t = sweep("trail", True, 0, tint=ELEMENT_RGB[6], first=6, last=35)
+    out["Node_Bt_Tools_2"] = (n + brush, t + brush_t, 35)
+    magnet = [sprite("magnet", FX + "booster_magnet.png", scale=0.7)]
+    magnet_t = [track("magnet", "scale", [key(0, 0.2, "backOut"), key(10, 0.7), key(36, 0.7), key(41, 0.9)]),
+                track("magnet", "opacity", [key(0, 255), key(36, 255), key(41, 0)])]
+    n, t = grow("pull", FX + "shockwave.png", ELEMENT_RGB[5], start=2.5, end=0.2, last=36, ease="quadIn")
+    out["Node_Bt_Tools_3"] = (n + magnet, t + magnet_t, 41)
+    bucket = [sprite("bucket", FX + "booster_bucket.png", scale=0.7)]
+    bucket_t = [track("bucket", "scale", [key(0, 0.2, "backOut"), key(10, 0.7), key(35, 0.7)]),
+                track("bucket", "rotation", [key(0, 0, "sineInOut"), key(16, -40, "sineInOut"), key(24, 0)]),
+                track("bucket", "opacity", [key(0, 255), key(28, 255), key(35, 0)])]
+    n, t = grow("splash", FX + "paint_splash.png", start=0.3, end=2.4, first=14, last=35)
+    out["Node_Bt_Tools_4"] = (bucket + n, bucket_t + t, 35)
+    return {f"elements_effect/{name}.csb": layout(name, nodes, effect_timeline(tracks, last))
+            for name, (nodes, tracks, last) in out.items()}
+
+
+BEAM = 255          # points: the beam's length along its x axis before scaling
+BEAM_ARRIVES = 15   # frame of its "removeself" event: the beam reaches its target
+
+
+def beam_layout(tool_id):
+    """Light beam of the colour tool tool_id: a beam of its colour grows from
+    the tool to the target along +x; the board clears the target at "removeself"."""
+    c = tool_id - 9
+    last = BEAM_ARRIVES + 3
+    nodes = [
+        sprite("beam", FX + f"light_beam_{c}.png", anchor=[0, 0.5], scale=[0, 1]),
+        sprite("spark", FX + "particle_sparkle.png", scale=1.2),
+    ]
+    tracks = [
+        track("beam", "scale", [key(0, [0, 1], "quadOut"), key(BEAM_ARRIVES, [1, 1])]),
+        track("spark", "position", [key(0, [0, 0], "quadOut"), key(BEAM_ARRIVES, [BEAM, 0])]),
+        track("spark", "rotation", [key(0, 0), key(last, 180)]),
+        track("", "event", [key(BEAM_ARRIVES, "removeself")]),
+    ]
+    return layout(f"Node_Effect_ID_{tool_id}_Light", nodes, effect_timeline(tracks, last))
 
 
 # ----------------------------------------------------------------------- main
@@ -344,6 +498,9 @@ def all_layouts():
     for a in (1, 2):
         out[f"elements_effect/Node_Effect_ADD_ID_{a}.csb"] = overlay_effect_layout(a)
     out["elements_effect/Node_Effect_ID_17_IceOpear.csb"] = ice_forming_layout()
+    out.update(tool_effect_layouts())
+    for t in range(10, 16):
+        out[f"elements_effect/Node_Effect_ID_{t}_Light.csb"] = beam_layout(t)
     return out
 
 

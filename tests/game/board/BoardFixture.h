@@ -28,6 +28,27 @@ namespace test {
 
 using Board = std::array<std::array<int, 9>, 9>;
 
+/// A board from nine rows of nine space-separated cell codes ("." for -1).
+inline Board parseBoard(const std::vector<std::string>& rows) {
+    Board b{};
+    for (size_t r = 0; r < 9 && r < rows.size(); ++r) {
+        std::istringstream in(rows[r]);
+        for (size_t c = 0; c < 9; ++c) {
+            std::string word;
+            in >> word;
+            b[r][c] = word == "." ? -1 : std::stoi(word);
+        }
+    }
+    return b;
+}
+
+/// Board rows as `BoardTest::colours()` prints them, one row per text.
+inline std::string rowsText(const std::vector<std::string>& rows) {
+    std::string out;
+    for (const auto& r : rows) out += r + "\n";
+    return out;
+}
+
 /// A board of one code everywhere.
 inline Board filledBoard(int code) {
     Board b{};
@@ -101,6 +122,13 @@ protected:
         return layer;
     }
 
+    /// The running scene; an empty one is started when none runs.
+    engine::Scene* scene() {
+        engine::Director& director = engine::Director::instance();
+        if (!director.runningScene()) director.runWithScene(engine::Scene::create());
+        return director.runningScene();
+    }
+
     ObjElement* at(int row, int col) const { return layer->elementMap[row][col]; }
     int colour(int row, int col) const { return at(row, col)->colorID; }
 
@@ -116,6 +144,38 @@ protected:
             out += '\n';
         }
         return out;
+    }
+
+    /// A tap (touch began and ended) at a point of the level layer.
+    void tapAt(engine::Vec2 local) {
+        const engine::Vec2 world = layer->toWorld(local);
+        auto& events = engine::Director::instance().events();
+        events.dispatchTouch(engine::EventDispatcher::Phase::Began, world);
+        events.dispatchTouch(engine::EventDispatcher::Phase::Ended, world);
+    }
+    /// A tap on the centre of a cell.
+    void tap(int row, int col) { tapAt(layer->cellCentre(row, col)); }
+
+    /// True when nothing on the board is moving or waiting: no clear being
+    /// resolved, no fall, no colour-tool sequence, no element changing kind.
+    bool idle() const {
+        if (layer->isBoardBusy || layer->isChangeToRunning || layer->isChangeLightRunning ||
+            layer->checkIsInDowning()) {
+            return false;
+        }
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 9; ++c)
+                if (at(r, c)->isChanging || at(r, c)->isChangeTarget) return false;
+        return true;
+    }
+    /// Runs frames until the board is idle; false (and a failure) after `limit` frames.
+    bool settle(int limit = 1200) {
+        for (int i = 0; i < limit; ++i) {
+            frames(1);
+            if (idle()) return true;
+        }
+        ADD_FAILURE() << "the board did not settle in " << limit << " frames";
+        return false;
     }
 
     void seconds(double s) { engine::Director::instance().advanceSeconds(s); }

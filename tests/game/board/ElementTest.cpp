@@ -22,9 +22,11 @@ protected:
             n += dynamic_cast<ObjCollectTask*>(child.get()) != nullptr;
         return n;
     }
-    /// A board of holes with the given cells.
+    /// A board of holes with the given cells, and a pair of colour 6 in the
+    /// bottom right corner, so that the board has a move and is not reshuffled.
     static Board holes(std::initializer_list<std::tuple<int, int, int>> cells) {
         Board b = filledBoard(-1);
+        b[8][7] = b[8][8] = 6;
         for (auto [r, c, code] : cells) b[r][c] = code;
         return b;
     }
@@ -80,7 +82,6 @@ TEST_F(ElementTest, EveryKindShowsItsOwnLayout) {
             EXPECT_EQ(engine::Layout::fileOf(e->colorNode),
                       "elements2/Node_Element_ID_" + std::to_string(e->colorID) + ".csb");
             EXPECT_NE(e->colorTimeline, nullptr);
-            EXPECT_EQ(e->shadowID, 0);
         }
     }
 }

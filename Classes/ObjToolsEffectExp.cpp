@@ -1,0 +1,90 @@
+#include "ObjToolsEffectExp.h"
+
+#include <string>
+
+#include "engine/core/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Timeline.h"
+
+using namespace engine;
+
+ObjToolsEffectExp* ObjToolsEffectExp::create(int kind) {
+    return createObject<ObjToolsEffectExp>(kind);
+}
+
+const char* ObjToolsEffectExp::layoutOf(int kind) {
+    switch (kind) {
+        case 0:
+            return "elements_effect/Node_Tool_RowCol.csb";
+        case 1:
+            return "elements_effect/Node_Tool_Exp7.csb";
+        case 2:
+            return "elements_effect/Node_Tool_Row3Col3.csb";
+        case 3:
+            return "elements_effect/Node_Effect_ID_3.csb";
+        case 4:
+            return "elements_effect/Node_Tool_ChangeClear.csb";
+        case 5:
+            return "elements_effect/Node_Bt_Tools_0.csb";
+        case 6:
+            return "elements_effect/Node_Bt_Tools_1.csb";
+        case 7:
+            return "elements_effect/Node_Bt_Tools_2.csb";
+        case 8:
+            return "elements_effect/Node_Bt_Tools_3.csb";
+        case 9:
+            return "elements_effect/Node_Bt_Tools_4.csb";
+        default:
+            return "";
+    }
+}
+
+ObjToolsEffectExp::~ObjToolsEffectExp() = default;
+
+bool ObjToolsEffectExp::init() {
+    return Node::init();
+}
+
+bool ObjToolsEffectExp::init(int effectKind) {
+    if (!init()) return false;
+    kind = effectKind;
+    const std::string file = layoutOf(effectKind);
+    if (file.empty()) {
+        log("tool effect: unknown kind %d", effectKind);
+    } else {
+        effectNode = Layout::load(file);
+    }
+    if (effectNode) {
+        addChild(effectNode);
+        effectTimeline = Timeline::createFor(effectNode);
+    }
+    if (effectTimeline) {
+        effectNode->runAction(effectTimeline);
+        effectTimeline->playFrom(0, true);
+        effectTimeline->setLastFrameCallback([this]() { EndOfDisAni(); });
+    } else {
+        // Without a timeline the effect ends at once, so that what waits for
+        // its end (a booster's resolution) still happens.
+        runAction(CallFunction::create([this]() { EndOfDisAni(); }));
+    }
+    return true;
+}
+
+void ObjToolsEffectExp::setEndAniCallFunc(EndCallback callback, int a, int b) {
+    endCallback = std::move(callback);
+    endA = a;
+    endB = b;
+}
+
+void ObjToolsEffectExp::EndOfDisAni() {
+    if (ended_) return;
+    ended_ = true;
+    RefPtr<ObjToolsEffectExp> keep(this);  // the parent may hold the last reference
+    if (endCallback) {
+        EndCallback callback = endCallback;
+        callback(endA, endB);
+    }
+    if (effectTimeline) effectTimeline->clearLastFrameCallback();
+    removeFromParent(true);
+}

@@ -1,0 +1,294 @@
+// Gravity, refill and obstacles: falls and their timing, refill from above,
+// fixed cells, overlays that stay with their cells, goods leaving the board,
+// and the end-of-move changes (jewels, ice).
+#include <gtest/gtest.h>
+
+#include "BoardFixture.h"
+
+namespace {
+
+using test::Board;
+using test::parseBoard;
+using test::rowsText;
+
+class GravityTest : public test::BoardTest {
+protected:
+    /// Clears a cell as a booster would (no move is made) and lets the board settle.
+    void clearAndSettle(std::initializer_list<std::pair<int, int>> cells) {
+        for (auto [r, c] : cells) at(r, c)->setDisExpByToos();
+        layer->isBoardBusy = true;
+        layer->DelayCheckDownLogic(0);
+        settle();
+    }
+    // Refill always draws colour 6, so that boards after settling are known.
+    static constexpr std::array<int, 9> kRefill6 = {6, 0, 0, 0, 0, 0, 0, 0, 0};
+};
+
+TEST_F(GravityTest, OneEmptyCellAtTheBottom) {
+    // Column 0 holds colours 1 and 2 alternately above a blank bottom cell.
+    start(parseBoard({"1 3 3 4 4 5 5 1 1", "2 3 3 4 4 5 5 1 1", "1 3 3 4 4 5 5 1 1", "2 3 3 4 4 5 5 1 1",
+                      "1 3 3 4 4 5 5 1 1", "2 3 3 4 4 5 5 1 1", "1 3 3 4 4 5 5 1 1", "2 3 3 4 4 5 5 1 1",
+                      "0 3 3 4 4 5 5 1 1"}),
+          {}, 20, kRefill6);
+    ObjElement* falling = at(7, 0);
+    layer->checkDownAndCreateNewElements();
+    EXPECT_EQ(at(8, 0), falling);
+    EXPECT_EQ(falling->mapRow, 8);
+    EXPECT_EQ(falling->localZOrder(), 9 - 8);
+    ObjElement* fresh = at(0, 0);
+    EXPECT_EQ(fresh->colorID, 6);
+    // The new element starts two rows above row 0.
+    EXPECT_EQ(fresh->position(), engine::Vec2(55, 896 + 152));
+    // One row takes 0.14 s (8.4 frames), the new element's three rows 0.18 s (10.8 frames).
+    frames(8);
+    EXPECT_TRUE(falling->isMovingDown);
+    frames(1);
+    EXPECT_FALSE(falling->isMovingDown);
+    EXPECT_EQ(falling->position(), layer->cellCentre(8, 0));
+    frames(1);
+    EXPECT_TRUE(fresh->isMovingDown);
+    EXPECT_TRUE(layer->checkIsInDowning());
+    frames(1);
+    EXPECT_FALSE(fresh->isMovingDown);
+    EXPECT_FALSE(layer->checkIsInDowning());
+    EXPECT_EQ(fresh->position(), layer->cellCentre(0, 0));
+    EXPECT_EQ(played("soundpop/land2.ogg"), 1);
+}
+
+TEST_F(GravityTest, NewElementsOfOneColumnArriveTogether) {
+    Board b = test::filledBoard(1);
+    b[0][4] = b[1][4] = b[2][4] = 0;
+    start(b, {}, 20, kRefill6);
+    layer->checkDownAndCreateNewElements();
+    // Created bottom first: row 2 starts 2 rows above row 0, row 1 three, row 0 four.
+    EXPECT_EQ(at(2, 4)->position().y, 896 + 2 * 76);
+    EXPECT_EQ(at(1, 4)->position().y, 896 + 3 * 76);
+    EXPECT_EQ(at(0, 4)->position().y, 896 + 4 * 76);
+    // Each travels four rows: 0.26 s, 15.6 frames.
+    frames(15);
+    for (int r = 0; r < 3; ++r) EXPECT_TRUE(at(r, 4)->isMovingDown);
+    frames(1);
+    for (int r = 0; r < 3; ++r) EXPECT_FALSE(at(r, 4)->isMovingDown);
+}
+
+TEST_F(GravityTest, ElementsFallThroughHolesAndStopAtFixedCells) {
+    start(parseBoard({
+              "1 17 24 19 2003 3 42 4 5",
+              ". 0  0  0  0    . 0  0 2",
+              "0 0  0  0  0    0 0  0 2",
+              "2 2  2  2  2    2 2  2 2",
+              "3 3  3  3  3    3 3  3 3",
+              "4 4  4  4  4    4 4  4 4",
+              "5 5  5  5  5    5 5  5 5",
+              "1 1  1  1  1    1 1  1 1",
+              "1 1  1  1  1    1 1  1 1",
+          }),
+          {}, 20, kRefill6);
+    layer->isBoardBusy = true;
+    layer->DelayCheckDownLogic(0);
+    settle();
+    EXPECT_EQ(colours(), rowsText({
+                             "6 17 24 19 3 6 42 6 5",
+                             ". 0 0 0 0 . 0 6 2",
+                             "1 0 0 0 0 3 0 4 2",
+                             "2 2 2 2 2 2 2 2 2",
+                             "3 3 3 3 3 3 3 3 3",
+                             "4 4 4 4 4 4 4 4 4",
+                             "5 5 5 5 5 5 5 5 5",
+                             "1 1 1 1 1 1 1 1 1",
+                             "1 1 1 1 1 1 1 1 1",
+                         }));
+    // The hole stays a hole, the locked element stays locked in place.
+    EXPECT_EQ(at(1, 0)->colorID, -1);
+    EXPECT_EQ(at(0, 4)->addID, 2);
+}
+
+TEST_F(GravityTest, ALockedBlankIsNeverRefilledAndHoldsWhatIsAbove) {
+    start(parseBoard({"1 1 1 1 1 1 1 1 1", "2000 1 1 1 1 1 1 1 1", "0 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 1",
+                      "1 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 1",
+                      "1 1 1 1 1 1 1 1 1"}),
+          {}, 20, kRefill6);
+    layer->isBoardBusy = true;
+    layer->DelayCheckDownLogic(0);
+    settle();
+    EXPECT_EQ(colour(0, 0), 1);
+    EXPECT_EQ(colour(1, 0), 0);
+    EXPECT_EQ(at(1, 0)->addID, 2);
+    EXPECT_EQ(colour(2, 0), 0);
+}
+
+TEST_F(GravityTest, OverlaysStayWithTheirCells) {
+    // A colour under a bubble above an empty cell: it falls, the bubble stays.
+    Board b = test::filledBoard(1);
+    b[3][2] = 1004;
+    b[4][2] = 0;
+    start(b, {{-1, 5}}, 20, kRefill6);
+    engine::Node* bubble = layer->addIDAniMap[3][2];
+    ASSERT_NE(bubble, nullptr);
+    ObjElement* falling = at(3, 2);
+    layer->isBoardBusy = true;
+    layer->DelayCheckDownLogic(0);
+    settle();
+    EXPECT_EQ(at(4, 2), falling);
+    EXPECT_EQ(falling->colorID, 4);
+    EXPECT_EQ(falling->addID, 0);
+    // What fell into the bubble's cell took the bubble over.
+    EXPECT_EQ(at(3, 2)->colorID, 1);
+    EXPECT_EQ(at(3, 2)->addID, 1);
+    EXPECT_EQ(layer->addIDAniMap[3][2], bubble);
+    EXPECT_EQ(bubble->position(), layer->cellCentre(3, 2));
+    // ... and loses it when it is cleared.
+    at(3, 2)->setDisExp(false);
+    EXPECT_EQ(layer->addIDAniMap[3][2], nullptr);
+    EXPECT_EQ(uiData::curTaskNum[0], 4);
+}
+
+TEST_F(GravityTest, GoodsLeaveFromTheLowestRealCellOfTheirColumn) {
+    start(parseBoard({
+              "1 2 3 1 2 3 1 2 3",
+              "2 3 1 2 3 1 2 3 1",
+              "3 1 2 3 1 2 3 1 2",
+              "1 2 3 1 2 3 1 2 3",
+              "2 3 1 2 3 1 2 3 1",
+              "3 1 2 3 1 2 3 1 2",
+              "1 2 3 1 2 3 1 2 3",
+              "30 2032 3 1 2 3 1 2 3",
+              ". . 2 3 1 2 3 1 2",
+          }),
+          {{30, 1}, {32, 1}}, 20, kRefill6);
+    layer->isBoardBusy = true;
+    layer->DelayCheckDownLogic(0);
+    settle();
+    // The goods above the hole are collected; the locked goods stay.
+    EXPECT_EQ(uiData::curTaskNum[0], 0);
+    EXPECT_EQ(uiData::curTaskNum[1], 1);
+    EXPECT_EQ(colour(7, 1), 32);
+    EXPECT_EQ(colour(8, 0), -1);
+    // The column fell by one and was refilled from above.
+    EXPECT_EQ(colour(7, 0), 1);
+    EXPECT_EQ(colour(0, 0), 6);
+}
+
+TEST_F(GravityTest, GoodsAreCollectedAsTheyReachTheBottom) {
+    Board b = test::filledBoard(1);
+    b[6][5] = 31;
+    b[7][5] = 0;
+    b[8][5] = 0;
+    start(b, {{31, 1}}, 20, kRefill6);
+    layer->isBoardBusy = true;
+    layer->DelayCheckDownLogic(0);
+    settle();
+    EXPECT_EQ(uiData::curTaskNum[0], 0);
+    for (int r = 0; r < 9; ++r) EXPECT_EQ(colour(r, 5), r < 3 ? 6 : 1) << r;
+    // Two passes: the fall, then the refill of the goods' cell.
+    EXPECT_EQ(played("soundpop/land2.ogg"), 2);
+}
+
+TEST_F(GravityTest, IceSpreadsToOneNeighbourOfTheLowestLeftmostIceAfterAMove) {
+    const std::vector<std::string> rows = {
+        "1 3 1 3 1 3 1 3 1",   //
+        "3 17 3 1 3 1 3 1 3",  // ice with colour neighbours
+        "1 3 1 3 1 3 1 3 1",   //
+        "3 1 3 1 3 1 3 4 4",   // a pair that stays, so the board keeps a move
+        "1 3 1 3 1 3 1 3 1",   //
+        "3 1 3 1 3 1 3 1 3",   //
+        "1 3 1 3 17 3 1 3 1",  // the lowest ice: its left neighbour freezes
+        "3 1 3 1 3 1 3 1 3",   //
+        "5 5 2 1 3 1 3 1 3",
+    };
+    start(parseBoard(rows), {}, 20, kRefill6);
+    tap(8, 0);
+    settle();
+    EXPECT_EQ(colour(6, 3), 17);
+    EXPECT_EQ(colour(6, 5), 3);
+    EXPECT_EQ(colour(1, 2), 3);  // the upper ice did not spread
+    int ice = 0;
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) ice += colour(r, c) == 17;
+    EXPECT_EQ(ice, 3);
+}
+
+TEST_F(GravityTest, IceSkipsLockedAndObstacleNeighbours) {
+    start(parseBoard({
+              "1 3 1 3 1 3 1 3 1",
+              "3 1 3 1 3 1 3 1 3",
+              "1 3 1 3 1 3 1 3 1",
+              "3 1 3 1 3 1 3 4 4",
+              "1 3 1 3 1 3 1 3 1",
+              "3 1 3 1 16 1 3 1 3",
+              "1 3 1 2003 17 16 1 3 1",
+              "3 1 3 1 3 1 3 1 3",
+              "5 5 2 1 3 1 3 1 3",
+          }),
+          {}, 20, kRefill6);
+    tap(8, 0);
+    settle();
+    // Left is locked, right and up are obstacles: the cell below freezes.
+    EXPECT_EQ(colour(6, 3), 3);
+    EXPECT_EQ(colour(7, 4), 17);
+}
+
+TEST_F(GravityTest, NoIceSpreadsAfterAMoveThatBrokeIce) {
+    const std::vector<std::string> rows = {
+        "1 3 1 3 1 3 1 3 1",  "3 1 3 1 3 1 3 1 3",  "1 3 1 3 1 3 1 3 1",
+        "3 1 3 1 3 1 3 4 4",  "1 3 1 3 1 3 1 3 1",  "3 1 3 1 3 1 3 1 3",
+        "1 3 1 3 17 3 1 3 1", "17 1 3 1 3 1 3 1 3", "5 5 2 1 3 1 3 1 3",
+    };
+    start(parseBoard(rows), {}, 20, kRefill6);
+    tap(8, 0);  // the pair of 5 breaks the ice above it
+    settle();
+    EXPECT_EQ(colour(6, 3), 3);
+    EXPECT_EQ(colour(6, 5), 3);
+    EXPECT_EQ(colour(6, 4), 17);
+    EXPECT_TRUE(LayerZoppel::isIceElementCanExtend);
+    // The next move spreads again.
+    tap(3, 7);
+    settle();
+    EXPECT_EQ(colour(6, 3), 17);
+}
+
+TEST_F(GravityTest, JewelsChangeAfterAMoveButNotAfterABoosterClear) {
+    Board b = test::filledBoard(1);
+    b[0][0] = 45;
+    b[8][8] = 48;
+    b[4][4] = 2;
+    b[4][5] = 2;
+    start(b, {}, 20, kRefill6);
+    ASSERT_EQ(data.mapJewelIDs, (std::vector<int>{45, 48}));
+    bool changed = false;
+    for (int i = 0; i < 12 && !changed; ++i) {
+        clearAndSettle({{4, 4}});
+        EXPECT_EQ(colour(0, 0), 45);
+        EXPECT_EQ(colour(8, 8), 48);
+        // The board still has the jewels' starting colours; a tap makes a move.
+        layer->isMoveMade = true;
+        layer->isBoardBusy = true;
+        layer->DelayCheckDownLogic(0);
+        settle();
+        changed = colour(0, 0) != 45 || colour(8, 8) != 48;
+        EXPECT_FALSE(layer->isMoveMade);
+    }
+    EXPECT_TRUE(changed);
+}
+
+TEST_F(GravityTest, EveryRequestIsAPassAndAPassOverASettledBoardMovesNothing) {
+    start(test::filledBoard(2), {}, 20, kRefill6);
+    layer->DelayCheckDownLogic(0.1f);
+    layer->DelayCheckDownLogic(0.2f);
+    seconds(1);
+    EXPECT_EQ(played("soundpop/land2.ogg"), 2);
+    EXPECT_EQ(colours(), rowsText(std::vector<std::string>(9, "2 2 2 2 2 2 2 2 2")));
+}
+
+TEST_F(GravityTest, WithoutRefillColoursEmptyCellsStayEmpty) {
+    Board b = test::filledBoard(3);
+    b[0][0] = 0;
+    start(b, {}, 20, {0, 0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(data.mapColorIDs.empty());
+    layer->isBoardBusy = true;
+    layer->DelayCheckDownLogic(0);
+    settle();
+    EXPECT_EQ(colour(0, 0), 0);
+}
+
+}  // namespace
