@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Files.h"
 #include "engine/core/WallClock.h"
+#include "engine/ui/Timeline.h"
 #include "uiLives.h"
 
 using namespace engine;
@@ -35,6 +36,8 @@ bool AppDelegate::onLaunched() {
     director.setAnimationInterval(1.0 / 60);
     CreateTimeThread();
     Files::instance().addSearchPath("res");
+    // Sounds keyed in layout timelines obey the effects switch like every other effect.
+    Timeline::setSoundPlayer([](const std::string& file) { MusicHelper::shared()->playEffect(file.c_str(), false); });
     director.runWithScene(LayerLogo::createScene());
     return true;
 }

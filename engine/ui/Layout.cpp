@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -226,7 +227,8 @@ private:
             return nullptr;
         }
         const auto& factory = particleFactory();
-        return factory ? factory(path) : nullptr;
+        if (factory) return factory(path);
+        return ParticleSystem::create(path);
     }
 
     std::vector<std::string> building_;            // full paths of the layouts being built, outermost first

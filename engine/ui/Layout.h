@@ -65,8 +65,8 @@ public:
     static std::string fileOf(const Node* node);
 
     /// Makes the nodes of kind "Particle": `factory(fullPath)` answers a node
-    /// showing the particle file, or null. Without a factory (or when it answers
-    /// null) a particle node is a plain node.
+    /// showing the particle file, or null (then a plain node stands in). Without
+    /// a factory the engine's particle system is used.
     static void setParticleFactory(std::function<Node*(const std::string& fullPath)> factory);
 
     /// Forgets the parsed layout files kept for reuse (a file that changed on

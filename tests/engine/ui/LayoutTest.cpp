@@ -57,7 +57,7 @@ TEST_F(LayoutTest, EveryNodeKindIsBuiltWithItsCommonAndOwnKeys) {
         {"ScrollView_map", "ScrollView"},
         {"Image_icon", "ImageView"},
         {"Text_note", "TextLabel"},
-        {"Particle_spark", "Node"},
+        {"Particle_spark", "ParticleSystem"},
         {"Panel_plain", "Panel"},
     };
     for (const auto& [name, kind] : kinds) {
