@@ -26,9 +26,9 @@ void HostBridge::setPlatform(HostBridge* host) {
     platformHost.store(host);
 }
 
-DesktopHost& HostBridge::desktop() {
+DesktopStandIn& HostBridge::desktop() {
     // Never destroyed: calls may come while static objects are torn down.
-    static auto* host = new DesktopHost();
+    static auto* host = new DesktopStandIn();
     return *host;
 }
 
@@ -37,15 +37,15 @@ RecordingHost& HostBridge::recorder() {
     return *host;
 }
 
-void DesktopHost::showFullAd(const std::string& tag) {
+void DesktopStandIn::showFullAd(const std::string& tag) {
     engine::log("host: showFullAd \"%s\"", tag.c_str());
 }
 
-void DesktopHost::showBanner(int position) {
+void DesktopStandIn::showBanner(int position) {
     engine::log("host: showBanner %d", position);
 }
 
-void DesktopHost::onQuit() {
+void DesktopStandIn::onQuit() {
     if (quitHook_) {
         engine::log("host: onQuit");
         quitHook_();
@@ -54,6 +54,6 @@ void DesktopHost::onQuit() {
     }
 }
 
-void DesktopHost::rate() {
+void DesktopStandIn::rate() {
     engine::log("host: rate");
 }

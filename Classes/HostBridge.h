@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-class DesktopHost;
+class DesktopStandIn;
 class RecordingHost;
 
 /// The receiver of the game's four calls to the application's host: the Java
@@ -36,7 +36,7 @@ public:
     static void setPlatform(HostBridge* host);
 
     /// The desktop stand-in (one per process).
-    static DesktopHost& desktop();
+    static DesktopStandIn& desktop();
     /// The recording stand-in of the headless runner and the tests (one per
     /// process).
     static RecordingHost& recorder();
@@ -44,7 +44,7 @@ public:
 
 /// The desktop stand-in: "onQuit" calls the quit hook the desktop program
 /// sets (it ends the program's loop), the other calls log one line each.
-class DesktopHost : public HostBridge {
+class DesktopStandIn : public HostBridge {
 public:
     using QuitHook = std::function<void()>;
 
