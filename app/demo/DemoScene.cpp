@@ -99,8 +99,8 @@ Scene* createDemoScene(int page) {
     // A label-like sprite that fades in and out.
     Node* label = pictureOr("pictures/fx/particle_dot.png", {255, 255, 255, 255}, {360, 40});
     label->runAction(Repeat::forever(Sequence::create({FadeTo::create(0.8, 60), FadeTo::create(0.8, 255)})));
-    panel->addChild(label);
-    label->setPosition(size.width / 2, 90);
+    label->setPosition(size.width / 2, size.height - 90);
+    scene->addChild(label, 1);  // not in the panel: its colour would tint the label
 
     // A button: pressed it shrinks a little, released on it it opens the other
     // page with the next transition.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <functional>
 #include <memory>
@@ -153,6 +154,30 @@ TEST_F(ScreenshotTest, AFailedLaunchOrAnUnwritableFileIsAnError) {
     DesktopHost failing(std::make_unique<Failing>(), again);
     EXPECT_EQ(failing.run(), 1);
     EXPECT_TRUE(capture.contains("did not launch"));
+}
+
+TEST_F(ScreenshotTest, TheWindowShowsWhatTheOffscreenShotShows) {
+    // The window path (a window of SDL's offscreen video driver, drawn by the
+    // software renderer and read back) against the offscreen screenshot.
+    const Image offscreen = shoot(fixtureScene, 45);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    DesktopOptions options;
+    options.windowShot = dir.path() + "window.png";
+    options.after = 0.75;
+    options.windowSize = {720, 1280};
+    options.software = true;
+    DesktopHost host(std::make_unique<SceneApp>(fixtureScene, nullptr), options);
+    ASSERT_EQ(host.run(), 0);
+    Image window;
+    ASSERT_TRUE(loadImage(options.windowShot, window));
+    ASSERT_EQ(window.width, 720);
+    ASSERT_EQ(window.height, 1280);
+    long differing = 0;
+    for (std::size_t i = 0; i < window.pixels.size(); ++i) {
+        const Color4 a = window.pixels[i], b = offscreen.pixels[i];
+        if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 // Halfway through a transition of one second from a red scene to a blue one:

@@ -21,6 +21,8 @@ namespace {
 
 DesktopHost* running = nullptr;
 
+static_assert(DesktopInput::kLeftButton == SDL_BUTTON_LEFT, "mouse button numbers are SDL's");
+
 /// The longest frame fed to the director: after a stall the game moves on by
 /// this much, not by the whole stall.
 constexpr double kLongestFrame = 0.1;
@@ -101,6 +103,51 @@ bool parseDesktopOptions(int argc, const char* const* argv, DesktopOptions& opti
         return false;
     }
     return true;
+}
+
+Vec2 DesktopInput::toDesign(Vec2 windowPoint) const {
+    const View* view = Director::instance().view();
+    return view ? view->windowToDesign(windowPoint) : windowPoint;
+}
+
+void DesktopInput::buttonDown(int button, Vec2 windowPoint) {
+    if (button != kLeftButton || touching_ || background_) return;
+    touching_ = true;
+    last_ = toDesign(windowPoint);
+    Director::instance().events().dispatchTouch(EventDispatcher::Phase::Began, last_);
+}
+
+void DesktopInput::motion(Vec2 windowPoint) {
+    if (!touching_) return;
+    last_ = toDesign(windowPoint);
+    Director::instance().events().dispatchTouch(EventDispatcher::Phase::Moved, last_);
+}
+
+void DesktopInput::buttonUp(int button, Vec2 windowPoint) {
+    if (button != kLeftButton || !touching_) return;
+    touching_ = false;
+    last_ = toDesign(windowPoint);
+    Director::instance().events().dispatchTouch(EventDispatcher::Phase::Ended, last_);
+}
+
+void DesktopInput::backKey(bool pressed) {
+    Director::instance().events().dispatchKey(KeyCode::Back, pressed);
+}
+
+void DesktopInput::focusLost() {
+    if (background_) return;
+    background_ = true;
+    if (touching_) {
+        touching_ = false;
+        Director::instance().events().dispatchTouch(EventDispatcher::Phase::Cancelled, last_);
+    }
+    if (app_) app_->onBackground();
+}
+
+void DesktopInput::focusGained() {
+    if (!background_) return;
+    background_ = false;
+    if (app_) app_->onForeground();
 }
 
 DesktopHost::DesktopHost(std::unique_ptr<Application> app, DesktopOptions options)
@@ -248,26 +295,7 @@ int DesktopHost::runWindow() {
             quit_ = true;
         }
 
-        bool touching = false, background = false;
-        Vec2 lastTouch;
-        auto design = [&](int x, int y) {
-            View* view = director.view();
-            return view ? view->windowToDesign(Vec2(float(x), float(y))) : Vec2(float(x), float(y));
-        };
-        auto toBackground = [&] {
-            if (background) return;
-            background = true;
-            if (touching) {
-                touching = false;
-                director.events().dispatchTouch(EventDispatcher::Phase::Cancelled, lastTouch);
-            }
-            if (app_) app_->onBackground();
-        };
-        auto toForeground = [&] {
-            if (!background) return;
-            background = false;
-            if (app_) app_->onForeground();
-        };
+        DesktopInput input(app_.get());
 
         const int64_t shotFrames = shot ? framesIn(options_.after) : 0;
         int64_t framesRun = 0;
@@ -284,43 +312,34 @@ int DesktopHost::runWindow() {
                         if (shot) break;  // a shot runs the same whatever the window manager does
                         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                             event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                            toBackground();
+                            input.focusLost();
                         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                                    event.window.event == SDL_WINDOWEVENT_RESTORED) {
-                            toForeground();
+                            input.focusGained();
                         }
                         break;
                     case SDL_APP_WILLENTERBACKGROUND:
-                        toBackground();
+                        input.focusLost();
                         break;
                     case SDL_APP_DIDENTERFOREGROUND:
-                        toForeground();
+                        input.focusGained();
                         break;
                     case SDL_MOUSEBUTTONDOWN:
-                        if (event.button.button == SDL_BUTTON_LEFT && !touching && !background) {
-                            touching = true;
-                            lastTouch = design(event.button.x, event.button.y);
-                            director.events().dispatchTouch(EventDispatcher::Phase::Began, lastTouch);
-                        }
+                        input.buttonDown(event.button.button,
+                                         Vec2(float(event.button.x), float(event.button.y)));
                         break;
                     case SDL_MOUSEMOTION:
-                        if (touching) {
-                            lastTouch = design(event.motion.x, event.motion.y);
-                            director.events().dispatchTouch(EventDispatcher::Phase::Moved, lastTouch);
-                        }
+                        input.motion(Vec2(float(event.motion.x), float(event.motion.y)));
                         break;
                     case SDL_MOUSEBUTTONUP:
-                        if (event.button.button == SDL_BUTTON_LEFT && touching) {
-                            touching = false;
-                            lastTouch = design(event.button.x, event.button.y);
-                            director.events().dispatchTouch(EventDispatcher::Phase::Ended, lastTouch);
-                        }
+                        input.buttonUp(event.button.button,
+                                       Vec2(float(event.button.x), float(event.button.y)));
                         break;
                     case SDL_KEYDOWN:
                     case SDL_KEYUP:
                         if (!event.key.repeat &&
                             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-                            director.events().dispatchKey(KeyCode::Back, event.type == SDL_KEYDOWN);
+                            input.backKey(event.type == SDL_KEYDOWN);
                         }
                         break;
                     default:

@@ -37,6 +37,36 @@ struct DesktopOptions {
 bool parseDesktopOptions(int argc, const char* const* argv, DesktopOptions& options,
                          std::vector<std::string>* rest = nullptr);
 
+/// The window's input in the engine's terms: the left mouse button is the one
+/// finger (window points, y down, become design points through the director's
+/// view), the back key is delivered as pressed and released, and losing the
+/// window (focus lost, minimised) sends the app to the background once, a
+/// touch in progress being cancelled; getting it back brings the app to the
+/// foreground once.
+class DesktopInput {
+public:
+    /// Mouse button numbers as the window reports them.
+    static constexpr int kLeftButton = 1;
+
+    /// Reports background and foreground to `app` (not owned; may be null).
+    explicit DesktopInput(Application* app) : app_(app) {}
+    void buttonDown(int button, Vec2 windowPoint);
+    void buttonUp(int button, Vec2 windowPoint);
+    void motion(Vec2 windowPoint);
+    void backKey(bool pressed);
+    void focusLost();
+    void focusGained();
+    bool inBackground() const { return background_; }
+    bool touching() const { return touching_; }
+
+private:
+    Vec2 toDesign(Vec2 windowPoint) const;
+    Application* app_;
+    bool touching_ = false;
+    bool background_ = false;
+    Vec2 last_;
+};
+
 /// Runs an application in a window on the real clock: the design area is
 /// stretched to the window (which may be resized), frames are as long as
 /// measured (at most 0.1 s) and at most one per animation interval; the left
