@@ -11,6 +11,7 @@
 #include "AppDelegate.h"
 #include "HostBridge.h"
 #include "LayerBase.h"
+#include "LevelDump.h"
 #include "PlayerDump.h"
 #include "Tools.h"
 #include "engine/audio/AudioEngine.h"
@@ -258,6 +259,55 @@ bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
         out << dump() << '\n';
         return true;
     }
+    if (verb == "level") {
+        if (!wantWords(c, 2, error)) return false;
+        auto index = parseInt(c.words[1]);
+        if (!index || *index < 0 || *index > 100000) {
+            error = "level needs a level index of 0 or more";
+            return false;
+        }
+        RefPtr<Scene> level(openLevel(static_cast<int>(*index), error));
+        if (!level) return false;
+        // The level scene takes over at the end of the next frame, unless a
+        // screen's own scene change (the logo moving on) comes in the same frame.
+        Director& director = Director::instance();
+        for (int i = 0; i < 10 && director.runningScene() != level.get(); ++i) {
+            if (director.nextScene() != level.get()) director.replaceScene(level.get());
+            frames(1);
+        }
+        if (director.runningScene() != level.get()) {
+            error = "the level scene did not start";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "tapcell") {
+        if (!wantWords(c, 3, error)) return false;
+        auto row = parseInt(c.words[1]);
+        auto col = parseInt(c.words[2]);
+        if (!row || !col || *row < 0 || *row > 8 || *col < 0 || *col > 8) {
+            error = "tapcell needs a ROW and a COL of 0 to 8";
+            return false;
+        }
+        Vec2 at;
+        if (!cellCentre(static_cast<int>(*row), static_cast<int>(*col), at, error)) return false;
+        host_->tap(at);
+        return true;
+    }
+    if (verb == "settle") {
+        if (!wantWords(c, 1, error)) return false;
+        if (!runningLevel()) {
+            error = "settle needs a level scene";
+            return false;
+        }
+        constexpr int kSettleFrames = 3600;
+        for (int i = 0; i < kSettleFrames && !isLevelIdle(); ++i) frames(1);
+        if (!isLevelIdle()) {
+            error = "the board did not settle within " + std::to_string(kSettleFrames) + " frames";
+            return false;
+        }
+        return true;
+    }
     error = "unknown command '" + verb + "'";
     return false;
 }
@@ -312,6 +362,8 @@ std::string Runner::dump() const {
     out.EndArray();
     out.Key("player");
     writePlayer(out);
+    out.Key("level");
+    writeLevel(out);
     out.Key("host");
     out.StartArray();
     for (const auto& call : HostBridge::recorder().calls()) {

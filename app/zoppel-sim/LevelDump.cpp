@@ -1,0 +1,152 @@
+#include "LevelDump.h"
+
+#include "LayerZoppel.h"
+#include "ObjElement.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "uiData.h"
+
+using namespace engine;
+
+namespace sim {
+
+LayerZoppel* runningLevel() {
+    Scene* scene = Director::instance().runningScene();
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) scene = transition->incoming();
+    if (!scene) return nullptr;
+    for (const auto& child : scene->children()) {
+        if (auto* level = dynamic_cast<LayerZoppel*>(child.get())) return level;
+    }
+    return nullptr;
+}
+
+namespace {
+
+bool boardBuilt(const LayerZoppel* level) {
+    return level && level->elementMap.size() == LayerZoppel::ROWS &&
+           level->addIDAniMap.size() == LayerZoppel::ROWS;
+}
+
+}  // namespace
+
+bool isLevelIdle() {
+    LayerZoppel* level = runningLevel();
+    if (!boardBuilt(level)) return false;
+    if (level->isBoardBusy || level->isChangeToRunning || level->isChangeLightRunning ||
+        level->checkIsInDowning()) {
+        return false;
+    }
+    for (int r = 0; r < LayerZoppel::ROWS; ++r) {
+        for (int c = 0; c < LayerZoppel::COLS; ++c) {
+            const ObjElement* e = level->elementAt(r, c);
+            if (e && (e->isChanging || e->isChangeTarget)) return false;
+        }
+    }
+    return true;
+}
+
+void writeLevel(JsonWriter& out) {
+    LayerZoppel* level = runningLevel();
+    if (!boardBuilt(level)) {
+        out.Null();
+        return;
+    }
+    out.StartObject();
+    out.Key("board");
+    out.StartArray();
+    for (int r = 0; r < LayerZoppel::ROWS; ++r) {
+        out.StartArray();
+        for (int c = 0; c < LayerZoppel::COLS; ++c) {
+            const ObjElement* e = level->elementAt(r, c);
+            out.StartArray();
+            out.Int(e ? e->colorID : -1);
+            out.Int(e ? e->addID : 0);
+            out.EndArray();
+        }
+        out.EndArray();
+    }
+    out.EndArray();
+    out.Key("bubbles");
+    out.StartArray();
+    for (int r = 0; r < LayerZoppel::ROWS; ++r) {
+        for (int c = 0; c < LayerZoppel::COLS; ++c) {
+            if (!level->addIDAniMap[static_cast<size_t>(r)][static_cast<size_t>(c)]) continue;
+            out.StartArray();
+            out.Int(r);
+            out.Int(c);
+            out.EndArray();
+        }
+    }
+    out.EndArray();
+    out.Key("hint");
+    out.StartArray();
+    for (const auto& e : level->hintElements) {
+        out.StartArray();
+        out.Int(e->mapRow);
+        out.Int(e->mapCol);
+        out.EndArray();
+    }
+    out.EndArray();
+    out.Key("mapLeft");
+    out.Int(level->mapLeft);
+    out.Key("mapTop");
+    out.Int(level->mapTop);
+    out.Key("touchRow");
+    out.Int(level->touchRow);
+    out.Key("touchCol");
+    out.Int(level->touchCol);
+    out.Key("isBoardBusy");
+    out.Bool(level->isBoardBusy);
+    out.Key("isGameOver");
+    out.Bool(level->isGameOver);
+    out.Key("isChangeToRunning");
+    out.Bool(level->isChangeToRunning);
+    out.Key("isChangeLightRunning");
+    out.Bool(level->isChangeLightRunning);
+    out.Key("isMoveMade");
+    out.Bool(level->isMoveMade);
+    out.Key("isAutoShuffleUsed");
+    out.Bool(level->isAutoShuffleUsed);
+    out.Key("isIceElementCanExtend");
+    out.Bool(LayerZoppel::isIceElementCanExtend);
+    out.Key("changeToElements");
+    out.Uint64(level->changeToElements.size());
+    out.Key("falling");
+    out.Bool(level->checkIsInDowning());
+    out.Key("idle");
+    out.Bool(isLevelIdle());
+    out.EndObject();
+}
+
+Scene* openLevel(int levelIndex, std::string& error) {
+    if (levelIndex < 0) {
+        error = "a level index is 0 or more";
+        return nullptr;
+    }
+    for (int& count : uiData::curBtToolNum) count = -1;
+    if (!uiData::getInstance()->loadZoppelMapData(levelIndex)) {
+        error = "the level file of level index " + std::to_string(levelIndex) + " could not be loaded";
+        return nullptr;
+    }
+    uiData::setCurMapID(levelIndex);
+    uiData::setCurDifficut(0);
+    Scene* scene = LayerZoppel::createScene();
+    Director::instance().replaceScene(scene);
+    return scene;
+}
+
+bool cellCentre(int row, int col, Vec2& at, std::string& error) {
+    LayerZoppel* level = runningLevel();
+    if (!boardBuilt(level)) {
+        error = "no level scene runs";
+        return false;
+    }
+    if (!LayerZoppel::onBoard(row, col)) {
+        error = "cells are rows and columns 0 to 8";
+        return false;
+    }
+    at = level->toWorld(level->cellCentre(row, col));
+    return true;
+}
+
+}  // namespace sim

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <string>
+
+#include "engine/core/Geometry.h"
+
+class LayerZoppel;
+namespace engine {
+class Scene;
+}
+
+namespace sim {
+
+using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+/// The level scene that runs now (the incoming scene during a transition), or null.
+LayerZoppel* runningLevel();
+
+/// Writes the board of the running level scene as one JSON object: `board`
+/// (9 rows, top row first, each of 9 [colour id, add-id] pairs; a hole is
+/// [-1, 0], a blank cell [0, add-id]), `bubbles` ([row, col] of the cells with
+/// a bubble node), `hint` ([row, col] of the hint group), `mapLeft`, `mapTop`,
+/// `touchRow`, `touchCol`, the flags `isBoardBusy`, `isGameOver`,
+/// `isChangeToRunning`, `isChangeLightRunning`, `isMoveMade`,
+/// `isAutoShuffleUsed`, `isIceElementCanExtend`, `changeToElements` (how many
+/// converted tools wait), `falling` and `idle` (see `isLevelIdle`). Null when
+/// no level scene runs.
+void writeLevel(JsonWriter& out);
+
+/// Opens level index `levelIndex` as the level entry screen and the loading
+/// screen do: the booster slots are emptied, the level file is loaded into the
+/// level tables, `uiData::curMapID` is set and the running scene is replaced
+/// by a new level scene (at the end of the next frame's update). Answers that
+/// scene, or null with `error` saying why when the index is negative or the
+/// file cannot be loaded.
+engine::Scene* openLevel(int levelIndex, std::string& error);
+
+/// True when a level scene runs and its board is idle: no clear being resolved,
+/// no element falling, no colour-tool sequence or beam on its way, and no
+/// element changing kind (layer peeling, box turning, ice forming).
+bool isLevelIdle();
+
+/// The centre of a board cell in design coordinates; false with `error` when no
+/// level scene runs or the cell is off the board.
+bool cellCentre(int row, int col, engine::Vec2& at, std::string& error);
+
+}  // namespace sim
