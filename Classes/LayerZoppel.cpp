@@ -584,6 +584,9 @@ void LayerZoppel::updateChangeAniAction(float /*dt*/) {
     if (changeToElements.empty()) {
         isChangeToRunning = false;
         isChangeLightRunning = false;
+        // A settle check during the sequence may have cleared the busy flag;
+        // the board is not idle until the pass asked for here has settled it.
+        isBoardBusy = true;
         DelayCheckDownLogic(0.25f);
         unschedule("changeTo");
         return;

@@ -1,0 +1,321 @@
+// Tool elements: single tools and their areas, chain reactions, pairs and
+// their combined effects, colour-tool light beams and converted tools.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "BoardFixture.h"
+
+namespace {
+
+using test::Board;
+using test::parseBoard;
+using test::rowsText;
+
+constexpr std::array<int, 9> kRefill6 = {6, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// A checkerboard of 1 and 2: no colour 3 and no group anywhere.
+Board checker12() {
+    Board b{};
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) b[r][c] = (r + c) % 2 ? 2 : 1;
+    return b;
+}
+
+class ToolTest : public test::BoardTest {
+protected:
+    /// The cells whose colour id is 0 now.
+    std::set<std::pair<int, int>> blanks() const {
+        std::set<std::pair<int, int>> out;
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 9; ++c)
+                if (colour(r, c) == 0) out.insert({r, c});
+        return out;
+    }
+    static std::set<std::pair<int, int>> rows(std::initializer_list<int> rs) {
+        std::set<std::pair<int, int>> out;
+        for (int r : rs)
+            for (int c = 0; c < 9; ++c) out.insert({r, c});
+        return out;
+    }
+    static std::set<std::pair<int, int>> cols(std::initializer_list<int> cs) {
+        std::set<std::pair<int, int>> out;
+        for (int c : cs)
+            for (int r = 0; r < 9; ++r) out.insert({r, c});
+        return out;
+    }
+    static std::set<std::pair<int, int>> both(std::set<std::pair<int, int>> a,
+                                              const std::set<std::pair<int, int>>& b) {
+        a.insert(b.begin(), b.end());
+        return a;
+    }
+    int effects() const {
+        int n = 0;
+        for (const auto& child : layer->children())
+            n += std::string(child->kindName()) == "ObjToolsEffectExp";
+        return n;
+    }
+};
+
+TEST_F(ToolTest, ARowToolClearsItsRowAndFiresTheToolsInIt) {
+    start(parseBoard({
+              "1 3 1 3 1 3 1 3 1",
+              "3 1 3 1 3 1 3 1 3",
+              "1 3 1 3 1 3 1 3 1",
+              "3 1 3 1 3 1 3 1 3",
+              "7 16 1000 30 2033 8 22 2 3",
+              "3 1 3 1 3 1 3 1 3",
+              "1 3 1 3 1 3 1 3 1",
+              "3 1 3 1 3 1 3 1 3",
+              "1 3 1 3 1 3 1 3 1",
+          }),
+          {{-1, 1}, {-2, 1}, {22, 1}}, 20, kRefill6);
+    tap(4, 0);
+    EXPECT_TRUE(layer->isBoardBusy);
+    EXPECT_EQ(uiData::curTaskMoveSteps, 19);
+    // Obstacles and the bubble go, unlocked goods stay, locked goods lose the
+    // lock, the column tool fires its own column.
+    EXPECT_EQ(colours(), rowsText({
+                             "1 3 1 3 1 0 1 3 1",
+                             "3 1 3 1 3 0 3 1 3",
+                             "1 3 1 3 1 0 1 3 1",
+                             "3 1 3 1 3 0 3 1 3",
+                             "0 0 0 30 33 0 21 0 0",
+                             "3 1 3 1 3 0 3 1 3",
+                             "1 3 1 3 1 0 1 3 1",
+                             "3 1 3 1 3 0 3 1 3",
+                             "1 3 1 3 1 0 1 3 1",
+                         }));
+    EXPECT_EQ(at(4, 2)->addID, 0);
+    EXPECT_EQ(layer->addIDAniMap[4][2], nullptr);
+    EXPECT_EQ(at(4, 4)->addID, 0);
+    EXPECT_EQ(uiData::curTaskNum[0], 0);
+    EXPECT_EQ(uiData::curTaskNum[1], 0);
+    EXPECT_EQ(uiData::curTaskNum[2], 0);
+    EXPECT_EQ(played("soundpop/swap.lineline.mp3"), 2);
+    // 200 for the tapped tool, 50 for each of the 16 things cleared.
+    EXPECT_EQ(uiData::curScore, 200 + 16 * 50);
+    settle();
+    EXPECT_EQ(colours(), rowsText({
+                             "6 6 6 3 1 6 1 6 6",
+                             "1 3 1 1 3 6 3 3 1",
+                             "3 1 3 3 1 6 1 1 3",
+                             "1 3 1 1 3 6 3 3 1",
+                             "3 1 3 30 33 6 21 1 3",
+                             "3 1 3 1 3 6 3 1 3",
+                             "1 3 1 3 1 6 1 3 1",
+                             "3 1 3 1 3 6 3 1 3",
+                             "1 3 1 3 1 6 1 3 1",
+                         }));
+}
+
+TEST_F(ToolTest, ABombAtACornerClearsOnlyTheCellsOnTheBoard) {
+    Board b = checker12();
+    b[0][0] = 9;
+    start(b, {}, 20, kRefill6);
+    tap(0, 0);
+    EXPECT_EQ(blanks(), (std::set<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+    EXPECT_EQ(played("soundpop/tool_exp3.ogg"), 1);
+    // The gravity comes 0.4 s later.
+    frames(23);
+    EXPECT_FALSE(layer->checkIsInDowning());
+    frames(2);
+    EXPECT_TRUE(layer->checkIsInDowning());
+}
+
+TEST_F(ToolTest, TouchingToolsCombineByTheirTwoLargestIds) {
+    struct Case {
+        int first, second;  // at (4,4) and (4,5)
+        int tapRow, tapCol;
+        const char* sound;
+        std::set<std::pair<int, int>> cleared;
+    };
+    const std::vector<Case> cases = {
+        // Two line tools: the row and the column of the tapped cell, not two rows.
+        {7, 7, 4, 4, "soundpop/swap.lineline.mp3", both(rows({4}), cols({4}))},
+        {8, 7, 4, 5, "soundpop/swap.lineline.mp3", both(rows({4}), cols({5}))},
+        // A bomb and a line tool: three rows and three columns around the tapped cell.
+        {7, 9, 4, 4, "soundpop/tool_light.ogg", both(rows({3, 4, 5}), cols({3, 4, 5}))},
+        {7, 9, 4, 5, "soundpop/tool_light.ogg", both(rows({3, 4, 5}), cols({4, 5, 6}))},
+        // Two bombs: 7 x 7.
+        {9, 9, 4, 4, "soundpop/tool_exp3.ogg",
+         [] {
+             std::set<std::pair<int, int>> s;
+             for (int r = 1; r <= 7; ++r)
+                 for (int c = 1; c <= 7; ++c) s.insert({r, c});
+             return s;
+         }()},
+        // Two colour tools: the whole board.
+        {10, 15, 4, 5, "soundpop/tool_exp3.ogg", rows({0, 1, 2, 3, 4, 5, 6, 7, 8})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " + " << c.second << " tapped at " << c.tapCol);
+        Board b = checker12();
+        b[4][4] = c.first;
+        b[4][5] = c.second;
+        start(b, {}, 20, kRefill6);
+        tap(c.tapRow, c.tapCol);
+        // Both tools are consumed at once; the effect comes 0.2 s later.
+        EXPECT_EQ(blanks(), (std::set<std::pair<int, int>>{{4, 4}, {4, 5}}));
+        EXPECT_EQ(played(c.sound), 0);
+        seconds(0.21);
+        EXPECT_EQ(blanks(), c.cleared);
+        EXPECT_EQ(played(c.sound), 1);
+        EXPECT_EQ(effects(), 1);
+        settle();
+        engine::Director::instance().reset();
+        audio.clearCalls();
+    }
+}
+
+TEST_F(ToolTest, TheWholeBoardClearFiresEveryToolAndLeavesGoods) {
+    Board b = checker12();
+    b[4][4] = 10;
+    b[4][5] = 11;
+    b[0][0] = 30;
+    b[8][0] = 8;
+    b[6][6] = 2009;  // a locked bomb joins no pair but fires when hit
+    start(b, {}, 20, kRefill6);
+    tap(4, 4);
+    seconds(0.21);
+    std::set<std::pair<int, int>> all = rows({0, 1, 2, 3, 4, 5, 6, 7, 8});
+    all.erase({0, 0});
+    EXPECT_EQ(blanks(), all);
+    EXPECT_EQ(colour(0, 0), 30);
+    EXPECT_EQ(played("soundpop/swap.lineline.mp3"), 1);
+    EXPECT_EQ(played("soundpop/tool_exp3.ogg"), 2);  // the pair and the bomb
+    settle();
+}
+
+TEST_F(ToolTest, ALockedToolIsNotTappedNorPairedButAHitFiresIt) {
+    Board b = checker12();
+    b[4][4] = 2008;
+    b[4][5] = 7;
+    start(b, {}, 20, kRefill6);
+    tap(4, 4);
+    EXPECT_TRUE(blanks().empty());
+    EXPECT_EQ(uiData::curTaskMoveSteps, 20);
+    tap(4, 5);
+    // The row tool fires alone; its hit unlocks the column tool, which fires.
+    EXPECT_EQ(blanks(), both(rows({4}), cols({4})));
+    EXPECT_EQ(at(4, 4)->addID, 0);
+}
+
+TEST_F(ToolTest, ABoosterFiresATouchingToolAlone) {
+    Board b = checker12();
+    b[4][4] = 7;
+    b[4][5] = 7;
+    start(b, {}, 20, kRefill6);
+    EXPECT_TRUE(layer->isElementToolDisByTools(7, 4, 4));
+    EXPECT_EQ(blanks(), rows({4}));
+    EXPECT_FALSE(layer->isElementToolDisByTools(3, 0, 0));
+    EXPECT_FALSE(layer->isElementToolDis(1, 0, 0));
+}
+
+TEST_F(ToolTest, AColourToolSendsBeamsToItsColourAndItsJewels) {
+    Board b = checker12();
+    b[4][4] = 12;
+    b[0][0] = 3;
+    b[8][8] = 47;
+    b[2][6] = 2003;
+    start(b, {{3, 5}, {47, 5}, {12, 5}, {-2, 5}}, 20, kRefill6);
+    tap(4, 4);
+    EXPECT_EQ(played("soundpop/tool_light.ogg"), 1);
+    EXPECT_EQ(colour(4, 4), 0);
+    EXPECT_EQ(uiData::curTaskNum[2], 4);
+    EXPECT_TRUE(layer->isChangeLightRunning);
+    for (auto [r, c] : {std::pair{0, 0}, {8, 8}, {2, 6}}) {
+        EXPECT_TRUE(at(r, c)->isChangeTarget);
+        EXPECT_NE(colour(r, c), 0);
+    }
+    // A target cannot be cleared while its beam is on its way.
+    at(0, 0)->setDisExpByToos();
+    EXPECT_EQ(colour(0, 0), 3);
+    // The beams reach their targets at the "removeself" frame of their timeline.
+    seconds(0.3);
+    EXPECT_FALSE(layer->isChangeLightRunning);
+    for (auto [r, c] : {std::pair{0, 0}, {8, 8}, {2, 6}}) {
+        EXPECT_FALSE(at(r, c)->isChangeTarget);
+        EXPECT_EQ(colour(r, c), 0);
+    }
+    EXPECT_EQ(uiData::curTaskNum[0], 3);
+    EXPECT_EQ(uiData::curTaskNum[1], 4);
+    EXPECT_EQ(uiData::curTaskNum[3], 4);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(blanks().empty());
+}
+
+TEST_F(ToolTest, AColourToolWithoutTargetsAsksForGravitySooner) {
+    Board b = checker12();
+    b[4][4] = 14;
+    start(b, {}, 20, kRefill6);
+    tap(4, 4);
+    EXPECT_FALSE(layer->isChangeLightRunning);
+    EXPECT_EQ(blanks(), (std::set<std::pair<int, int>>{{4, 4}}));
+    frames(8);
+    EXPECT_FALSE(layer->checkIsInDowning());
+    frames(2);
+    EXPECT_TRUE(layer->checkIsInDowning());
+}
+
+TEST_F(ToolTest, AColourToolWithABombTurnsItsColourIntoBombsThatFireInTurn) {
+    // Tools 7, 9 and 12 touch: all three go, the pair is 12 and 9.
+    Board b = checker12();
+    b[4][3] = 7;
+    b[4][4] = 9;
+    b[4][5] = 12;
+    b[0][0] = 3;
+    b[1][1] = 47;  // inside the first bomb's square: it fires with it
+    b[8][0] = 3;
+    b[8][8] = 3;
+    start(b, {}, 20, kRefill6);
+    tap(4, 4);
+    EXPECT_EQ(colour(4, 3), 0);
+    EXPECT_EQ(colour(4, 4), 0);
+    EXPECT_EQ(colour(4, 5), 0);
+    seconds(0.21);
+    EXPECT_EQ(played("soundpop/swap.colorcolor.cleanAll.mp3"), 1);
+    EXPECT_EQ(layer->changeToElements.size(), 4u);
+    // The beams arrive 0.25 s after they leave: every target is a bomb.
+    seconds(0.3);
+    for (auto [r, c] : {std::pair{0, 0}, {1, 1}, {8, 0}, {8, 8}}) EXPECT_EQ(colour(r, c), 9) << r << "," << c;
+    EXPECT_TRUE(layer->isChangeToRunning);
+    // 0.4 s after the first arrival the first bomb fires and takes the second with it.
+    seconds(0.4);
+    for (int r = 0; r <= 2; ++r)
+        for (int c = 0; c <= 2; ++c) EXPECT_EQ(colour(r, c), 0) << r << "," << c;
+    EXPECT_EQ(colour(8, 0), 9);
+    EXPECT_EQ(colour(8, 8), 9);
+    // Then one per 0.4 s, in board order.
+    seconds(0.4);
+    EXPECT_EQ(colour(8, 0), 0);
+    EXPECT_EQ(colour(8, 8), 9);
+    seconds(0.4);
+    EXPECT_EQ(colour(8, 8), 0);
+    EXPECT_TRUE(layer->isChangeToRunning);
+    // The next tick finds the list empty and ends the sequence.
+    seconds(0.4);
+    EXPECT_FALSE(layer->isChangeToRunning);
+    ASSERT_TRUE(settle());
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) {
+            EXPECT_NE(colour(r, c), 0);
+            EXPECT_FALSE(colour(r, c) >= 7 && colour(r, c) <= 15) << r << "," << c;
+        }
+}
+
+TEST_F(ToolTest, AColourToolWithALineToolDrawsRowOrColumnForEachTarget) {
+    Board b = checker12();
+    b[4][4] = 8;
+    b[4][5] = 13;
+    for (int c = 0; c < 9; c += 2) b[0][c] = 4;  // five targets, apart
+    start(b, {}, 20, kRefill6);
+    tap(4, 4);
+    seconds(0.5);
+    for (int c = 0; c < 9; c += 2) {
+        EXPECT_TRUE(colour(0, c) == 7 || colour(0, c) == 8) << c;
+    }
+    ASSERT_TRUE(settle());
+}
+
+}  // namespace
