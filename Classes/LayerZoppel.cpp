@@ -504,7 +504,7 @@ void LayerZoppel::launchBeam(int toolId, Vec2 from, Vec2 to,
     };
     if (!timeline) {
         // Nothing would ever bring the beam's target its clear: it arrives on the next frame.
-        runAction(CallFunction::create([report, beam]() { report(TimelineEvent{beam, "removeself", 0}); }));
+        runAction(CallFunction::create([report]() { report(TimelineEvent{nullptr, "removeself", 0}); }));
         return;
     }
     beam->setPosition(from);
@@ -899,10 +899,7 @@ void LayerZoppel::addStepAlerm(int steps) {
     const std::string file = "Node_move_step_" + std::to_string(steps) + ".csb";
     Node* alarm = Layout::load(file);
     if (!alarm) return;
-    Timeline* timeline = Timeline::create(file);
-    if (timeline) {
-        alarm->runAction(timeline);
-        timeline->playFrom(0, false);
+    if (Timeline* timeline = uiTools::playTimeLineAni(alarm, file, false)) {
         timeline->setFrameEventCallback(
             [this](const TimelineEvent& frame) { AlertEndFrameRemoveSelf(frame); });
     }

@@ -9,6 +9,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Timeline.h"
 #include "uiData.h"
+#include "uiTools.h"
 
 using namespace engine;
 
@@ -123,15 +124,13 @@ void ObjElement::ChangeToIce() {
     isChanging = true;
     const std::string file = "elements_effect/Node_Effect_ID_17_IceOpear.csb";
     iceNode = Layout::load(file);
-    iceTimeline = iceNode ? Timeline::create(file) : nullptr;
+    iceTimeline = iceNode ? uiTools::playTimeLineAni(iceNode, file, true) : nullptr;
     if (!iceTimeline) {
         // Without its animation nothing would ever end the change: the element
         // turns into ice at once instead of staying blocked.
         EndToIceAni();
         return;
     }
-    iceNode->runAction(iceTimeline);
-    iceTimeline->playFrom(0, true);
     iceTimeline->setLastFrameCallback([this]() { EndToIceAni(); });
     addChild(iceNode, 1);
 }
