@@ -44,8 +44,9 @@ void ADs::enterForeground() {
     if (elapsed > minInterval && !adCausedBackground && wentToBackground) {
         // The request belongs to the running scene: replaced within the second, it is dropped.
         if (Scene* scene = Director::instance().runningScene()) {
-            scene->runAction(Sequence::create(
-                {Delay::create(1.0), CallFunction::create([] { ADs::getInstance()->showFullAd("homecustom"); })}));
+            scene->runAction(Sequence::create({Delay::create(1.0), CallFunction::create([] {
+                                                   ADs::getInstance()->showFullAd("homecustom");
+                                               })}));
         }
     } else {
         adCausedBackground = false;

@@ -37,7 +37,8 @@ bool AppDelegate::onLaunched() {
     CreateTimeThread();
     Files::instance().addSearchPath("res");
     // Sounds keyed in layout timelines obey the effects switch like every other effect.
-    Timeline::setSoundPlayer([](const std::string& file) { MusicHelper::shared()->playEffect(file.c_str(), false); });
+    Timeline::setSoundPlayer(
+        [](const std::string& file) { MusicHelper::shared()->playEffect(file.c_str(), false); });
     director.runWithScene(LayerLogo::createScene());
     return true;
 }
@@ -60,7 +61,9 @@ void AppDelegate::onForeground() {
     AudioEngine::current().resumeMusic();
 }
 
-void AppDelegate::CreateTimeThread() { std::thread(&AppDelegate::TimeThread).detach(); }
+void AppDelegate::CreateTimeThread() {
+    std::thread(&AppDelegate::TimeThread).detach();
+}
 
 void AppDelegate::TimeThread() {
     for (;;) {

@@ -18,7 +18,9 @@ bool LayerBase::init() {
     return true;
 }
 
-bool LayerBase::onTouchBegan(const Touch&) { return true; }
+bool LayerBase::onTouchBegan(const Touch&) {
+    return true;
+}
 
 void LayerBase::onTouchMoved(const Touch&) {}
 

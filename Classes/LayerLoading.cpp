@@ -13,7 +13,9 @@ namespace {
 constexpr int kLoadingFrames = 180;
 }  // namespace
 
-LayerLoading* LayerLoading::create(int target) { return createObject<LayerLoading>(target); }
+LayerLoading* LayerLoading::create(int target) {
+    return createObject<LayerLoading>(target);
+}
 
 Scene* LayerLoading::createScene(int target) {
     Scene* scene = Scene::create();
@@ -32,7 +34,9 @@ bool LayerLoading::init(int target) {
     return true;
 }
 
-bool LayerLoading::onTouchBegan(const Touch&) { return true; }
+bool LayerLoading::onTouchBegan(const Touch&) {
+    return true;
+}
 
 void LayerLoading::update(float) {
     ++frameCount;
@@ -44,6 +48,10 @@ void LayerLoading::update(float) {
     }
 }
 
-void LayerLoading::gotoLayerZoppel() { Director::instance().replaceScene(LayerZoppel::createScene()); }
+void LayerLoading::gotoLayerZoppel() {
+    Director::instance().replaceScene(LayerZoppel::createScene());
+}
 
-void LayerLoading::gotoLayerMap() { Director::instance().replaceScene(LayerMapScrollView::createScene()); }
+void LayerLoading::gotoLayerMap() {
+    Director::instance().replaceScene(LayerMapScrollView::createScene());
+}

@@ -9,7 +9,9 @@
 
 using namespace engine;
 
-LayerLogo* LayerLogo::create() { return createObject<LayerLogo>(); }
+LayerLogo* LayerLogo::create() {
+    return createObject<LayerLogo>();
+}
 
 Scene* LayerLogo::createScene() {
     Scene* scene = Scene::create();

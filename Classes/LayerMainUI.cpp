@@ -26,7 +26,9 @@ void bindButton(Node* root, const char* name, std::function<void(Node*, int)> ca
 
 }  // namespace
 
-LayerMainUI* LayerMainUI::create() { return createObject<LayerMainUI>(); }
+LayerMainUI* LayerMainUI::create() {
+    return createObject<LayerMainUI>();
+}
 
 Scene* LayerMainUI::createScene() {
     Scene* scene = Scene::create();

@@ -2,7 +2,9 @@
 
 using namespace engine;
 
-LayerMapScrollView* LayerMapScrollView::create() { return createObject<LayerMapScrollView>(); }
+LayerMapScrollView* LayerMapScrollView::create() {
+    return createObject<LayerMapScrollView>();
+}
 
 Scene* LayerMapScrollView::createScene() {
     Scene* scene = Scene::create();
