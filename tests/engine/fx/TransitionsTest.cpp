@@ -190,6 +190,8 @@ TEST_F(TransitionTest, IncomingEntersAtOnceOutgoingExitsAfterTheDurationTouchesO
         NullCanvas canvas;
         director().setCanvas(&canvas);  // every frame drawn, as on a device
         auto* out = WatchedScene::create({200, 0, 0, 255});
+        // The outgoing scene is let go when the transition ends; the test still reads it then.
+        RefPtr<Scene> keepOut(out);
         director().runWithScene(out);
         auto* in = WatchedScene::create({0, 0, 200, 255});
         director().replaceScene(e.create(0.5, in));
