@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/backend/sdl/RendererCanvas.h"
 #include "engine/backend/sdl/SoftwareFrame.h"
 #include "engine/core/Log.h"
 
@@ -32,23 +31,31 @@ constexpr Color4 kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255};
     return ::testing::AssertionSuccess();
 }
 
-/// A 720 x 1280 software frame showing the design area 1:1 (design point
-/// (x, y) is pixel (x, 1279 - y) when y counts up from the bottom).
-class CanvasTest : public ::testing::Test {
+using Drawer = SoftwareFrame::Drawer;
+
+/// A 720 x 1280 frame in memory showing the design area 1:1, drawn by the own
+/// rasteriser or by SDL's software renderer through the renderer canvas: both
+/// canvases must draw the same.
+class CanvasTest : public ::testing::TestWithParam<Drawer> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(frame.valid());
+        ASSERT_TRUE(owned.valid());
         frame.canvas().beginFrame({720, 1280});
     }
     /// The pixel under design point (x, y).
     Color4 at(float x, float y) { return frame.pixel(int(x), int(1280 - y)); }
-    RendererCanvas& canvas() { return frame.canvas(); }
-    SoftwareFrame frame{720, 1280};
+    FrameCanvas& canvas() { return frame.canvas(); }
+    SoftwareFrame owned{720, 1280, GetParam()};
+    SoftwareFrame& frame = owned;
 };
+
+std::string drawerName(const ::testing::TestParamInfo<Drawer>& info) {
+    return info.param == Drawer::Pixels ? "PixelCanvas" : "RendererCanvas";
+}
 
 }  // namespace
 
-TEST_F(CanvasTest, FillsRectanglesWithYUpAndClearsToTheBackground) {
+TEST_P(CanvasTest, FillsRectanglesWithYUpAndClearsToTheBackground) {
     EXPECT_TRUE(near(at(360, 640), kBlack));
     canvas().fillRect({100, 50}, Transform::translation(10, 20), kGreen);
     EXPECT_TRUE(near(at(15, 25), kGreen));
@@ -63,7 +70,7 @@ TEST_F(CanvasTest, FillsRectanglesWithYUpAndClearsToTheBackground) {
     EXPECT_TRUE(near(at(15, 25), {10, 20, 30, 255}));
 }
 
-TEST_F(CanvasTest, DrawsPicturesUprightScaledRotatedAndStretched) {
+TEST_P(CanvasTest, DrawsPicturesUprightScaledRotatedAndStretched) {
     struct Case {
         const char* what;
         Transform world;
@@ -118,7 +125,7 @@ TEST_F(CanvasTest, DrawsPicturesUprightScaledRotatedAndStretched) {
     EXPECT_TRUE(near(at(540, 600), kBlack));
 }
 
-TEST_F(CanvasTest, SourceRectangleTintAndAlpha) {
+TEST_P(CanvasTest, SourceRectangleTintAndAlpha) {
     // Only the green quadrant (pixels 32..63 x 0..31), drawn 32 x 32.
     canvas().drawPicture(kQuadrants, Rect(32, 0, 32, 32), {32, 32}, Transform::translation(10, 10), kWhite);
     EXPECT_TRUE(near(at(12, 12), kGreen));
@@ -145,7 +152,7 @@ TEST_F(CanvasTest, SourceRectangleTintAndAlpha) {
     EXPECT_TRUE(near(at(444, 472), {128, 0, 127, 255}, 3)) << "the red quadrant, turned, over blue";
 }
 
-TEST_F(CanvasTest, ClipsNestByIntersectionAndAnEmptyClipDrawsNothing) {
+TEST_P(CanvasTest, ClipsNestByIntersectionAndAnEmptyClipDrawsNothing) {
     canvas().pushClip({200, 200}, Transform::translation(100, 100));
     canvas().pushClip({200, 200}, Transform::translation(200, 200));  // leaves 200..300 x 200..300
     canvas().fillRect({720, 1280}, Transform{}, kGreen);
@@ -173,7 +180,7 @@ TEST_F(CanvasTest, ClipsNestByIntersectionAndAnEmptyClipDrawsNothing) {
     EXPECT_TRUE(capture.contains("popClip without a clip"));
 }
 
-TEST_F(CanvasTest, OffscreenPicturesHoldADrawingAndShowIt) {
+TEST_P(CanvasTest, OffscreenPicturesHoldADrawingAndShowIt) {
     ASSERT_TRUE(canvas().beginOffscreen("@test/picture", {720, 1280}));
     canvas().fillRect({360, 1280}, Transform{}, kRed);  // left half red, the rest stays black
     canvas().endOffscreen();
@@ -194,8 +201,8 @@ TEST_F(CanvasTest, OffscreenPicturesHoldADrawingAndShowIt) {
     EXPECT_TRUE(near(at(600, 1200), kBlue)) << "outside the triangle";
 }
 
-TEST(CanvasScaling, TheDesignAreaIsStretchedToTheOutput) {
-    SoftwareFrame frame(360, 320);  // half as wide, a quarter as tall
+TEST_P(CanvasTest, TheDesignAreaIsStretchedToTheOutput) {
+    SoftwareFrame frame(360, 320, GetParam());  // half as wide, a quarter as tall
     ASSERT_TRUE(frame.valid());
     frame.canvas().beginFrame({720, 1280});
     frame.canvas().fillRect({360, 640}, Transform{}, kGreen);  // the bottom-left quarter of the design area
@@ -205,8 +212,8 @@ TEST(CanvasScaling, TheDesignAreaIsStretchedToTheOutput) {
     EXPECT_TRUE(near(frame.pixel(170, 150), kBlack));
 }
 
-TEST(CanvasPictures, AMissingPictureIsLoggedOnceAndDrawsNothing) {
-    SoftwareFrame frame(72, 128);
+TEST_P(CanvasTest, AMissingPictureIsLoggedOnceAndDrawsNothing) {
+    SoftwareFrame frame(72, 128, GetParam());
     frame.canvas().beginFrame({720, 1280});
     LogCapture capture;
     for (int i = 0; i < 3; ++i) frame.canvas().drawPicture("/no/such/picture.png", {}, {64, 64}, {}, kWhite);
@@ -228,4 +235,64 @@ TEST(ImageFiles, ReadsAPngAndNamesAMissingOne) {
     LogCapture capture;
     EXPECT_FALSE(loadImage(kFixtures + "missing.png", image));
     EXPECT_TRUE(capture.contains("missing.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawers, CanvasTest, ::testing::Values(Drawer::Pixels, Drawer::SdlRenderer),
+                         drawerName);
+
+TEST(PixelCanvasCoverage, ShapesSharingAnEdgeCoverEachPixelOnce) {
+    // Two half-transparent triangles making a turned square, and a mesh of
+    // them: a pixel drawn twice would be darker than the rest.
+    SoftwareFrame frame(720, 1280);
+    frame.canvas().beginFrame({720, 1280}, kWhite);
+    const Vec2 a{200, 300}, b{420, 360}, c{360, 580}, d{140, 520};  // a turned quadrilateral
+    auto at = [](Vec2 p) { return TexturedVertex{p, {16, 16}}; };   // one red texel everywhere
+    const TexturedVertex tris[6] = {at(a), at(b), at(c), at(a), at(c), at(d)};
+    frame.canvas().drawTriangles(kQuadrants, tris, 6, {255, 255, 255, 128});
+    int once = 0, other = 0;
+    for (int y = 0; y < 1280; ++y) {
+        for (int x = 0; x < 720; ++x) {
+            const Color4 p = frame.pixel(x, y);
+            if (p == kWhite) continue;
+            if (near(p, {255, 127, 127, 255}, 1)) {
+                ++once;
+            } else {
+                ++other;
+            }
+        }
+    }
+    EXPECT_GT(once, 50000);
+    EXPECT_EQ(other, 0) << "pixels blended twice along the shared edge";
+}
+
+TEST(PixelCanvasCoverage, APictureCoversExactlyItsPixelsAndSamplesOnlyItsSource) {
+    SoftwareFrame frame(720, 1280);
+    frame.canvas().beginFrame({720, 1280});
+    // 64 x 64 at (100, 100): pixels 100..163 across, rows 1116..1179.
+    frame.canvas().drawPicture(kQuadrants, {}, {64, 64}, Transform::translation(100, 100), kWhite);
+    EXPECT_TRUE(near(frame.pixel(100, 1116), kRed));
+    EXPECT_TRUE(near(frame.pixel(163, 1179), kYellow));
+    EXPECT_TRUE(near(frame.pixel(99, 1150), kBlack));
+    EXPECT_TRUE(near(frame.pixel(164, 1150), kBlack));
+    EXPECT_TRUE(near(frame.pixel(130, 1115), kBlack));
+    EXPECT_TRUE(near(frame.pixel(130, 1180), kBlack));
+    // Only the green quadrant, enlarged and turned: no other quadrant's colour
+    // may show at its edges.
+    frame.canvas().beginFrame({720, 1280});
+    frame.canvas().drawPicture(kQuadrants, Rect(32, 0, 32, 32), {32, 32},
+                               Transform::translation(360, 640) * Transform::rotationClockwise(33) *
+                                   Transform::scaling(7.3f, 5.1f) * Transform::translation(-16, -16),
+                               kWhite);
+    int green = 0;
+    for (int y = 0; y < 1280; ++y) {
+        for (int x = 0; x < 720; ++x) {
+            const Color4 p = frame.pixel(x, y);
+            if (p == kGreen) {
+                ++green;
+            } else {
+                ASSERT_EQ(p, kBlack) << "at " << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_NEAR(green, 32 * 32 * 7.3 * 5.1, 32 * 32 * 7.3 * 5.1 * 0.02);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/backend/sdl/MixerAudio.h"
+#include "engine/backend/sdl/PixelCanvas.h"
 #include "engine/backend/sdl/RendererCanvas.h"
 #include "engine/backend/sdl/SoftwareFrame.h"
 #include "engine/core/Director.h"
@@ -226,6 +227,112 @@ int DesktopHost::runScreenshot() {
     return code;
 }
 
+namespace {
+
+/// Where a window's frames are drawn: an SDL renderer (with a graphics card),
+/// or the own rasteriser straight into the window's surface.
+class WindowOutput {
+public:
+    virtual ~WindowOutput() = default;
+    virtual FrameCanvas& canvas() = 0;
+    /// Gets the output ready for a frame; false when there is nothing to draw on.
+    virtual bool prepare() = 0;
+    /// Writes the frame as drawn (before it is shown) to a PNG file.
+    virtual bool save(const std::string& path, int& width, int& height) = 0;
+    /// Shows the frame.
+    virtual void present() = 0;
+};
+
+class RendererOutput : public WindowOutput {
+public:
+    explicit RendererOutput(SDL_Renderer* renderer) : renderer_(renderer), canvas_(renderer) {}
+    ~RendererOutput() override {
+        canvas_.releasePictures();
+        SDL_DestroyRenderer(renderer_);
+    }
+    FrameCanvas& canvas() override { return canvas_; }
+    bool prepare() override { return true; }
+    bool save(const std::string& path, int& width, int& height) override {
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        const bool ok = pixels &&
+                        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels,
+                                             pixels->pitch) == 0 &&
+                        IMG_SavePNG(pixels, path.c_str()) == 0;
+        if (pixels) SDL_FreeSurface(pixels);
+        return ok;
+    }
+    void present() override { SDL_RenderPresent(renderer_); }
+
+private:
+    SDL_Renderer* renderer_;
+    RendererCanvas canvas_;
+};
+
+class SurfaceOutput : public WindowOutput {
+public:
+    explicit SurfaceOutput(SDL_Window* window) : window_(window) {}
+    ~SurfaceOutput() override {
+        if (buffer_) SDL_FreeSurface(buffer_);
+    }
+    FrameCanvas& canvas() override { return canvas_; }
+    bool prepare() override {
+        copied_ = false;
+        // The window's surface changes with the window's size: ask for it each frame.
+        surface_ = SDL_GetWindowSurface(window_);
+        if (!surface_) {
+            if (!warned_) log("desktop: the window has no surface (%s)", SDL_GetError());
+            warned_ = true;
+            return false;
+        }
+        const Uint32 format = surface_->format->format;
+        direct_ = (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
+                  !SDL_MUSTLOCK(surface_);
+        if (direct_) {
+            canvas_.setTarget(surface_->pixels, surface_->w, surface_->h, surface_->pitch);
+            return true;
+        }
+        if (!buffer_ || buffer_->w != surface_->w || buffer_->h != surface_->h) {
+            if (buffer_) SDL_FreeSurface(buffer_);
+            buffer_ =
+                SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!buffer_) return false;
+        }
+        canvas_.setTarget(buffer_->pixels, buffer_->w, buffer_->h, buffer_->pitch);
+        return true;
+    }
+    bool save(const std::string& path, int& width, int& height) override {
+        finish();
+        if (!surface_) return false;
+        width = surface_->w;
+        height = surface_->h;
+        SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
+        const bool ok = pixels && IMG_SavePNG(pixels, path.c_str()) == 0;
+        if (pixels) SDL_FreeSurface(pixels);
+        return ok;
+    }
+    void present() override {
+        finish();
+        SDL_UpdateWindowSurface(window_);
+    }
+
+private:
+    void finish() {
+        if (surface_ && !direct_ && buffer_ && !copied_) SDL_BlitSurface(buffer_, nullptr, surface_, nullptr);
+        copied_ = true;
+    }
+
+    SDL_Window* window_;
+    PixelCanvas canvas_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Surface* buffer_ = nullptr;
+    bool direct_ = false;
+    bool copied_ = false;
+    bool warned_ = false;
+};
+
+}  // namespace
+
 int DesktopHost::runWindow() {
     const bool shot = !options_.windowShot.empty();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -257,23 +364,25 @@ int DesktopHost::runWindow() {
         mode.refresh_rate >= 59 && mode.refresh_rate <= 61) {
         flags |= SDL_RENDERER_PRESENTVSYNC;
     }
+    std::unique_ptr<WindowOutput> output;
     SDL_Renderer* renderer = options_.software ? nullptr : SDL_CreateRenderer(window, -1, flags);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        log("desktop: no renderer (%s)", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
+    if (renderer) {
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(renderer, &info);
+        log("desktop: window %d x %d, renderer %s%s", int(options_.windowSize.width),
+            int(options_.windowSize.height), info.name,
+            (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "");
+        output = std::make_unique<RendererOutput>(renderer);
+    } else {
+        if (!options_.software) log("desktop: no accelerated renderer (%s)", SDL_GetError());
+        log("desktop: window %d x %d, drawn in software", int(options_.windowSize.width),
+            int(options_.windowSize.height));
+        output = std::make_unique<SurfaceOutput>(window);
     }
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(renderer, &info);
-    log("desktop: window %d x %d, renderer %s%s", int(options_.windowSize.width),
-        int(options_.windowSize.height), info.name,
-        (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "");
 
     int code = 0;
     {
-        RendererCanvas canvas(renderer);
+        FrameCanvas& canvas = output->canvas();
         HeadlessAudio silence;
         MixerAudio mixer;
         const bool quiet = options_.silent || shot;  // a shot must not depend on a sound device
@@ -363,6 +472,10 @@ int DesktopHost::runWindow() {
                 SDL_GetWindowSize(window, &w, &h);
                 if (w > 0 && h > 0) view->setFrameSize(Size(float(w), float(h)));
             }
+            if (!output->prepare()) {
+                SDL_Delay(10);
+                continue;
+            }
             canvas.beginFrame(director.designSize());
             if (shot && shotFrames == 0) {
                 director.stepFrame(0);
@@ -372,12 +485,7 @@ int DesktopHost::runWindow() {
             ++framesRun;
             if (shot && framesRun >= std::max<int64_t>(1, shotFrames)) {
                 int w = 0, h = 0;
-                SDL_GetRendererOutputSize(renderer, &w, &h);
-                SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-                if (pixels &&
-                    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels,
-                                         pixels->pitch) == 0 &&
-                    IMG_SavePNG(pixels, options_.windowShot.c_str()) == 0) {
+                if (output->save(options_.windowShot, w, h)) {
                     log("window shot: \"%s\" (%d x %d) after %g s", options_.windowShot.c_str(), w, h,
                         options_.after);
                 } else {
@@ -385,11 +493,10 @@ int DesktopHost::runWindow() {
                         SDL_GetError());
                     code = 1;
                 }
-                if (pixels) SDL_FreeSurface(pixels);
-                SDL_RenderPresent(renderer);
+                output->present();
                 break;
             }
-            SDL_RenderPresent(renderer);
+            output->present();
             if (!shot) {
                 // The frame limiter: no more than one frame per animation interval.
                 // Sleep while more than two milliseconds are left, then wait out the rest.
@@ -403,9 +510,8 @@ int DesktopHost::runWindow() {
         shutdown();
         AudioEngine::setCurrent(nullptr);
         mixer.end();
-        canvas.releasePictures();
     }
-    SDL_DestroyRenderer(renderer);
+    output.reset();
     SDL_DestroyWindow(window);
     SDL_Quit();
     return code;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/backend/sdl/PixelCanvas.h"
+#include "engine/backend/sdl/RendererCanvas.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -53,20 +55,33 @@ bool loadImage(const std::string& path, Image& image) {
 
 struct SoftwareFrame::State {
     SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<RendererCanvas> canvas;
+    SDL_Renderer* renderer = nullptr;  // SDL's software renderer, when it draws
+    std::unique_ptr<FrameCanvas> canvas;
+    bool valid = false;
 };
 
-SoftwareFrame::SoftwareFrame(int width, int height)
+SoftwareFrame::SoftwareFrame(int width, int height, Drawer drawer)
     : state_(std::make_unique<State>()), width_(width), height_(height) {
     state_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!state_->surface) {
         log("software frame %d x %d cannot be made: %s", width, height, SDL_GetError());
-    } else {
+    } else if (drawer == Drawer::SdlRenderer) {
         state_->renderer = SDL_CreateSoftwareRenderer(state_->surface);
         if (!state_->renderer) log("software renderer cannot be made: %s", SDL_GetError());
+        state_->valid = state_->renderer != nullptr;
+    } else {
+        state_->valid = true;
     }
-    state_->canvas = std::make_unique<RendererCanvas>(state_->renderer);
+    if (drawer == Drawer::SdlRenderer) {
+        state_->canvas = std::make_unique<RendererCanvas>(state_->renderer);
+    } else {
+        auto pixels = std::make_unique<PixelCanvas>();
+        if (state_->surface) {
+            pixels->setTarget(state_->surface->pixels, state_->surface->w, state_->surface->h,
+                              state_->surface->pitch);
+        }
+        state_->canvas = std::move(pixels);
+    }
 }
 
 SoftwareFrame::~SoftwareFrame() {
@@ -76,25 +91,29 @@ SoftwareFrame::~SoftwareFrame() {
 }
 
 bool SoftwareFrame::valid() const {
-    return state_->renderer != nullptr;
+    return state_->valid;
 }
 
-RendererCanvas& SoftwareFrame::canvas() {
+FrameCanvas& SoftwareFrame::canvas() {
     return *state_->canvas;
+}
+
+void SoftwareFrame::finish() {
+    if (state_->renderer) SDL_RenderFlush(state_->renderer);
 }
 
 Image SoftwareFrame::image() const {
     Image image;
-    if (state_->renderer) {
-        SDL_RenderFlush(state_->renderer);
+    if (state_->valid) {
+        if (state_->renderer) SDL_RenderFlush(state_->renderer);
         copySurface(state_->surface, image);
     }
     return image;
 }
 
 Color4 SoftwareFrame::pixel(int x, int y) const {
-    if (!state_->renderer || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    SDL_RenderFlush(state_->renderer);
+    if (!state_->valid || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    if (state_->renderer) SDL_RenderFlush(state_->renderer);
     SDL_Surface* s = state_->surface;
     SDL_LockSurface(s);
     const Uint32 value = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
@@ -106,8 +125,8 @@ Color4 SoftwareFrame::pixel(int x, int y) const {
 }
 
 bool SoftwareFrame::savePng(const std::string& path) const {
-    if (!state_->renderer) return false;
-    SDL_RenderFlush(state_->renderer);
+    if (!state_->valid) return false;
+    if (state_->renderer) SDL_RenderFlush(state_->renderer);
     if (IMG_SavePNG(state_->surface, path.c_str()) != 0) {
         log("screenshot \"%s\" cannot be written: %s", path.c_str(), IMG_GetError());
         return false;

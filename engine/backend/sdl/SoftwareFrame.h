@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/RendererCanvas.h"
+#include "engine/backend/sdl/FrameCanvas.h"
 #include "engine/core/Geometry.h"
 
 namespace engine {
@@ -23,22 +23,28 @@ struct Image {
 /// line naming the file when it cannot be read.
 bool loadImage(const std::string& path, Image& image);
 
-/// SDL's software renderer drawing into a picture in memory: no window and no
-/// display are needed. Screenshots, tests and benchmarks draw through it.
+/// A frame drawn in memory, without a window or a display: screenshots, tests
+/// and benchmarks draw through it.
 class SoftwareFrame {
 public:
+    /// Who draws: the own rasteriser (PixelCanvas), or SDL's software renderer
+    /// through a RendererCanvas (much slower; kept to test that canvas).
+    enum class Drawer { Pixels, SdlRenderer };
+
     /// A frame of `width` x `height` pixels.
-    SoftwareFrame(int width, int height);
+    SoftwareFrame(int width, int height, Drawer drawer = Drawer::Pixels);
     ~SoftwareFrame();
     SoftwareFrame(const SoftwareFrame&) = delete;
     SoftwareFrame& operator=(const SoftwareFrame&) = delete;
 
-    /// False when the surface or the renderer could not be made (logged).
+    /// False when the frame could not be made (logged).
     bool valid() const;
     int width() const { return width_; }
     int height() const { return height_; }
     /// The canvas drawing into the frame.
-    RendererCanvas& canvas();
+    FrameCanvas& canvas();
+    /// Carries out every drawing call queued so far (reading the frame does it too).
+    void finish();
     /// The frame as it is now.
     Image image() const;
     /// One pixel (column x, row y from the top).

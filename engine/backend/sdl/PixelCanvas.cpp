@@ -1,0 +1,558 @@
+#include "engine/backend/sdl/PixelCanvas.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+/// x * m / 255, rounded, for x and m in 0..255.
+inline uint32_t mul8(uint32_t x, uint32_t m) {
+    const uint32_t t = x * m + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+/// A premultiplied colour over a pixel: s + d * (255 - alpha of s) / 255 on all
+/// four channels at once, two at a time.
+inline uint32_t over(uint32_t s, uint32_t d) {
+    const uint32_t alpha = s >> 24;
+    if (alpha == 255) return s;
+    if (alpha == 0) return d;
+    const uint32_t rest = 255 - alpha;
+    uint32_t rb = (d & 0x00ff00ffu) * rest + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    uint32_t ag = ((d >> 8) & 0x00ff00ffu) * rest + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+    return s + (rb | ag);
+}
+
+/// Multiplies a premultiplied colour by a tint given as four 0..255 factors.
+struct Modulation {
+    uint32_t r, g, b, a;
+    explicit Modulation(Color4 tint)
+        : r(mul8(tint.r, tint.a)), g(mul8(tint.g, tint.a)), b(mul8(tint.b, tint.a)), a(tint.a) {}
+    uint32_t apply(uint32_t s) const {
+        return (mul8(s >> 24, a) << 24) | (mul8((s >> 16) & 0xff, r) << 16) |
+               (mul8((s >> 8) & 0xff, g) << 8) | mul8(s & 0xff, b);
+    }
+#if defined(__SSE2__)
+    /// The factors in the order of a pixel's bytes (blue, green, red, alpha), twice.
+    __m128i lanes() const {
+        return _mm_set_epi16(short(a), short(r), short(g), short(b), short(a), short(r), short(g), short(b));
+    }
+#endif
+};
+
+inline uint32_t premultiplied(Color4 c) {
+    return (uint32_t(c.a) << 24) | (mul8(c.r, c.a) << 16) | (mul8(c.g, c.a) << 8) | mul8(c.b, c.a);
+}
+
+#if defined(__SSE2__)
+/// Four pixels at once: `s` (premultiplied, times the tint factors `m` when
+/// `tinted`) over `d`, with the same rounding as the one-pixel functions.
+inline __m128i mul8x(__m128i x, __m128i m) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, m), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i overHalf(__m128i s, __m128i d) {
+    const __m128i alpha =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_add_epi16(s, mul8x(d, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
+}
+
+inline __m128i over4(__m128i s, __m128i d, bool tinted, __m128i m) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
+    if (tinted) {
+        sl = mul8x(sl, m);
+        sh = mul8x(sh, m);
+    }
+    const __m128i dl = overHalf(sl, _mm_unpacklo_epi8(d, zero));
+    const __m128i dh = overHalf(sh, _mm_unpackhi_epi8(d, zero));
+    return _mm_packus_epi16(dl, dh);
+}
+#endif
+
+struct IRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+/// Pixel centres inside [lo, hi): the first and one past the last index.
+inline int firstCentreAtOrAfter(float v) {
+    return static_cast<int>(std::ceil(v - 0.5f));
+}
+
+inline int clampInt(float v) {
+    if (!(v > -1e8f)) return -100000000;
+    if (v > 1e8f) return 100000000;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+struct PixelCanvas::State {
+    struct Texture {
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;  // premultiplied
+        Size nominal;                  // the picture's own units
+        bool opaque = false;
+        bool failed = false;
+    };
+    struct Target {
+        uint32_t* pixels = nullptr;
+        int width = 0, height = 0;
+        int stride = 0;  // in pixels
+    };
+    struct Saved {
+        Target target;
+        std::vector<IRect> clips;
+    };
+    /// What fills a shape: a colour, or a texture through a map from output
+    /// pixels to texels, kept to the texels `bounds`.
+    struct Fill {
+        const Texture* texture = nullptr;
+        Transform toTexel;
+        IRect bounds;
+        uint32_t colour = 0;  // premultiplied, without a texture
+        bool tinted = false;
+        Modulation modulation{Color4{}};
+        bool copy = false;  // opaque pixels, untinted: no blending
+    };
+
+    Target screen;
+    Target target;
+    std::unordered_map<std::string, Texture> pictures;
+    std::vector<IRect> clips;
+    std::vector<Saved> saved;
+    Size design{720, 1280};
+    float sx = 1, sy = 1;
+    long drawCalls = 0;
+
+    /// World (design, y up) to output pixels (y down).
+    Transform toPixels() const { return {sx, 0, 0, -sy, 0, design.height * sy}; }
+
+    IRect clip() const {
+        IRect all{0, 0, target.width, target.height};
+        if (clips.empty()) return all;
+        return clips.back();
+    }
+
+    Texture* load(const std::string& path) {
+        auto found = pictures.find(path);
+        if (found != pictures.end()) return found->second.failed ? nullptr : &found->second;
+        Texture& t = pictures[path];
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        SDL_Surface* surface =
+            loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (loaded) SDL_FreeSurface(loaded);
+        if (!surface) {
+            log("picture \"%s\" cannot be loaded: %s", path.c_str(), IMG_GetError());
+            t.failed = true;
+            return nullptr;
+        }
+        t.width = surface->w;
+        t.height = surface->h;
+        t.nominal = Size(float(t.width), float(t.height));
+        t.pixels.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
+        t.opaque = true;
+        SDL_LockSurface(surface);
+        for (int y = 0; y < t.height; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                  static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            uint32_t* out = &t.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width)];
+            for (int x = 0; x < t.width; ++x) {
+                const uint32_t p = row[x], a = p >> 24;
+                if (a != 255) t.opaque = false;
+                out[x] = (a << 24) | (mul8((p >> 16) & 0xff, a) << 16) | (mul8((p >> 8) & 0xff, a) << 8) |
+                         mul8(p & 0xff, a);
+            }
+        }
+        SDL_UnlockSurface(surface);
+        SDL_FreeSurface(surface);
+        return &t;
+    }
+
+    void prepare(Fill& fill, const Texture* texture, Color4 tint) const {
+        fill.texture = texture;
+        fill.tinted = !(tint == Color4{255, 255, 255, 255});
+        fill.modulation = Modulation(tint);
+        fill.copy = texture && texture->opaque && !fill.tinted;
+    }
+
+    static uint32_t blendOne(const Fill& f, uint32_t texel, uint32_t d) {
+        if (f.copy) return texel;
+        if ((texel >> 24) == 0) return d;  // nothing to add (premultiplied: all zero)
+        return over(f.tinted ? f.modulation.apply(texel) : texel, d);
+    }
+
+    /// The pixels k in [0, n) for which lo <= start + step * k < hi.
+    static void inside(int64_t start, int64_t step, int64_t lo, int64_t hi, int n, int& first, int& last) {
+        auto floorDiv = [](int64_t a, int64_t b) {  // b > 0
+            return a >= 0 ? a / b : -((-a + b - 1) / b);
+        };
+        int64_t from = 0, to = n;
+        if (step > 0) {
+            from = -floorDiv(start - lo, step);  // ceil((lo - start) / step)
+            to = -floorDiv(start - hi, step);    // ceil((hi - start) / step)
+        } else if (step < 0) {
+            from = floorDiv(start - hi, -step) + 1;
+            to = floorDiv(start - lo, -step) + 1;
+        } else if (start < lo || start >= hi) {
+            to = 0;
+        }
+        first = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(n, from)));
+        last = static_cast<int>(std::max<int64_t>(first, std::min<int64_t>(n, to)));
+    }
+
+    /// Pixels [a, b) of a row taking the texels `in` one to one.
+    static void run(const Fill& f, uint32_t* out, const uint32_t* in, int a, int b) {
+        int x = a;
+#if defined(__SSE2__)
+        const __m128i m = f.modulation.lanes();
+        for (; x + 4 <= b; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+            __m128i* o = reinterpret_cast<__m128i*>(out + x);
+            _mm_storeu_si128(o, over4(s, _mm_loadu_si128(o), f.tinted, m));
+        }
+#endif
+        for (; x < b; ++x) out[x] = blendOne(f, in[x], out[x]);
+    }
+
+    /// One row of a shape: output pixels [x0, x1) of row y.
+    void span(const Fill& f, int y, int x0, int x1) {
+        uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
+        if (!f.texture) {
+            const uint32_t c = f.colour;
+            if ((c >> 24) == 255) {
+                std::fill(out + x0, out + x1, c);
+            } else {
+                for (int x = x0; x < x1; ++x) out[x] = over(c, out[x]);
+            }
+            return;
+        }
+        const Texture& t = *f.texture;
+        const Transform& m = f.toTexel;
+        const float cx = float(x0) + 0.5f, cy = float(y) + 0.5f;
+        const int bx0 = f.bounds.x0, bx1 = f.bounds.x1 - 1, by0 = f.bounds.y0, by1 = f.bounds.y1 - 1;
+        const auto width = static_cast<std::size_t>(t.width);
+        if (m.b == 0 && m.c == 0) {
+            // Upright: one texel row for the whole span.
+            const int ty = std::min(by1, std::max(by0, clampInt(std::floor(m.d * cy + m.ty))));
+            const uint32_t* row = &t.pixels[static_cast<std::size_t>(ty) * width];
+            if (m.a == 1) {
+                // Not stretched either: texels follow pixels one to one. Pixels
+                // whose texel falls outside the bounds (rounding at the edges)
+                // take the nearest texel inside.
+                const int offset = clampInt(std::floor(cx + m.tx)) - x0;
+                const int a = std::min(x1, std::max(x0, bx0 - offset));
+                const int b = std::max(a, std::min(x1, bx1 + 1 - offset));
+                for (int x = x0; x < a; ++x) out[x] = blendOne(f, row[bx0], out[x]);
+                const uint32_t* in = row + offset;
+                if (f.copy) {
+                    std::memcpy(out + a, in + a, sizeof(uint32_t) * static_cast<std::size_t>(b - a));
+                } else {
+                    run(f, out, in, a, b);
+                }
+                for (int x = b; x < x1; ++x) out[x] = blendOne(f, row[bx1], out[x]);
+                return;
+            }
+            int64_t u = fixed(m.a * cx + m.tx);
+            const int64_t du = fixed(m.a);
+            int a = 0, b = 0;
+            inside(u, du, int64_t(bx0) << 16, int64_t(bx1 + 1) << 16, x1 - x0, a, b);
+            a += x0;
+            b += x0;
+            int x = x0;
+            for (; x < a; ++x, u += du) out[x] = blendOne(f, row[clampTexel(u, bx0, bx1)], out[x]);
+            for (; x < b; ++x, u += du) out[x] = blendOne(f, row[u >> 16], out[x]);
+            for (; x < x1; ++x, u += du) out[x] = blendOne(f, row[clampTexel(u, bx0, bx1)], out[x]);
+            return;
+        }
+        int64_t u = fixed(m.a * cx + m.c * cy + m.tx);
+        int64_t v = fixed(m.b * cx + m.d * cy + m.ty);
+        const int64_t du = fixed(m.a), dv = fixed(m.b);
+        // Where both texel coordinates stay inside the bounds no clamping is needed.
+        int ua = 0, ub = 0, va = 0, vb = 0;
+        inside(u, du, int64_t(bx0) << 16, int64_t(bx1 + 1) << 16, x1 - x0, ua, ub);
+        inside(v, dv, int64_t(by0) << 16, int64_t(by1 + 1) << 16, x1 - x0, va, vb);
+        const int a = x0 + std::max(ua, va);
+        const int b = std::max(a, x0 + std::min(ub, vb));
+        const uint32_t* texels = t.pixels.data();
+        int x = x0;
+        for (; x < a; ++x, u += du, v += dv) {
+            out[x] = blendOne(
+                f,
+                texels[std::size_t(clampTexel(v, by0, by1)) * width + std::size_t(clampTexel(u, bx0, bx1))],
+                out[x]);
+        }
+#if defined(__SSE2__)
+        const __m128i mod = f.modulation.lanes();
+        for (; x + 4 <= b; x += 4) {
+            alignas(16) uint32_t four[4];
+            for (int k = 0; k < 4; ++k, u += du, v += dv) {
+                four[k] = texels[std::size_t(v >> 16) * width + std::size_t(u >> 16)];
+            }
+            __m128i* o = reinterpret_cast<__m128i*>(out + x);
+            const __m128i s4 = _mm_load_si128(reinterpret_cast<const __m128i*>(four));
+            if (f.copy) {
+                _mm_storeu_si128(o, s4);
+            } else if ((four[0] | four[1] | four[2] | four[3]) != 0) {
+                _mm_storeu_si128(o, over4(s4, _mm_loadu_si128(o), f.tinted, mod));
+            }
+        }
+#endif
+        for (; x < b; ++x, u += du, v += dv) {
+            out[x] = blendOne(f, texels[std::size_t(v >> 16) * width + std::size_t(u >> 16)], out[x]);
+        }
+        for (; x < x1; ++x, u += du, v += dv) {
+            out[x] = blendOne(
+                f,
+                texels[std::size_t(clampTexel(v, by0, by1)) * width + std::size_t(clampTexel(u, bx0, bx1))],
+                out[x]);
+        }
+    }
+
+    static int clampTexel(int64_t fixedCoordinate, int lo, int hi) {
+        return static_cast<int>(std::min<int64_t>(hi, std::max<int64_t>(lo, fixedCoordinate >> 16)));
+    }
+
+    /// 16.16 fixed point (in 64 bits, so that stepping cannot overflow).
+    static int64_t fixed(float v) {
+        const double scaled = double(v) * 65536.0;
+        if (!(scaled > -1.0e15)) return -1000000000000000LL;
+        if (scaled > 1.0e15) return 1000000000000000LL;
+        return static_cast<int64_t>(std::floor(scaled));
+    }
+
+    /// Fills the convex polygon `p` (output pixels) with `fill`.
+    void polygon(const Vec2* p, int n, const Fill& fill) {
+        if (!target.pixels) return;
+        const IRect c = clip();
+        if (c.empty()) return;
+        float minY = p[0].y, maxY = p[0].y;
+        for (int i = 1; i < n; ++i) {
+            minY = std::min(minY, p[i].y);
+            maxY = std::max(maxY, p[i].y);
+        }
+        const int y0 = std::max(c.y0, firstCentreAtOrAfter(std::max(-1e8f, minY)));
+        const int y1 = std::min(c.y1, firstCentreAtOrAfter(std::min(1e8f, maxY)));
+        for (int y = y0; y < y1; ++y) {
+            const float cy = float(y) + 0.5f;
+            float left = 1e30f, right = -1e30f;
+            for (int i = 0; i < n; ++i) {
+                // Each edge from its upper end to its lower end, so that two shapes
+                // sharing an edge compute the same crossing.
+                Vec2 a = p[i], b = p[(i + 1) % n];
+                if (a.y > b.y) std::swap(a, b);
+                if (cy < a.y || cy >= b.y) continue;
+                const float x = a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+            if (!(left < right)) continue;
+            const int x0 = std::max(c.x0, clampInt(std::ceil(left - 0.5f)));
+            const int x1 = std::min(c.x1, clampInt(std::ceil(right - 0.5f)));
+            if (x0 < x1) span(fill, y, x0, x1);
+        }
+    }
+
+    void clearTarget(uint32_t colour) {
+        for (int y = 0; y < target.height; ++y) {
+            uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
+            std::fill(row, row + target.width, colour);
+        }
+    }
+};
+
+PixelCanvas::PixelCanvas() : state_(std::make_unique<State>()) {}
+
+PixelCanvas::~PixelCanvas() = default;
+
+void PixelCanvas::setTarget(void* pixels, int width, int height, int pitch) {
+    State& s = *state_;
+    s.screen = {static_cast<uint32_t*>(pixels), pixels ? width : 0, pixels ? height : 0, pitch / 4};
+    if (s.saved.empty()) s.target = s.screen;
+}
+
+void PixelCanvas::beginFrame(Size design, Color4 background) {
+    State& s = *state_;
+    while (!s.saved.empty()) endOffscreen();
+    s.target = s.screen;
+    s.design = design.width > 0 && design.height > 0 ? design : Size(720, 1280);
+    s.sx = float(s.screen.width) / s.design.width;
+    s.sy = float(s.screen.height) / s.design.height;
+    s.clips.clear();
+    s.drawCalls = 0;
+    s.clearTarget(premultiplied(background));
+}
+
+void PixelCanvas::drawPicture(const std::string& picture, const Rect& source, Size size,
+                              const Transform& world, Color4 tint) {
+    State& s = *state_;
+    if (tint.a == 0 || !s.target.pixels || s.clip().empty()) return;
+    State::Texture* t = s.load(picture);
+    if (!t || !(size.width > 0) || !(size.height > 0)) return;
+    Rect src = source;
+    if (!(src.size.width > 0) || !(src.size.height > 0))
+        src = Rect(0, 0, t->nominal.width, t->nominal.height);
+    const float kx = float(t->width) / t->nominal.width, ky = float(t->height) / t->nominal.height;
+    const Transform toPixels = s.toPixels() * world;
+    if (toPixels.a * toPixels.d - toPixels.b * toPixels.c == 0) return;
+    // Node space to texels: (0, 0) is the bottom left of the source rectangle.
+    const float ux = src.size.width / size.width * kx, vy = src.size.height / size.height * ky;
+    const Transform toTexels{ux, 0, 0, -vy, src.origin.x * kx, src.origin.y * ky + size.height * vy};
+    State::Fill fill;
+    s.prepare(fill, t, tint);
+    fill.toTexel = toTexels * toPixels.inverse();
+    fill.bounds = {
+        std::max(0, static_cast<int>(std::floor(src.origin.x * kx + 0.001f))),
+        std::max(0, static_cast<int>(std::floor(src.origin.y * ky + 0.001f))),
+        std::min(t->width, static_cast<int>(std::ceil((src.origin.x + src.size.width) * kx - 0.001f))),
+        std::min(t->height, static_cast<int>(std::ceil((src.origin.y + src.size.height) * ky - 0.001f)))};
+    if (fill.bounds.empty()) return;
+    const Vec2 corners[4] = {toPixels.apply({0, 0}), toPixels.apply({size.width, 0}),
+                             toPixels.apply({size.width, size.height}), toPixels.apply({0, size.height})};
+    ++s.drawCalls;
+    s.polygon(corners, 4, fill);
+}
+
+void PixelCanvas::fillRect(Size size, const Transform& world, Color4 colour) {
+    State& s = *state_;
+    if (colour.a == 0 || !s.target.pixels) return;
+    const Transform toPixels = s.toPixels() * world;
+    State::Fill fill;
+    fill.colour = premultiplied(colour);
+    const Vec2 corners[4] = {toPixels.apply({0, 0}), toPixels.apply({size.width, 0}),
+                             toPixels.apply({size.width, size.height}), toPixels.apply({0, size.height})};
+    ++s.drawCalls;
+    s.polygon(corners, 4, fill);
+}
+
+void PixelCanvas::pushClip(Size size, const Transform& world) {
+    State& s = *state_;
+    const Transform toPixels = s.toPixels() * world;
+    const Vec2 corners[4] = {toPixels.apply({0, 0}), toPixels.apply({size.width, 0}),
+                             toPixels.apply({0, size.height}), toPixels.apply({size.width, size.height})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    const IRect outer = s.clip();
+    IRect r{std::max(outer.x0, clampInt(std::ceil(minX - 0.5f))),
+            std::max(outer.y0, clampInt(std::ceil(minY - 0.5f))),
+            std::min(outer.x1, clampInt(std::ceil(maxX - 0.5f))),
+            std::min(outer.y1, clampInt(std::ceil(maxY - 0.5f)))};
+    if (r.empty()) r = {0, 0, 0, 0};
+    s.clips.push_back(r);
+}
+
+void PixelCanvas::popClip() {
+    State& s = *state_;
+    if (s.clips.empty()) {
+        log("canvas: popClip without a clip");
+        return;
+    }
+    s.clips.pop_back();
+}
+
+bool PixelCanvas::beginOffscreen(const std::string& name, Size size) {
+    State& s = *state_;
+    if (!s.screen.pixels) return false;
+    State::Texture& t = s.pictures[name];
+    if (t.failed) return false;
+    t.width = s.screen.width;
+    t.height = s.screen.height;
+    t.pixels.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
+    t.nominal = size.width > 0 && size.height > 0 ? size : s.design;
+    t.opaque = true;  // starts opaque black; drawing over opaque pixels keeps them opaque
+    s.saved.push_back({s.target, s.clips});
+    s.target = {t.pixels.data(), t.width, t.height, t.width};
+    s.clips.clear();
+    s.clearTarget(0xff000000u);
+    return true;
+}
+
+void PixelCanvas::endOffscreen() {
+    State& s = *state_;
+    if (s.saved.empty()) {
+        log("canvas: endOffscreen without an offscreen picture");
+        return;
+    }
+    s.target = s.saved.back().target;
+    s.clips = std::move(s.saved.back().clips);
+    s.saved.pop_back();
+}
+
+void PixelCanvas::drawTriangles(const std::string& picture, const TexturedVertex* vertices, std::size_t count,
+                                Color4 tint) {
+    State& s = *state_;
+    if (tint.a == 0 || count < 3 || !s.target.pixels || s.clip().empty()) return;
+    State::Texture* t = s.load(picture);
+    if (!t) return;
+    const float kx = float(t->width) / t->nominal.width, ky = float(t->height) / t->nominal.height;
+    const Transform toPixels = s.toPixels();
+    State::Fill fill;
+    s.prepare(fill, t, tint);
+    fill.bounds = {0, 0, t->width, t->height};
+    ++s.drawCalls;
+    for (std::size_t i = 0; i + 2 < count; i += 3) {
+        Vec2 p[3], q[3];
+        for (int k = 0; k < 3; ++k) {
+            p[k] = toPixels.apply(vertices[i + static_cast<std::size_t>(k)].position);
+            q[k] = {vertices[i + static_cast<std::size_t>(k)].picture.x * kx,
+                    vertices[i + static_cast<std::size_t>(k)].picture.y * ky};
+        }
+        // The affine map taking the triangle's pixels to its texels.
+        const Vec2 e1 = p[1] - p[0], e2 = p[2] - p[0], f1 = q[1] - q[0], f2 = q[2] - q[0];
+        const float det = e1.x * e2.y - e2.x * e1.y;
+        if (std::fabs(det) < 1e-6f) continue;
+        const float i00 = e2.y / det, i01 = -e2.x / det, i10 = -e1.y / det, i11 = e1.x / det;
+        Transform m{f1.x * i00 + f2.x * i10,
+                    f1.y * i00 + f2.y * i10,
+                    f1.x * i01 + f2.x * i11,
+                    f1.y * i01 + f2.y * i11,
+                    0,
+                    0};
+        m.tx = q[0].x - (m.a * p[0].x + m.c * p[0].y);
+        m.ty = q[0].y - (m.b * p[0].x + m.d * p[0].y);
+        fill.toTexel = m;
+        s.polygon(p, 3, fill);
+    }
+}
+
+bool PixelCanvas::preload(const std::string& fullPath) {
+    return state_->load(fullPath) != nullptr;
+}
+
+void PixelCanvas::releasePictures() {
+    while (!state_->saved.empty()) endOffscreen();
+    state_->pictures.clear();
+}
+
+std::size_t PixelCanvas::cachedPictures() const {
+    return state_->pictures.size();
+}
+
+long PixelCanvas::drawCalls() const {
+    return state_->drawCalls;
+}
+
+}  // namespace engine
