@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "LayerLoading.h"
+#include "LayerMapScrollView.h"
+#include "LayerZoppel.h"
+#include "engine/core/Director.h"
+#include "engine/core/Files.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+class LayerLoadingTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        test::EngineTest::SetUp();
+        Files& files = Files::instance();
+        savedRoot = files.assetRoot();
+        savedPaths = files.searchPaths();
+        files.setAssetRoot(ZOPPEL_ASSET_ROOT);
+        files.clearSearchPaths();
+        files.addSearchPath("res");
+    }
+    void TearDown() override {
+        test::EngineTest::TearDown();
+        Files& files = Files::instance();
+        files.setAssetRoot(savedRoot);
+        files.clearSearchPaths();
+        for (const auto& p : savedPaths) files.addSearchPath(p);
+    }
+    /// The screen layer of the running scene.
+    Node* screen() { return director().runningScene()->children().front().get(); }
+
+    std::string savedRoot;
+    std::vector<std::string> savedPaths;
+};
+
+TEST_F(LayerLoadingTest, OpensItsTargetOnExactlyThe180thUpdateHoweverLongTheFrames) {
+    for (int target : {1, 2}) {
+        SCOPED_TRACE(target);
+        director().replaceScene(LayerLoading::createScene(target));
+        frames(1);  // the loading screen enters; its updates start with the next frame
+        ASSERT_NE(dynamic_cast<LayerLoading*>(screen()), nullptr);
+        // Long, uneven gaps between updates change nothing: the wait is counted in updates.
+        for (int update = 1; update < 180; ++update) director().stepFrame(update % 7 == 0 ? 2.5 : 0.3);
+        EXPECT_NE(dynamic_cast<LayerLoading*>(screen()), nullptr);
+        director().stepFrame(0.01);
+        if (target == 1) {
+            EXPECT_NE(dynamic_cast<LayerZoppel*>(screen()), nullptr);
+        } else {
+            EXPECT_NE(dynamic_cast<LayerMapScrollView*>(screen()), nullptr);
+        }
+    }
+}
+
+TEST_F(LayerLoadingTest, AnyOtherTargetStaysForGoodAndEveryTouchIsTaken) {
+    director().replaceScene(LayerLoading::createScene(3));
+    frames(400);
+    EXPECT_NE(dynamic_cast<LayerLoading*>(screen()), nullptr);
+
+    int reached = 0;
+    TouchListener* beneath = TouchListener::create();
+    beneath->onBegan = [&](const Touch&) {
+        ++reached;
+        return true;
+    };
+    director().events().addTouchListener(beneath, 1);  // after every scene-graph listener
+    director().events().dispatchTouch(EventDispatcher::Phase::Began, {10, 10});
+    director().events().dispatchTouch(EventDispatcher::Phase::Ended, {10, 10});
+    EXPECT_EQ(reached, 0);
+}
