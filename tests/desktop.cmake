@@ -18,7 +18,10 @@ if(CMAKE_SCRIPT_MODE_FILE)
     message(FATAL_ERROR "offscreen screenshot failed (${code}):\n${out}${err}")
   endif()
   # A screen taller than the window, so that all of it is on screen.
-  execute_process(COMMAND "${XVFB}" -a -s "-screen 0 1280x1400x24"
+  # In a sanitizer build, D-Bus (used by SDL's X11 driver) leaks on exit.
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env
+                          "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/desktop.lsan"
+                          "${XVFB}" -a -s "-screen 0 1280x1400x24"
                           "${DEMO}" --window 720x1280 --software --window-shot "${window}" --after 1.5
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code EQUAL 0)

@@ -335,6 +335,9 @@ private:
 
 int DesktopHost::runWindow() {
     const bool shot = !options_.windowShot.empty();
+    // Drawn in software, the window's pixels go to the display as they are,
+    // not through a graphics-card texture.
+    if (options_.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log("desktop: no display (%s)", SDL_GetError());
         return 1;
