@@ -6,7 +6,9 @@ Each run starts with a line
 
     #--- run [zoppel-sim options]
 
-followed by runner commands. Lines of the form
+followed by runner commands. In the options, `$LEVELS` stands for the folder
+tests/scenarios/levels (test levels for `--res`, e.g. `--res $LEVELS/board`).
+Lines of the form
 
     #> PATH OP VALUE
 
@@ -15,9 +17,13 @@ dump (list entries by index, negative from the end, `len(...)` for a length),
 OP is one of == != < <= > >= contains, VALUE is JSON.
 """
 import json
+import os
+import shlex
 import subprocess
 import sys
 import tempfile
+
+LEVELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "levels")
 
 
 def lookup(data, path):
@@ -71,8 +77,8 @@ def main():
     failures = 0
     with tempfile.TemporaryDirectory() as data:
         for run in parse(scenario):
-            import shlex
-            args = [runner, "--data", data] + shlex.split(run["args"])
+            options = run["args"].replace("$LEVELS", shlex.quote(LEVELS))
+            args = [runner, "--data", data] + shlex.split(options)
             result = subprocess.run(args, input="\n".join(run["lines"]) + "\n", capture_output=True,
                                     text=True, timeout=120)
             sys.stderr.write(result.stderr)
