@@ -1,8 +1,10 @@
-// The cost of drawing one frame of a level-sized scene with SDL's software
-// renderer at 720 x 1280: a background, the 9 x 9 board of ~70-pixel element
-// sprites, 30 effect sprites (turned, scaled, half transparent) and a HUD of 20
-// sprites. Pictures come from res/; any that is missing is replaced by a test
-// fixture picture drawn at the same size.
+// The cost of drawing one frame of a level-sized scene in software at 720 x
+// 1280: a background, the 9 x 9 board of ~70-pixel element sprites, 30 effect
+// sprites (turned, scaled, half transparent) and a HUD of 20 sprites. Drawn by
+// the own rasteriser (drawer 0, what screenshots and software windows use) and,
+// for comparison, by SDL's software renderer through the renderer canvas
+// (drawer 1). Pictures come from res/; any that is missing is replaced by a
+// test fixture picture drawn at the same size.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -85,7 +87,8 @@ void drawLevelScene(benchmark::State& state) {
     files.addSearchPath("tests/fixtures/desktop");
     missing = 0;
     RefPtr<Scene> scene = levelScene(static_cast<int>(state.range(0)));
-    SoftwareFrame frame(720, 1280);
+    SoftwareFrame frame(
+        720, 1280, state.range(1) == 0 ? SoftwareFrame::Drawer::Pixels : SoftwareFrame::Drawer::SdlRenderer);
     if (!frame.valid()) {
         state.SkipWithError("no software renderer");
         return;
@@ -103,14 +106,15 @@ void drawLevelScene(benchmark::State& state) {
 
 }  // namespace
 
-// 15: everything; 1 background, 2 board, 4 effects, 8 HUD alone.
+// parts 15: everything; 1 background, 2 board, 4 effects, 8 HUD alone.
 BENCHMARK(drawLevelScene)
-    ->ArgName("parts")
-    ->Arg(kAll)
-    ->Arg(kBackground)
-    ->Arg(kBoard)
-    ->Arg(kEffects)
-    ->Arg(kHud)
+    ->ArgNames({"parts", "drawer"})
+    ->Args({kAll, 0})
+    ->Args({kBackground, 0})
+    ->Args({kBoard, 0})
+    ->Args({kEffects, 0})
+    ->Args({kHud, 0})
+    ->Args({kAll, 1})
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -302,10 +302,15 @@ struct PixelCanvas::State {
         }
 #if defined(__SSE2__)
         const __m128i mod = f.modulation.lanes();
+        // Inside the bounds the coordinates fit 32 bits; unsigned arithmetic
+        // keeps the step after the last pixel defined.
+        uint32_t iu = static_cast<uint32_t>(u), iv = static_cast<uint32_t>(v);
+        const uint32_t idu = static_cast<uint32_t>(du), idv = static_cast<uint32_t>(dv);
+        const int fastFrom = x;
         for (; x + 4 <= b; x += 4) {
             alignas(16) uint32_t four[4];
-            for (int k = 0; k < 4; ++k, u += du, v += dv) {
-                four[k] = texels[std::size_t(v >> 16) * width + std::size_t(u >> 16)];
+            for (int k = 0; k < 4; ++k, iu += idu, iv += idv) {
+                four[k] = texels[std::size_t(iv >> 16) * width + std::size_t(iu >> 16)];
             }
             __m128i* o = reinterpret_cast<__m128i*>(out + x);
             const __m128i s4 = _mm_load_si128(reinterpret_cast<const __m128i*>(four));
@@ -315,6 +320,8 @@ struct PixelCanvas::State {
                 _mm_storeu_si128(o, over4(s4, _mm_loadu_si128(o), f.tinted, mod));
             }
         }
+        u += du * (x - fastFrom);
+        v += dv * (x - fastFrom);
 #endif
         for (; x < b; ++x, u += du, v += dv) {
             out[x] = blendOne(f, texels[std::size_t(v >> 16) * width + std::size_t(u >> 16)], out[x]);
@@ -351,16 +358,44 @@ struct PixelCanvas::State {
         }
         const int y0 = std::max(c.y0, firstCentreAtOrAfter(std::max(-1e8f, minY)));
         const int y1 = std::min(c.y1, firstCentreAtOrAfter(std::min(1e8f, maxY)));
+        if (y0 >= y1) return;
+        const bool upright =
+            n == 4 && ((p[0].y == p[1].y && p[2].y == p[3].y && p[1].x == p[2].x && p[3].x == p[0].x) ||
+                       (p[0].x == p[1].x && p[2].x == p[3].x && p[1].y == p[2].y && p[3].y == p[0].y));
+        if (upright) {
+            // An upright rectangle: the same pixels on every row.
+            float left = p[0].x, right = p[0].x;
+            for (int i = 1; i < 4; ++i) {
+                left = std::min(left, p[i].x);
+                right = std::max(right, p[i].x);
+            }
+            const int x0 = std::max(c.x0, clampInt(std::ceil(left - 0.5f)));
+            const int x1 = std::min(c.x1, clampInt(std::ceil(right - 0.5f)));
+            if (x0 < x1) {
+                for (int y = y0; y < y1; ++y) span(fill, y, x0, x1);
+            }
+            return;
+        }
+        // Each edge from its upper end to its lower end, so that two shapes
+        // sharing an edge compute the same crossings.
+        struct Edge {
+            float top, bottom, x, slope;
+        };
+        Edge edges[8];
+        int count = 0;
+        for (int i = 0; i < n && count < 8; ++i) {
+            Vec2 a = p[i], b = p[(i + 1) % n];
+            if (a.y > b.y) std::swap(a, b);
+            if (!(a.y < b.y)) continue;
+            edges[count++] = {a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
+        }
         for (int y = y0; y < y1; ++y) {
             const float cy = float(y) + 0.5f;
             float left = 1e30f, right = -1e30f;
-            for (int i = 0; i < n; ++i) {
-                // Each edge from its upper end to its lower end, so that two shapes
-                // sharing an edge compute the same crossing.
-                Vec2 a = p[i], b = p[(i + 1) % n];
-                if (a.y > b.y) std::swap(a, b);
-                if (cy < a.y || cy >= b.y) continue;
-                const float x = a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y);
+            for (int i = 0; i < count; ++i) {
+                const Edge& e = edges[i];
+                if (cy < e.top || cy >= e.bottom) continue;
+                const float x = e.x + (cy - e.top) * e.slope;
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
