@@ -1,6 +1,7 @@
 #include "LayerZoppel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,13 @@ constexpr int kFallTag = 4501;
 
 void playSound(const char* name) {
     MusicHelper::shared()->playEffect(name);
+}
+
+/// A delay given as float seconds, read as the decimal it stands for (to the
+/// microsecond). 0.15f is 0.15000000596 s: on the nanosecond clock that ends
+/// one 60 Hz frame after 0.15 s, as does 0.3f after a 0.3 s fall.
+double delaySeconds(float delay) {
+    return std::round(static_cast<double>(delay) * 1e6) / 1e6;
 }
 
 }  // namespace
@@ -612,8 +620,8 @@ void LayerZoppel::updateChangeAniAction(float /*dt*/) {
 void LayerZoppel::DelayCheckDownLogic(float delay) {
     // A colour-tool sequence asks again when it ends.
     if (isChangeToRunning || isChangeLightRunning) return;
-    runAction(Sequence::create(
-        {Delay::create(delay), CallFunction::create([this]() { checkDownAndCreateNewElements(); })}));
+    runAction(Sequence::create({Delay::create(delaySeconds(delay)),
+                                CallFunction::create([this]() { checkDownAndCreateNewElements(); })}));
 }
 
 void LayerZoppel::checkDownAndCreateNewElements() {
@@ -692,8 +700,8 @@ bool LayerZoppel::checkIsInDowning() const {
 }
 
 void LayerZoppel::DelayCheckDropGoodsLogic(float delay) {
-    runAction(
-        Sequence::create({Delay::create(delay), CallFunction::create([this]() { checkDownDropGoods(); })}));
+    runAction(Sequence::create(
+        {Delay::create(delaySeconds(delay)), CallFunction::create([this]() { checkDownDropGoods(); })}));
 }
 
 void LayerZoppel::checkDownDropGoods() {

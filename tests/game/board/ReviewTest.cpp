@@ -1,0 +1,74 @@
+// Board rules checked one by one: the exact moments of gravity requests and
+// settle checks on the 60 Hz virtual clock.
+#include <gtest/gtest.h>
+
+#include "BoardFixture.h"
+
+namespace {
+
+using test::Board;
+
+constexpr std::array<int, 9> kRefill6 = {6, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// A checkerboard of 1 and 3: no group anywhere, so each case puts its own.
+Board checker() {
+    Board b{};
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) b[r][c] = (r + c) % 2 ? 3 : 1;
+    return b;
+}
+
+class ReviewTest : public test::BoardTest {};
+
+TEST_F(ReviewTest, GravityStartsOnTheFrameOfItsDelay) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> cells;  // cells of `code`
+        int code;
+        int frames;  // 60 Hz frames from the tap to the first fall
+    };
+    const Case cases[] = {
+        {"a pair bursts: 0.15 s", {{0, 0}, {0, 1}}, 2, 9},
+        {"a colour tool without a target: 0.15 s", {{0, 0}}, 15, 9},
+        {"a group of five makes a tool: 0.25 s", {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}}, 2, 15},
+        {"a bomb: 0.4 s", {{0, 0}}, 9, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board b = checker();
+        for (auto [r, col] : c.cells) b[r][col] = c.code;
+        b[8][7] = b[8][8] = 5;  // a move elsewhere, so the board is not reshuffled
+        start(b, {}, 12, kRefill6);
+        tap(0, 0);
+        ASSERT_TRUE(layer->isMoveMade);
+        frames(c.frames - 1);
+        EXPECT_FALSE(layer->checkIsInDowning());
+        frames(1);
+        EXPECT_TRUE(layer->checkIsInDowning());
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(ReviewTest, TheSettleCheckComesWhenTheLongestFallEnds) {
+    // Column 0: a colour under a fixed block falls five rows into the lowest
+    // of five empty cells, 0.04 * 5 + 0.1 = 0.3 s; the fixed block keeps the
+    // cells it leaves empty, so nothing else moves.
+    Board b = test::filledBoard(1);
+    b[0][0] = 23;
+    b[1][0] = 2;
+    for (int r = 2; r <= 6; ++r) b[r][0] = 0;
+    start(b, {}, 20, kRefill6);
+    layer->isBoardBusy = true;
+    layer->checkDownAndCreateNewElements();
+    frames(17);
+    EXPECT_TRUE(layer->checkIsInDowning());
+    EXPECT_TRUE(layer->isBoardBusy);
+    // 0.3 s is 18 frames: the fall ends and the settle check frees the board.
+    frames(1);
+    EXPECT_FALSE(layer->checkIsInDowning());
+    EXPECT_FALSE(layer->isBoardBusy);
+    EXPECT_EQ(colour(6, 0), 2);
+    EXPECT_EQ(colour(1, 0), 0);
+}
+
+}  // namespace
