@@ -31,13 +31,14 @@ ColorLayer* ColorLayer::create(Color4 colour, Size size) { return createObject<C
 
 bool ColorLayer::init(Color4 colour, Size size) {
     setContentSize(size);
-    setColor({colour.r, colour.g, colour.b});
-    setOpacity(colour.a);
+    fill_ = colour;
     return true;
 }
 
 void ColorLayer::draw(Canvas& canvas, const Transform& world, Color4 tint) {
-    canvas.fillRect(contentSize(), world, tint);
+    auto mix = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(unsigned(a) * b / 255); };
+    canvas.fillRect(contentSize(), world,
+                    {mix(fill_.r, tint.r), mix(fill_.g, tint.g), mix(fill_.b, tint.b), mix(fill_.a, tint.a)});
 }
 
 // ---- transitions ----

@@ -15,7 +15,6 @@ public:
 public:
     /// Use `create`; the constructor is public for two-phase creation only.
     Scene() = default;
-
 };
 
 /// A full-screen node that screens and dialogs derive from.
@@ -28,15 +27,18 @@ public:
 public:
     /// Use `create`; the constructor is public for two-phase creation only.
     Layer() = default;
-
 };
 
-/// A layer filled with one colour.
+/// A layer filled with one colour. The fill is the layer's own: its children are
+/// not tinted by it (the node's colour and opacity, which do cascade, stay white
+/// and opaque unless set).
 class ColorLayer : public Layer {
 public:
     static ColorLayer* create(Color4 colour);
     static ColorLayer* create(Color4 colour, Size size);
     bool init(Color4 colour, Size size);
+    void setFillColor(Color4 colour) { fill_ = colour; }
+    Color4 fillColor() const { return fill_; }
     void draw(Canvas& canvas, const Transform& world, Color4 tint) override;
     const char* kindName() const override { return "ColorLayer"; }
     using Layer::init;
@@ -45,6 +47,8 @@ public:
     /// Use `create`; the constructor is public for two-phase creation only.
     ColorLayer() = default;
 
+private:
+    Color4 fill_;
 };
 
 /// A scene that shows the passage from the running scene to a new one over a

@@ -88,9 +88,12 @@ private:
         if (g & kGivenScaleX) node->setScaleX(spec.scaleX);
         if (g & kGivenScaleY) node->setScaleY(spec.scaleY);
         if (g & kGivenRotation) node->setRotation(spec.rotation);
-        if (g & kGivenOpacity) node->setOpacity(spec.opacity);
+        // A colour layer's colour and opacity are its fill, set when it was made;
+        // as the node's own they would tint its children too.
+        const bool fill = spec.kind == NodeKind::ColorLayer;
+        if ((g & kGivenOpacity) && !fill) node->setOpacity(spec.opacity);
         if (g & kGivenVisible) node->setVisible(spec.visible);
-        if (g & kGivenColor) node->setColor(spec.color);
+        if ((g & kGivenColor) && !fill) node->setColor(spec.color);
     }
 
     void addChildren(Node* node, const NodeSpec& spec, const Document& doc) {

@@ -185,3 +185,13 @@ TEST_F(NodeTest, NodesMayRemoveThemselvesOrSiblingsFromCallbacks) {
     EXPECT_EQ(log, (std::vector<std::string>{"timerVictim:exit", "timerVictim:deleted", "sibling:exit",
                                              "sibling:deleted", "self:exit", "self:deleted"}));
 }
+
+TEST_F(NodeTest, AColourLayerFillsWithoutTintingItsChildren) {
+    ColorLayer* dim = ColorLayer::create({0, 0, 0, 128}, {100, 100});
+    Node* child = Node::create();
+    dim->addChild(child);
+    EXPECT_EQ(child->displayedOpacity(), 255);
+    EXPECT_EQ(child->displayedColor(), (Color3{255, 255, 255}));
+    dim->setOpacity(128);  // fading the layer does fade what it holds
+    EXPECT_EQ(child->displayedOpacity(), 128);
+}

@@ -91,9 +91,11 @@ TEST_F(LayoutTest, EveryNodeKindIsBuiltWithItsCommonAndOwnKeys) {
     EXPECT_EQ(stretched->scaleX(), 0.5f);
     EXPECT_EQ(stretched->scaleY(), 0.5f);
 
-    auto* dim = root->childByName("ColorLayer_dim");
-    EXPECT_EQ(dim->opacity(), 200);
-    EXPECT_EQ(dim->color(), (Color3{0, 0, 0}));
+    auto* dim = static_cast<ColorLayer*>(root->childByName("ColorLayer_dim"));
+    // The colour and opacity are the layer's fill; the node itself stays untinted for its children.
+    EXPECT_EQ(dim->fillColor(), (Color4{0, 0, 0, 200}));
+    EXPECT_EQ(dim->opacity(), 255);
+    EXPECT_EQ(dim->color(), (Color3{255, 255, 255}));
     EXPECT_EQ(dim->contentSize(), Size(720, 1280));
 
     auto* button = static_cast<Button*>(root->childByName("Button_1"));
