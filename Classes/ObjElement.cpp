@@ -255,6 +255,15 @@ void ObjElement::setCollectToBlank() {
     if (colorNode) colorNode->setVisible(false);
     colorID = 0;
     shadowID = 0;
+    // A colour that was turning into ice is gone now: its ice forming ends
+    // with it, or the blank cell would turn into ice when the animation ends.
+    if (iceNode) {
+        if (iceTimeline) iceTimeline->clearLastFrameCallback();
+        iceTimeline = nullptr;
+        iceNode->removeFromParent(true);
+        iceNode = nullptr;
+        isChanging = false;
+    }
     if (addID != 0) {
         const int removed = addID;
         addClearEffect(0, removed);

@@ -71,4 +71,27 @@ TEST_F(ReviewTest, TheSettleCheckComesWhenTheLongestFallEnds) {
     EXPECT_EQ(colour(1, 0), 0);
 }
 
+TEST_F(ReviewTest, AColourMergedIntoAToolWhileItFreezesStaysCollected) {
+    // Row 4 holds five colour 2 under a fixed hard block at (3,0), which
+    // nothing breaks and nothing falls through: the cell (4,0) stays empty
+    // after the merge. Its element has started to turn into ice.
+    Board b = checker();
+    b[3][0] = 42;
+    for (int c = 0; c < 5; ++c) b[4][c] = 2;
+    b[8][7] = b[8][8] = 5;
+    start(b, {{2, 9}}, 12, kRefill6);
+    ObjElement* freezing = at(4, 0);
+    freezing->ChangeToIce();
+    tap(4, 4);
+    EXPECT_EQ(freezing->colorID, 0);
+    EXPECT_EQ(uiData::curTaskNum[0], 4);
+    ASSERT_TRUE(settle());
+    // Well past the end of the ice animation: the collected cell is still empty.
+    seconds(1.0);
+    EXPECT_EQ(at(4, 0), freezing);
+    EXPECT_EQ(colour(4, 0), 0);
+    EXPECT_EQ(freezing->iceNode, nullptr);
+    EXPECT_EQ(colour(4, 4), 7);
+}
+
 }  // namespace
