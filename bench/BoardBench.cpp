@@ -3,9 +3,10 @@
 //
 // - BM_Move: one whole move on a board built in code: the tap, the clear, the
 //   falls and the refill, until the board is idle. `ff:1` runs the move through
-//   the fast-forward clock in steps of a tenth of a second, `ff:0` frame by
-//   frame for comparison. The time is processor time per move; the counters
-//   say how many frames the move took and how many update passes ran for them.
+//   the fast-forward clock, `ff:0` frame by frame for comparison. The time is processor time per move; the
+//   counters say how many frames the move took and how many update passes ran for them. Fast-forward goes
+//   from one discrete event (a call, an action ending, a timer) to the next, the only moments at which the
+//   board's flags change, and the board is checked for idle there: the move ends on its own last frame.
 //   `group` picks the move: 2 = a pair in the top row (two cells refill),
 //   4 = four in a row at the bottom (four columns fall), 5 = five at the bottom
 //   (they merge into a row tool, whose sparkle is a particle system).
@@ -150,8 +151,16 @@ private:
     LayerZoppel* layer_ = nullptr;
 };
 
-constexpr int kStepFrames = 6;     // fast-forward steps of a tenth of a second
 constexpr int kFrameLimit = 1800;  // a move that is not over in 30 s is a fault
+
+/// Fast-forwards to the end of the frame of the next discrete event.
+void forwardToNextEvent() {
+    Director& director = Director::instance();
+    const Ticks next = std::min(director.actions().untilNextEvent(), director.scheduler().untilNextTimer());
+    const Ticks frame = director.frameTicks();
+    const int64_t frames = next == kNever ? 1 : std::max<int64_t>(1, (next + frame - 1) / frame);
+    director.fastForwardFrames(frames);
+}
 
 void BM_Move(benchmark::State& state) {
     const bool fastForward = state.range(0) != 0;
@@ -175,7 +184,7 @@ void BM_Move(benchmark::State& state) {
         bench.tap(tapRow, 0);
         while (!bench.idle() && director.frameCount() - frames0 < kFrameLimit) {
             if (fastForward) {
-                director.fastForwardFrames(kStepFrames);
+                forwardToNextEvent();
             } else {
                 director.advanceFrames(1);
             }
