@@ -620,8 +620,11 @@ void LayerZoppel::updateChangeAniAction(float /*dt*/) {
 void LayerZoppel::DelayCheckDownLogic(float delay) {
     // A colour-tool sequence asks again when it ends.
     if (isChangeToRunning || isChangeLightRunning) return;
-    runAction(Sequence::create({Delay::create(delaySeconds(delay)),
-                                CallFunction::create([this]() { checkDownAndCreateNewElements(); })}));
+    ++pendingDownPasses_;
+    runAction(Sequence::create({Delay::create(delaySeconds(delay)), CallFunction::create([this]() {
+                                    --pendingDownPasses_;
+                                    checkDownAndCreateNewElements();
+                                })}));
 }
 
 void LayerZoppel::checkDownAndCreateNewElements() {
@@ -706,7 +709,10 @@ void LayerZoppel::DelayCheckDropGoodsLogic(float delay) {
 
 void LayerZoppel::checkDownDropGoods() {
     if (elementMap.size() != ROWS) return;
-    isBoardBusy = false;
+    // Several passes end in several settle checks: one that runs while a pass
+    // is still to come (asked for by an earlier check that collected goods)
+    // must not open the board to taps before that pass.
+    isBoardBusy = pendingDownPasses_ > 0;
     bool collected = false;
     for (int c = 0; c < COLS; ++c) {
         for (int r = ROWS - 1; r >= 0; --r) {

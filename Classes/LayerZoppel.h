@@ -213,4 +213,6 @@ private:
 
     // Tools whose own area is being run: a tool is not fired again from inside its own area.
     std::vector<ObjElement*> firingTools_;
+    // Gravity passes asked for and not yet run.
+    int pendingDownPasses_ = 0;
 };

@@ -94,4 +94,40 @@ TEST_F(ReviewTest, AColourMergedIntoAToolWhileItFreezesStaysCollected) {
     EXPECT_EQ(colour(4, 4), 7);
 }
 
+TEST_F(ReviewTest, TheBoardTakesNoTapWhileAGravityPassIsStillToCome) {
+    // A colour tool of colour 3 with three targets: three beams, three gravity
+    // requests, three passes at once. The first pass brings the goods at (7,0)
+    // to the bottom; the settle check of an empty second pass collects them
+    // and asks for another pass 0.45 s later, and the third one's settle check
+    // follows in the same frame.
+    Board b = test::parseBoard({
+        "1 4 1 4 1 4 1 3 3",
+        "5 1 4 1 4 1 4 1 4",
+        "2 4 1 4 1 4 1 4 1",
+        "2 1 4 1 4 1 4 1 4",
+        "2 4 1 4 12 4 1 4 1",
+        "2 1 4 1 4 1 4 1 4",
+        "2 4 1 4 1 4 1 4 1",
+        "31 1 4 1 4 1 4 1 4",
+        "3 4 1 4 1 4 1 4 1",
+    });
+    start(b, {{31, 5}}, 20, kRefill6);
+    tap(4, 4);
+    auto takesTaps = [&] {
+        return !layer->isBoardBusy && !layer->checkIsInDowning() && !layer->isChangeLightRunning &&
+               !layer->isChangeToRunning;
+    };
+    int waited = 0;
+    while (!takesTaps() && waited < 600) {
+        frames(1);
+        ++waited;
+    }
+    ASSERT_LT(waited, 600);
+    EXPECT_EQ(uiData::curTaskNum[0], 4);
+    // Once the board takes taps again, the move has no pass left to run.
+    const int passes = played("soundpop/land2.ogg");
+    frames(120);
+    EXPECT_EQ(played("soundpop/land2.ogg"), passes);
+}
+
 }  // namespace
