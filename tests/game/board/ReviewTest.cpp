@@ -1,5 +1,6 @@
 // Board rules checked one by one: the exact moments of gravity requests and
-// settle checks on the 60 Hz virtual clock.
+// settle checks on the 60 Hz virtual clock, a freezing colour merged into a
+// tool, and a board that stays closed to taps while a pass is still to come.
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
