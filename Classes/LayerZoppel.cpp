@@ -31,13 +31,6 @@ void playSound(const char* name) {
     MusicHelper::shared()->playEffect(name);
 }
 
-/// A delay given as float seconds, read as the decimal it stands for (to the
-/// microsecond). 0.15f is 0.15000000596 s: on the nanosecond clock that ends
-/// one 60 Hz frame after 0.15 s, as does 0.3f after a 0.3 s fall.
-double delaySeconds(float delay) {
-    return std::round(static_cast<double>(delay) * 1e6) / 1e6;
-}
-
 }  // namespace
 
 bool LayerZoppel::isIceElementCanExtend = true;
@@ -621,7 +614,7 @@ void LayerZoppel::DelayCheckDownLogic(float delay) {
     // A colour-tool sequence asks again when it ends.
     if (isChangeToRunning || isChangeLightRunning) return;
     ++pendingDownPasses_;
-    runAction(Sequence::create({Delay::create(delaySeconds(delay)), CallFunction::create([this]() {
+    runAction(Sequence::create({Delay::create(delay), CallFunction::create([this]() {
                                     --pendingDownPasses_;
                                     checkDownAndCreateNewElements();
                                 })}));
@@ -704,7 +697,7 @@ bool LayerZoppel::checkIsInDowning() const {
 
 void LayerZoppel::DelayCheckDropGoodsLogic(float delay) {
     runAction(Sequence::create(
-        {Delay::create(delaySeconds(delay)), CallFunction::create([this]() { checkDownDropGoods(); })}));
+        {Delay::create(delay), CallFunction::create([this]() { checkDownDropGoods(); })}));
 }
 
 void LayerZoppel::checkDownDropGoods() {

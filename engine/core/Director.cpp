@@ -126,10 +126,10 @@ void Director::setAnimationInterval(double seconds) {
         return;
     }
     interval_ = seconds;
-    frameTicks_ = toTicks(seconds);
+    frameTicks_ = frameLengthTicks(seconds);
 }
 
-void Director::stepFrame(double seconds) { stepFrameTicks(toTicks(seconds)); }
+void Director::stepFrame(double seconds) { stepFrameTicks(frameLengthTicks(seconds)); }
 
 void Director::stepFrameTicks(Ticks dt) {
     if (!animating_) return;
@@ -212,7 +212,7 @@ void Director::reset() {
     passes_ = 0;
     now_ = 0;
     interval_ = 1.0 / 60.0;
-    frameTicks_ = toTicks(interval_);
+    frameTicks_ = frameLengthTicks(interval_);
     canvas_ = nullptr;
     setView(nullptr);
 }

@@ -156,7 +156,7 @@ private:
     ActionManager actions_;
     EventDispatcher events_;
     double interval_ = 1.0 / 60.0;
-    Ticks frameTicks_ = toTicks(1.0 / 60.0);
+    Ticks frameTicks_ = frameLengthTicks(1.0 / 60.0);
     uint64_t frames_ = 0;
     uint64_t passes_ = 0;
     Ticks now_ = 0;
