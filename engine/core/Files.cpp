@@ -33,30 +33,60 @@ Files::Files() : assetRoot_("./") {
     writablePath_ = withSlash(tmp && *tmp ? tmp : "/tmp");
 }
 
-void Files::setAssetRoot(const std::string& root) { assetRoot_ = withSlash(root.empty() ? "." : root); }
+void Files::setAssetRoot(const std::string& root) {
+    assetRoot_ = withSlash(root.empty() ? "." : root);
+    forgetResolved();
+}
+
+void Files::forgetResolved() {
+    std::lock_guard<std::mutex> lock(resolvedMutex_);
+    resolved_.clear();
+}
 
 std::string Files::resolveDir(const std::string& path) const {
     if (!path.empty() && path.front() == '/') return withSlash(path);
     return withSlash(assetRoot_ + path);
 }
 
-void Files::addSearchPath(const std::string& path) { searchPaths_.push_back(resolveDir(path)); }
+void Files::addSearchPath(const std::string& path) {
+    searchPaths_.push_back(resolveDir(path));
+    forgetResolved();
+}
 
 void Files::addSearchPathFront(const std::string& path) {
     searchPaths_.insert(searchPaths_.begin(), resolveDir(path));
+    forgetResolved();
 }
 
-void Files::clearSearchPaths() { searchPaths_.clear(); }
+void Files::clearSearchPaths() {
+    searchPaths_.clear();
+    forgetResolved();
+}
 
 std::string Files::fullPath(const std::string& name) const {
     if (name.empty()) return {};
     if (name.front() == '/') return isRegularFile(name) ? name : std::string();
+    {
+        std::lock_guard<std::mutex> lock(resolvedMutex_);
+        auto found = resolved_.find(name);
+        if (found != resolved_.end()) return found->second;
+    }
+    std::string path;
     for (const auto& dir : searchPaths_) {
         std::string candidate = dir + name;
-        if (isRegularFile(candidate)) return candidate;
+        if (isRegularFile(candidate)) {
+            path = std::move(candidate);
+            break;
+        }
     }
-    std::string atRoot = assetRoot_ + name;
-    return isRegularFile(atRoot) ? atRoot : std::string();
+    if (path.empty()) {
+        std::string atRoot = assetRoot_ + name;
+        if (!isRegularFile(atRoot)) return {};
+        path = std::move(atRoot);
+    }
+    std::lock_guard<std::mutex> lock(resolvedMutex_);
+    resolved_.emplace(name, path);
+    return path;
 }
 
 bool Files::exists(const std::string& name) const { return !fullPath(name).empty(); }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -28,7 +30,9 @@ public:
 
     /// Full path of a relative name: the first search path that holds it, then the
     /// asset root itself. An absolute name that exists is returned as it is.
-    /// Returns an empty string when the file is found nowhere.
+    /// Returns an empty string when the file is found nowhere. Names found are
+    /// remembered until the search paths or the asset root change (resources do
+    /// not move while the game runs); names not found are looked up again.
     std::string fullPath(const std::string& name) const;
     /// True when `fullPath(name)` finds the file.
     bool exists(const std::string& name) const;
@@ -45,10 +49,13 @@ public:
 private:
     Files();
     std::string resolveDir(const std::string& path) const;
+    void forgetResolved();
 
     std::string assetRoot_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    mutable std::mutex resolvedMutex_;
+    mutable std::unordered_map<std::string, std::string> resolved_;
 };
 
 }  // namespace engine

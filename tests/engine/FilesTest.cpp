@@ -33,6 +33,9 @@ TEST(Files, SearchPathsInOrderThenRoot) {
     EXPECT_FALSE(files.exists("missing.txt"));
     EXPECT_FALSE(files.readText("missing.txt").has_value());
     EXPECT_TRUE(capture.contains("missing.txt"));
+    // A name not found is looked up again: a file that appears later is found.
+    dir.write("a/missing.txt", "now here");
+    EXPECT_EQ(*files.readText("missing.txt"), "now here");
 
     files.setAssetRoot(savedRoot);
     files.clearSearchPaths();
