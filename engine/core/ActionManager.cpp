@@ -7,20 +7,30 @@
 
 namespace engine {
 
+void ActionManager::retire(Entry& entry) {
+    entry.alive = false;
+    auto count = live_.find(entry.target);
+    if (count != live_.end() && --count->second == 0) live_.erase(count);
+}
+
 void ActionManager::add(Action* action, Node* target) {
     if (!action || !target) return;
-    for (const auto& e : entries_) {
-        if (e.alive && e.action.get() == action) return;  // already running
+    if (live_.count(action->target())) {
+        for (const auto& e : entries_) {
+            if (e.alive && e.action.get() == action) return;  // already running
+        }
     }
     RefPtr<Action> keep(action);
     action->start(target);
     entries_.push_back({keep, target, true, passDepth_ > 0});
+    ++live_[target];
 }
 
 void ActionManager::remove(Action* action) {
+    if (!action || !live_.count(action->target())) return;
     for (auto& e : entries_) {
         if (e.alive && e.action.get() == action) {
-            e.alive = false;
+            retire(e);
             RefPtr<Action> keep = e.action;
             keep->stop();
         }
@@ -29,9 +39,10 @@ void ActionManager::remove(Action* action) {
 }
 
 void ActionManager::removeAllFor(const Node* target) {
+    if (!live_.count(target)) return;
     for (auto& e : entries_) {
         if (e.alive && e.target == target) {
-            e.alive = false;
+            retire(e);
             e.action->stop();
         }
     }
@@ -39,9 +50,10 @@ void ActionManager::removeAllFor(const Node* target) {
 }
 
 void ActionManager::removeByTag(int tag, const Node* target) {
+    if (!live_.count(target)) return;
     for (auto& e : entries_) {
         if (e.alive && e.target == target && e.action->tag() == tag) {
-            e.alive = false;
+            retire(e);
             e.action->stop();
             break;
         }
@@ -50,6 +62,7 @@ void ActionManager::removeByTag(int tag, const Node* target) {
 }
 
 Action* ActionManager::findByTag(int tag, const Node* target) const {
+    if (!live_.count(target)) return nullptr;
     for (const auto& e : entries_) {
         if (e.alive && e.target == target && e.action->tag() == tag) return e.action.get();
     }
@@ -57,8 +70,8 @@ Action* ActionManager::findByTag(int tag, const Node* target) const {
 }
 
 std::size_t ActionManager::countFor(const Node* target) const {
-    return static_cast<std::size_t>(std::count_if(
-        entries_.begin(), entries_.end(), [target](const Entry& e) { return e.alive && e.target == target; }));
+    auto count = live_.find(target);
+    return count == live_.end() ? 0 : static_cast<std::size_t>(count->second);
 }
 
 void ActionManager::tick(Ticks dt) {
@@ -70,7 +83,7 @@ void ActionManager::tick(Ticks dt) {
         RefPtr<Node> target(entries_[i].target);
         action->step(dt);
         if (entries_[i].alive && action->isDone()) {
-            entries_[i].alive = false;
+            retire(entries_[i]);
             action->stop();
         }
     }
@@ -97,6 +110,7 @@ std::size_t ActionManager::size() const {
 void ActionManager::clear() {
     auto old = std::move(entries_);
     entries_.clear();
+    live_.clear();
     for (auto& e : old) {
         if (e.alive) e.action->stop();
     }

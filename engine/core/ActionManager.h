@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Action.h"
@@ -40,8 +41,12 @@ private:
         bool fresh;
     };
     void compact();
+    void retire(Entry& entry);
 
     std::vector<Entry> entries_;
+    // Live actions per node, so that the many nodes without any (removed or
+    // destroyed in bulk when a board clears) cost no scan.
+    std::unordered_map<const Node*, int> live_;
     int passDepth_ = 0;
 };
 

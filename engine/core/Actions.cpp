@@ -35,6 +35,14 @@ float bounceOut(float p) {
     return 7.5625f * p * p + 0.984375f;
 }
 
+// p to a power; the whole powers the layouts use are multiplied out.
+float ratePower(float p, float rate) {
+    if (rate == 2.0f) return p * p;
+    if (rate == 3.0f) return p * p * p;
+    if (rate == 4.0f) return (p * p) * (p * p);
+    return std::pow(p, rate);
+}
+
 float elasticOut(float p, float period) {
     if (p <= 0 || p >= 1) return p <= 0 ? 0 : 1;
     const float s = period / 4;
@@ -103,13 +111,15 @@ float ease(Easing curve, float p, float parameter) {
             if (p >= 1) return 1;
             return p < 0.5f ? 0.5f * (1 - bounceOut(1 - 2 * p)) : 0.5f * bounceOut(2 * p - 1) + 0.5f;
         case Easing::RateIn:
-            return std::pow(p, parameter > 0 ? parameter : 2.0f);
-        case Easing::RateOut:
-            return std::pow(p, 1 / (parameter > 0 ? parameter : 2.0f));
+            return ratePower(p, parameter > 0 ? parameter : 2.0f);
+        case Easing::RateOut: {
+            const float rate = parameter > 0 ? parameter : 2.0f;
+            return rate == 2.0f ? std::sqrt(p) : std::pow(p, 1 / rate);
+        }
         case Easing::RateInOut: {
             const float rate = parameter > 0 ? parameter : 2.0f;
             const float q = p * 2;
-            return q < 1 ? 0.5f * std::pow(q, rate) : 1 - 0.5f * std::pow(2 - q, rate);
+            return q < 1 ? 0.5f * ratePower(q, rate) : 1 - 0.5f * ratePower(2 - q, rate);
         }
     }
     return p;
