@@ -63,29 +63,28 @@ void Files::clearSearchPaths() {
     forgetResolved();
 }
 
+std::string Files::locate(const std::string& name) const {
+    if (name.front() == '/') return isRegularFile(name) ? name : std::string();
+    for (const auto& dir : searchPaths_) {
+        std::string candidate = dir + name;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    std::string atRoot = assetRoot_ + name;
+    return isRegularFile(atRoot) ? atRoot : std::string();
+}
+
 std::string Files::fullPath(const std::string& name) const {
     if (name.empty()) return {};
-    if (name.front() == '/') return isRegularFile(name) ? name : std::string();
     {
         std::lock_guard<std::mutex> lock(resolvedMutex_);
         auto found = resolved_.find(name);
         if (found != resolved_.end()) return found->second;
     }
-    std::string path;
-    for (const auto& dir : searchPaths_) {
-        std::string candidate = dir + name;
-        if (isRegularFile(candidate)) {
-            path = std::move(candidate);
-            break;
-        }
+    std::string path = locate(name);
+    if (!path.empty()) {
+        std::lock_guard<std::mutex> lock(resolvedMutex_);
+        resolved_.emplace(name, path);
     }
-    if (path.empty()) {
-        std::string atRoot = assetRoot_ + name;
-        if (!isRegularFile(atRoot)) return {};
-        path = std::move(atRoot);
-    }
-    std::lock_guard<std::mutex> lock(resolvedMutex_);
-    resolved_.emplace(name, path);
     return path;
 }
 

@@ -50,6 +50,7 @@ private:
     Files();
     std::string resolveDir(const std::string& path) const;
     void forgetResolved();
+    std::string locate(const std::string& name) const;
 
     std::string assetRoot_;
     std::vector<std::string> searchPaths_;
