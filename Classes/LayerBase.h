@@ -21,6 +21,6 @@ public:
 
     const char* kindName() const override { return "LayerBase"; }
 
-    engine::Node* rootNode = nullptr;                 // root of the screen's layout; not owned
+    engine::Node* rootNode = nullptr;                // root of the screen's layout; not owned
     engine::TouchListener* touchListener = nullptr;  // the swallowing listener; not owned
 };

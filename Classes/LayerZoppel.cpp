@@ -696,8 +696,8 @@ bool LayerZoppel::checkIsInDowning() const {
 }
 
 void LayerZoppel::DelayCheckDropGoodsLogic(float delay) {
-    runAction(Sequence::create(
-        {Delay::create(delay), CallFunction::create([this]() { checkDownDropGoods(); })}));
+    runAction(
+        Sequence::create({Delay::create(delay), CallFunction::create([this]() { checkDownDropGoods(); })}));
 }
 
 void LayerZoppel::checkDownDropGoods() {

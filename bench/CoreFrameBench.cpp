@@ -26,13 +26,15 @@ void buildTree(Scene* scene) {
                 Action* a = nullptr;
                 switch (actions % 3) {
                     case 0:
-                        a = Repeat::forever(Sequence::create({MoveBy::create(0.5, {10, 0}), MoveBy::create(0.5, {-10, 0})}));
+                        a = Repeat::forever(
+                            Sequence::create({MoveBy::create(0.5, {10, 0}), MoveBy::create(0.5, {-10, 0})}));
                         break;
                     case 1:
                         a = Repeat::forever(Eased::create(RotateTo::by(0.7, 90), Easing::SineInOut));
                         break;
                     default:
-                        a = Repeat::forever(Spawn::create({ScaleTo::create(0.3, 1.2f), FadeTo::create(0.3, 100)}));
+                        a = Repeat::forever(
+                            Spawn::create({ScaleTo::create(0.3, 1.2f), FadeTo::create(0.3, 100)}));
                         break;
                 }
                 leaf->runAction(a);

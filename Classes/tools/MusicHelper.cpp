@@ -30,18 +30,15 @@ void MusicHelper::purgeShared() {
 }
 
 MusicHelper::MusicHelper()
-    : commonEffects{"soundpop/click.mp3",        "soundpop/hover.ogg",
-                    "soundpop/land2.ogg",        "soundpop/zop_pel.mp3",
-                    "soundpop/win_happy.ogg",    "soundpop/hwin.ogg",
-                    "soundpop/error.ogg",        "soundpop/ready.mp3",
-                    "soundpop/score.ogg",        "soundpop/swap.wrapwrap.mp3",
-                    "soundpop/swap.wrapline.mp3", "soundpop/swap.colorcolor.cleanAll.mp3",
-                    "soundpop/swap.lineline.mp3", "soundpop/tool_exp3.ogg",
-                    "soundpop/tool_light.ogg",   "soundpop/achieveOneAch.mp3",
-                    "soundpop/wait_hint.mp3",    "soundpop/tool_create.mp3",
-                    "soundpop/bt_tools_0.ogg",   "soundpop/bt_tools_1.ogg",
-                    "soundpop/bt_tools_2.ogg",   "soundpop/bt_tools_3.ogg",
-                    "soundpop/bt_tools_4.ogg"} {}
+    : commonEffects{
+          "soundpop/click.mp3",         "soundpop/hover.ogg",         "soundpop/land2.ogg",
+          "soundpop/zop_pel.mp3",       "soundpop/win_happy.ogg",     "soundpop/hwin.ogg",
+          "soundpop/error.ogg",         "soundpop/ready.mp3",         "soundpop/score.ogg",
+          "soundpop/swap.wrapwrap.mp3", "soundpop/swap.wrapline.mp3", "soundpop/swap.colorcolor.cleanAll.mp3",
+          "soundpop/swap.lineline.mp3", "soundpop/tool_exp3.ogg",     "soundpop/tool_light.ogg",
+          "soundpop/achieveOneAch.mp3", "soundpop/wait_hint.mp3",     "soundpop/tool_create.mp3",
+          "soundpop/bt_tools_0.ogg",    "soundpop/bt_tools_1.ogg",    "soundpop/bt_tools_2.ogg",
+          "soundpop/bt_tools_3.ogg",    "soundpop/bt_tools_4.ogg"} {}
 
 MusicHelper::~MusicHelper() {
     // Releasing the sound singleton ends the audio engine once more.
@@ -62,9 +59,13 @@ void MusicHelper::playMusic(const char* path, bool loop) {
     audio.setMusicVolume(m_bPlayMusic ? 1.0f : 0.0f);
 }
 
-void MusicHelper::pauseMusic() { AudioEngine::current().setMusicVolume(0.0f); }
+void MusicHelper::pauseMusic() {
+    AudioEngine::current().setMusicVolume(0.0f);
+}
 
-void MusicHelper::resumeMusic() { AudioEngine::current().setMusicVolume(1.0f); }
+void MusicHelper::resumeMusic() {
+    AudioEngine::current().setMusicVolume(1.0f);
+}
 
 void MusicHelper::loadCOMMONEffect() {
     for (const auto& name : commonEffects) AudioEngine::current().preloadEffect(soundPath(name));

@@ -42,7 +42,8 @@ void writeSaved(JsonWriter& out, const std::vector<uiRms::Value>& layout) {
         }
         std::vector<const uiRms::Value*> sorted(values.size());
         for (const auto* v : values) {
-            if (v->index >= 0 && static_cast<size_t>(v->index) < sorted.size()) sorted[static_cast<size_t>(v->index)] = v;
+            if (v->index >= 0 && static_cast<size_t>(v->index) < sorted.size())
+                sorted[static_cast<size_t>(v->index)] = v;
         }
         out.StartArray();
         for (const auto* v : sorted) {

@@ -17,9 +17,13 @@ T* autoreleased(T* action) {
     return action;
 }
 
-float lerp(float a, float b, float p) { return a + (b - a) * p; }
+float lerp(float a, float b, float p) {
+    return a + (b - a) * p;
+}
 
-Vec2 lerp(Vec2 a, Vec2 b, float p) { return {lerp(a.x, b.x, p), lerp(a.y, b.y, p)}; }
+Vec2 lerp(Vec2 a, Vec2 b, float p) {
+    return {lerp(a.x, b.x, p), lerp(a.y, b.y, p)};
+}
 
 float bounceOut(float p) {
     if (p < 1 / 2.75f) return 7.5625f * p * p;
@@ -151,7 +155,9 @@ void Eased::update(float p) {
 
 // ---- moves ----
 
-MoveTo* MoveTo::create(double seconds, Vec2 to) { return autoreleased(new MoveTo(seconds, to)); }
+MoveTo* MoveTo::create(double seconds, Vec2 to) {
+    return autoreleased(new MoveTo(seconds, to));
+}
 
 void MoveTo::start(Node* target) {
     IntervalAction::start(target);
@@ -162,7 +168,9 @@ void MoveTo::update(float p) {
     if (target_) target_->setPosition(p >= 1 ? to_ : lerp(from_, to_, p));
 }
 
-MoveBy* MoveBy::create(double seconds, Vec2 delta) { return autoreleased(new MoveBy(seconds, delta)); }
+MoveBy* MoveBy::create(double seconds, Vec2 delta) {
+    return autoreleased(new MoveBy(seconds, delta));
+}
 
 void MoveBy::start(Node* target) {
     MoveTo::start(target);
@@ -192,7 +200,8 @@ void BezierMove::update(float p) {
     }
     const float q = 1 - p;
     const float w0 = q * q * q, w1 = 3 * p * q * q, w2 = 3 * p * p * q, w3 = p * p * p;
-    target_->setPosition({w0 * a.x + w1 * b.x + w2 * c.x + w3 * d.x, w0 * a.y + w1 * b.y + w2 * c.y + w3 * d.y});
+    target_->setPosition(
+        {w0 * a.x + w1 * b.x + w2 * c.x + w3 * d.x, w0 * a.y + w1 * b.y + w2 * c.y + w3 * d.y});
 }
 
 SplineMove* SplineMove::create(double seconds, std::vector<Vec2> offsets, float tension, bool closed) {
@@ -233,16 +242,23 @@ void SplineMove::update(float p) {
     const float b2 = s * (-t3 + t2) + (2 * t3 - 3 * t2 + 1);
     const float b3 = s * (t3 - 2 * t2 + t) + (-2 * t3 + 3 * t2);
     const float b4 = s * (t3 - t2);
-    target_->setPosition({p0.x * b1 + p1.x * b2 + p2.x * b3 + p3.x * b4, p0.y * b1 + p1.y * b2 + p2.y * b3 + p3.y * b4});
+    target_->setPosition(
+        {p0.x * b1 + p1.x * b2 + p2.x * b3 + p3.x * b4, p0.y * b1 + p1.y * b2 + p2.y * b3 + p3.y * b4});
 }
 
 // ---- scale, rotate, fade, delay ----
 
-ScaleTo* ScaleTo::create(double seconds, float scale) { return autoreleased(new ScaleTo(seconds, scale, scale, false)); }
+ScaleTo* ScaleTo::create(double seconds, float scale) {
+    return autoreleased(new ScaleTo(seconds, scale, scale, false));
+}
 
-ScaleTo* ScaleTo::create(double seconds, float sx, float sy) { return autoreleased(new ScaleTo(seconds, sx, sy, false)); }
+ScaleTo* ScaleTo::create(double seconds, float sx, float sy) {
+    return autoreleased(new ScaleTo(seconds, sx, sy, false));
+}
 
-ScaleTo* ScaleTo::by(double seconds, float sx, float sy) { return autoreleased(new ScaleTo(seconds, sx, sy, true)); }
+ScaleTo* ScaleTo::by(double seconds, float sx, float sy) {
+    return autoreleased(new ScaleTo(seconds, sx, sy, true));
+}
 
 void ScaleTo::start(Node* target) {
     IntervalAction::start(target);
@@ -261,9 +277,13 @@ void ScaleTo::update(float p) {
     }
 }
 
-RotateTo* RotateTo::create(double seconds, float degrees) { return autoreleased(new RotateTo(seconds, degrees, false)); }
+RotateTo* RotateTo::create(double seconds, float degrees) {
+    return autoreleased(new RotateTo(seconds, degrees, false));
+}
 
-RotateTo* RotateTo::by(double seconds, float degrees) { return autoreleased(new RotateTo(seconds, degrees, true)); }
+RotateTo* RotateTo::by(double seconds, float degrees) {
+    return autoreleased(new RotateTo(seconds, degrees, true));
+}
 
 void RotateTo::start(Node* target) {
     IntervalAction::start(target);
@@ -275,7 +295,9 @@ void RotateTo::update(float p) {
     if (target_) target_->setRotation(p >= 1 ? end_ : lerp(from_, end_, p));
 }
 
-FadeTo* FadeTo::create(double seconds, uint8_t opacity) { return autoreleased(new FadeTo(seconds, opacity)); }
+FadeTo* FadeTo::create(double seconds, uint8_t opacity) {
+    return autoreleased(new FadeTo(seconds, opacity));
+}
 
 void FadeTo::start(Node* target) {
     IntervalAction::start(target);
@@ -292,7 +314,9 @@ void FadeTo::update(float p) {
     target_->setOpacity(static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)));
 }
 
-Delay* Delay::create(double seconds) { return autoreleased(new Delay(seconds)); }
+Delay* Delay::create(double seconds) {
+    return autoreleased(new Delay(seconds));
+}
 
 // ---- instant actions ----
 
@@ -333,15 +357,21 @@ void CallFunction::perform() {
     }
 }
 
-RemoveSelf* RemoveSelf::create(bool cleanup) { return autoreleased(new RemoveSelf(cleanup)); }
+RemoveSelf* RemoveSelf::create(bool cleanup) {
+    return autoreleased(new RemoveSelf(cleanup));
+}
 
 void RemoveSelf::perform() {
     if (target_) target_->removeFromParent(cleanup_);
 }
 
-SetVisible* SetVisible::show() { return autoreleased(new SetVisible(true)); }
+SetVisible* SetVisible::show() {
+    return autoreleased(new SetVisible(true));
+}
 
-SetVisible* SetVisible::hide() { return autoreleased(new SetVisible(false)); }
+SetVisible* SetVisible::hide() {
+    return autoreleased(new SetVisible(false));
+}
 
 void SetVisible::perform() {
     if (target_) target_->setVisible(visible_);
@@ -521,7 +551,9 @@ void Repeat::advanceTo(Ticks t) {
     }
 }
 
-bool Repeat::isDone() const { return !inner_ || (times_ >= 0 && loop_ >= times_); }
+bool Repeat::isDone() const {
+    return !inner_ || (times_ >= 0 && loop_ >= times_);
+}
 
 Ticks Repeat::duration() const {
     if (!inner_) return 0;

@@ -243,12 +243,24 @@ private:
 /// Easing curves: maps progress p in [0, 1] to an eased progress.
 enum class Easing {
     Linear,
-    SineIn, SineOut, SineInOut,
-    ExponentialIn, ExponentialOut, ExponentialInOut,
-    BackIn, BackOut, BackInOut,
-    ElasticIn, ElasticOut, ElasticInOut,
-    BounceIn, BounceOut, BounceInOut,
-    RateIn, RateOut, RateInOut,
+    SineIn,
+    SineOut,
+    SineInOut,
+    ExponentialIn,
+    ExponentialOut,
+    ExponentialInOut,
+    BackIn,
+    BackOut,
+    BackInOut,
+    ElasticIn,
+    ElasticOut,
+    ElasticInOut,
+    BounceIn,
+    BounceOut,
+    BounceInOut,
+    RateIn,
+    RateOut,
+    RateInOut,
 };
 
 /// The eased progress of `p` (`parameter` is the rate of the rate curves and the

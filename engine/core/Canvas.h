@@ -23,8 +23,8 @@ public:
     /// Draws the part `source` (in pixels, origin top-left of the picture; an empty
     /// size means the whole picture) of picture file `picture` (a full path) into
     /// the rectangle (0,0)-(size) of the node space given by `world`, tinted by `tint`.
-    virtual void drawPicture(const std::string& picture, const Rect& source, Size size, const Transform& world,
-                             Color4 tint) = 0;
+    virtual void drawPicture(const std::string& picture, const Rect& source, Size size,
+                             const Transform& world, Color4 tint) = 0;
     /// Fills the rectangle (0,0)-(size) of the node space given by `world`.
     virtual void fillRect(Size size, const Transform& world, Color4 colour) = 0;
     /// Restricts drawing to the world-space bounding box of (0,0)-(size) under

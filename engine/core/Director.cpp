@@ -25,7 +25,9 @@ Director& Director::instance() {
 
 Director::Director() = default;
 
-Director::~Director() { reset(); }
+Director::~Director() {
+    reset();
+}
 
 void Director::setView(View* view) {
     if (view_ == view) return;
@@ -43,9 +45,13 @@ void Director::setDesignResolution(Size design, ResolutionPolicy policy) {
     view_->setDesignResolution(design, policy);
 }
 
-Size Director::designSize() const { return view_ ? view_->designSize() : Size(720, 1280); }
+Size Director::designSize() const {
+    return view_ ? view_->designSize() : Size(720, 1280);
+}
 
-Size Director::windowSize() const { return view_ ? view_->frameSize() : designSize(); }
+Size Director::windowSize() const {
+    return view_ ? view_->frameSize() : designSize();
+}
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) {
@@ -116,9 +122,13 @@ void Director::applyNextScene() {
     switchTo(scene.get());
 }
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+    paused_ = true;
+}
 
-void Director::resume() { paused_ = false; }
+void Director::resume() {
+    paused_ = false;
+}
 
 void Director::setAnimationInterval(double seconds) {
     if (!(seconds > 0)) {
@@ -129,7 +139,9 @@ void Director::setAnimationInterval(double seconds) {
     frameTicks_ = frameLengthTicks(seconds);
 }
 
-void Director::stepFrame(double seconds) { stepFrameTicks(frameLengthTicks(seconds)); }
+void Director::stepFrame(double seconds) {
+    stepFrameTicks(frameLengthTicks(seconds));
+}
 
 void Director::stepFrameTicks(Ticks dt) {
     if (!animating_) return;
@@ -159,10 +171,12 @@ void Director::fastForwardFrames(int64_t frames) {
     while (frames > 0) {
         if (!animating_) return;
         if (canSkipFrames()) {
-            const Ticks next = paused_ ? kNever : std::min(actions_.untilNextEvent(), scheduler_.untilNextTimer());
+            const Ticks next =
+                paused_ ? kNever : std::min(actions_.untilNextEvent(), scheduler_.untilNextTimer());
             // The event falls in the k-th frame from now; the k - 1 frames before it
             // change nothing but continuous state, which depends on time alone.
-            const int64_t k = next == kNever ? frames + 1 : std::max<int64_t>(1, (next + frameTicks_ - 1) / frameTicks_);
+            const int64_t k =
+                next == kNever ? frames + 1 : std::max<int64_t>(1, (next + frameTicks_ - 1) / frameTicks_);
             const int64_t skip = std::min(k - 1, frames);
             if (skip > 0) {
                 const Ticks dt = frameTicks_ * skip;

@@ -27,7 +27,8 @@ enum class ResolutionPolicy {
 /// in pixels, showing the design area.
 class View {
 public:
-    explicit View(std::string name, Size frameSize = {720, 1280}) : name_(std::move(name)), frame_(frameSize) {}
+    explicit View(std::string name, Size frameSize = {720, 1280})
+        : name_(std::move(name)), frame_(frameSize) {}
     const std::string& name() const { return name_; }
     /// Window size in pixels.
     void setFrameSize(Size size) { frame_ = size; }

@@ -23,24 +23,26 @@ KeyListener* KeyListener::create() {
 
 void EventDispatcher::addTouchListener(TouchListener* listener, Node* node) {
     if (!listener || !node) return;
-    entries_.push_back(std::make_shared<Entry>(Entry{RefPtr<Ref>(listener), node, 0, nextOrder_++, true, true}));
+    entries_.push_back(
+        std::make_shared<Entry>(Entry{RefPtr<Ref>(listener), node, 0, nextOrder_++, true, true}));
 }
 
 void EventDispatcher::addTouchListener(TouchListener* listener, int fixedPriority) {
     if (!listener) return;
-    entries_.push_back(
-        std::make_shared<Entry>(Entry{RefPtr<Ref>(listener), nullptr, fixedPriority, nextOrder_++, true, true}));
+    entries_.push_back(std::make_shared<Entry>(
+        Entry{RefPtr<Ref>(listener), nullptr, fixedPriority, nextOrder_++, true, true}));
 }
 
 void EventDispatcher::addKeyListener(KeyListener* listener, Node* node) {
     if (!listener || !node) return;
-    entries_.push_back(std::make_shared<Entry>(Entry{RefPtr<Ref>(listener), node, 0, nextOrder_++, false, true}));
+    entries_.push_back(
+        std::make_shared<Entry>(Entry{RefPtr<Ref>(listener), node, 0, nextOrder_++, false, true}));
 }
 
 void EventDispatcher::addKeyListener(KeyListener* listener, int fixedPriority) {
     if (!listener) return;
-    entries_.push_back(
-        std::make_shared<Entry>(Entry{RefPtr<Ref>(listener), nullptr, fixedPriority, nextOrder_++, false, true}));
+    entries_.push_back(std::make_shared<Entry>(
+        Entry{RefPtr<Ref>(listener), nullptr, fixedPriority, nextOrder_++, false, true}));
 }
 
 void EventDispatcher::removeListener(Ref* listener) {
@@ -90,11 +92,12 @@ std::vector<std::shared_ptr<EventDispatcher::Entry>> EventDispatcher::orderedFor
     };
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
-    std::stable_sort(graph.begin(), graph.end(), [&](const std::shared_ptr<Entry>& a, const std::shared_ptr<Entry>& b) {
-        const std::size_t da = depth[a->node], db = depth[b->node];
-        // Listeners of one node: the one registered first is asked first.
-        return da != db ? da > db : a->order < b->order;
-    });
+    std::stable_sort(graph.begin(), graph.end(),
+                     [&](const std::shared_ptr<Entry>& a, const std::shared_ptr<Entry>& b) {
+                         const std::size_t da = depth[a->node], db = depth[b->node];
+                         // Listeners of one node: the one registered first is asked first.
+                         return da != db ? da > db : a->order < b->order;
+                     });
     before.insert(before.end(), graph.begin(), graph.end());
     before.insert(before.end(), after.begin(), after.end());
     return before;
@@ -126,8 +129,9 @@ void EventDispatcher::dispatchTouch(Phase phase, Vec2 point) {
     } else {
         const std::vector<Ref*> holders = claimed_;
         for (Ref* holder : holders) {
-            auto found = std::find_if(entries_.begin(), entries_.end(),
-                                      [holder](const std::shared_ptr<Entry>& e) { return e->listener.get() == holder; });
+            auto found = std::find_if(
+                entries_.begin(), entries_.end(),
+                [holder](const std::shared_ptr<Entry>& e) { return e->listener.get() == holder; });
             if (found == entries_.end() || !deliverable(**found)) continue;
             std::shared_ptr<Entry> entry = *found;
             RefPtr<Ref> keepListener = entry->listener;

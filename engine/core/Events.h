@@ -14,14 +14,14 @@ class Node;
 /// One finger on the screen, in world (design) coordinates.
 struct Touch {
     int id = 0;
-    Vec2 location;       ///< where the finger is now
-    Vec2 previous;       ///< where it was at the previous event
-    Vec2 start;          ///< where it went down
+    Vec2 location;  ///< where the finger is now
+    Vec2 previous;  ///< where it was at the previous event
+    Vec2 start;     ///< where it went down
 };
 
 /// Key codes delivered to keyboard listeners.
 namespace KeyCode {
-constexpr int Back = 6;       ///< the Android back key (Escape on the desktop)
+constexpr int Back = 6;  ///< the Android back key (Escape on the desktop)
 constexpr int Menu = 15;
 constexpr int Enter = 35;
 constexpr int Space = 59;
@@ -98,9 +98,9 @@ public:
 private:
     struct Entry {
         RefPtr<Ref> listener;
-        Node* node;        // null for fixed priority
-        int priority;      // fixed priority
-        unsigned order;    // registration order
+        Node* node;      // null for fixed priority
+        int priority;    // fixed priority
+        unsigned order;  // registration order
         bool isTouch;
         bool alive;
     };

@@ -88,7 +88,9 @@ std::string Files::fullPath(const std::string& name) const {
     return path;
 }
 
-bool Files::exists(const std::string& name) const { return !fullPath(name).empty(); }
+bool Files::exists(const std::string& name) const {
+    return !fullPath(name).empty();
+}
 
 std::optional<std::string> Files::readPath(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -110,6 +112,8 @@ std::optional<std::string> Files::readText(const std::string& name) const {
     return content;
 }
 
-void Files::setWritablePath(const std::string& path) { writablePath_ = withSlash(path); }
+void Files::setWritablePath(const std::string& path) {
+    writablePath_ = withSlash(path);
+}
 
 }  // namespace engine

@@ -63,7 +63,9 @@ LogCapture::LogCapture() {
     previous_ = setLogSink([this](const std::string& line) { lines_.push_back(line); });
 }
 
-LogCapture::~LogCapture() { setLogSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    setLogSink(std::move(previous_));
+}
 
 bool LogCapture::contains(const std::string& text) const {
     for (const auto& line : lines_) {

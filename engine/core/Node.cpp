@@ -17,7 +17,9 @@ uint64_t nextArrival() {
 
 }  // namespace
 
-Node* Node::create() { return createObject<Node>(); }
+Node* Node::create() {
+    return createObject<Node>();
+}
 
 Node::~Node() {
     // A node that dies without a clean-up must not leave anything pointing at it.
@@ -138,7 +140,8 @@ Transform Node::worldTransform() const {
 
 Rect Node::boundingBox() const {
     const Transform t = localTransform();
-    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}), t.apply({0, contentSize_.height}),
+    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}),
+                             t.apply({0, contentSize_.height}),
                              t.apply({contentSize_.width, contentSize_.height})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& c : corners) {
@@ -191,21 +194,35 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::instance().actions().removeAllFor(this); }
+void Node::stopAllActions() {
+    Director::instance().actions().removeAllFor(this);
+}
 
-void Node::stopAction(Action* action) { Director::instance().actions().remove(action); }
+void Node::stopAction(Action* action) {
+    Director::instance().actions().remove(action);
+}
 
-void Node::stopActionByTag(int tag) { Director::instance().actions().removeByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::instance().actions().removeByTag(tag, this);
+}
 
-Action* Node::actionByTag(int tag) const { return Director::instance().actions().findByTag(tag, this); }
+Action* Node::actionByTag(int tag) const {
+    return Director::instance().actions().findByTag(tag, this);
+}
 
-std::size_t Node::runningActionCount() const { return Director::instance().actions().countFor(this); }
+std::size_t Node::runningActionCount() const {
+    return Director::instance().actions().countFor(this);
+}
 
 // ---- scheduling ----
 
-void Node::scheduleUpdate() { Director::instance().scheduler().scheduleUpdate(this); }
+void Node::scheduleUpdate() {
+    Director::instance().scheduler().scheduleUpdate(this);
+}
 
-void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::instance().scheduler().unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -215,22 +232,31 @@ void Node::schedule(std::function<void(float)> callback, float interval, const s
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
-    Director::instance().scheduler().schedule(this, key, std::move(callback), toTicks(delay), 0, toTicks(delay));
+    Director::instance().scheduler().schedule(this, key, std::move(callback), toTicks(delay), 0,
+                                              toTicks(delay));
 }
 
-void Node::unschedule(const std::string& key) { Director::instance().scheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::instance().scheduler().unschedule(this, key);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::instance().scheduler().isScheduled(this, key);
 }
 
-void Node::unscheduleAll() { Director::instance().scheduler().unscheduleAll(this); }
+void Node::unscheduleAll() {
+    Director::instance().scheduler().unscheduleAll(this);
+}
 
 // ---- life cycle ----
 
-void Node::pause() { paused_ = true; }
+void Node::pause() {
+    paused_ = true;
+}
 
-void Node::resume() { paused_ = false; }
+void Node::resume() {
+    paused_ = false;
+}
 
 void Node::onEnter() {
     running_ = true;

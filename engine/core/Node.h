@@ -62,7 +62,10 @@ public:
     virtual void setContentSize(Size s) { contentSize_ = s; }
     Size contentSize() const { return contentSize_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     float scaleX() const { return scaleX_; }
@@ -146,7 +149,8 @@ public:
 
     // ---- drawing ----
     /// Visits the subtree in drawing order: children with negative z, this node, the rest.
-    virtual void visit(Canvas& canvas, const Transform& parentWorld, uint8_t parentOpacity, Color3 parentColor);
+    virtual void visit(Canvas& canvas, const Transform& parentWorld, uint8_t parentOpacity,
+                       Color3 parentColor);
     /// Draws this node alone (nothing for a plain node).
     virtual void draw(Canvas& canvas, const Transform& world, Color4 tint);
     /// Calls `fn` for every visible node of the subtree in drawing order (the node

@@ -24,7 +24,9 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-void AutoreleasePool::add(Ref* object) { pool().push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    pool().push_back(object);
+}
 
 void AutoreleasePool::drain() {
     // Releasing may delete objects whose destructors autorelease others; those
@@ -34,6 +36,8 @@ void AutoreleasePool::drain() {
     for (Ref* object : batch) object->release();
 }
 
-std::size_t AutoreleasePool::pending() { return pool().size(); }
+std::size_t AutoreleasePool::pending() {
+    return pool().size();
+}
 
 }  // namespace engine

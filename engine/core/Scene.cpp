@@ -9,14 +9,18 @@
 
 namespace engine {
 
-Scene* Scene::create() { return createObject<Scene>(); }
+Scene* Scene::create() {
+    return createObject<Scene>();
+}
 
 bool Scene::init() {
     setContentSize(Director::instance().designSize());
     return true;
 }
 
-Layer* Layer::create() { return createObject<Layer>(); }
+Layer* Layer::create() {
+    return createObject<Layer>();
+}
 
 bool Layer::init() {
     setContentSize(Director::instance().designSize());
@@ -27,7 +31,9 @@ ColorLayer* ColorLayer::create(Color4 colour) {
     return createObject<ColorLayer>(colour, Director::instance().designSize());
 }
 
-ColorLayer* ColorLayer::create(Color4 colour, Size size) { return createObject<ColorLayer>(colour, size); }
+ColorLayer* ColorLayer::create(Color4 colour, Size size) {
+    return createObject<ColorLayer>(colour, size);
+}
 
 bool ColorLayer::init(Color4 colour, Size size) {
     setContentSize(size);
@@ -63,14 +69,16 @@ float TransitionScene::progress() const {
     if (duration_ <= 0) return 1.0f;
     Action* timer = actionByTag(kTransitionTag);
     if (!timer) return 0.0f;
-    return std::min(1.0f, static_cast<float>(static_cast<double>(timer->elapsed()) / static_cast<double>(duration_)));
+    return std::min(
+        1.0f, static_cast<float>(static_cast<double>(timer->elapsed()) / static_cast<double>(duration_)));
 }
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
     Director::instance().events().setEnabled(false);
     if (in_ && !in_->isRunning()) in_->onEnter();
-    Action* timer = Sequence::create({Delay::create(toSeconds(duration_)), CallFunction::create([this] { finish(); })});
+    Action* timer =
+        Sequence::create({Delay::create(toSeconds(duration_)), CallFunction::create([this] { finish(); })});
     timer->setTag(kTransitionTag);
     runAction(timer);
 }
@@ -98,16 +106,19 @@ void TransitionScene::cleanup() {
     }
 }
 
-void TransitionScene::visit(Canvas& canvas, const Transform& parentWorld, uint8_t parentOpacity, Color3 parentColor) {
+void TransitionScene::visit(Canvas& canvas, const Transform& parentWorld, uint8_t parentOpacity,
+                            Color3 parentColor) {
     drawEffect(canvas, parentWorld, parentOpacity, parentColor);
 }
 
-void TransitionScene::drawEffect(Canvas& canvas, const Transform& parentWorld, uint8_t opacity, Color3 colour) {
+void TransitionScene::drawEffect(Canvas& canvas, const Transform& parentWorld, uint8_t opacity,
+                                 Color3 colour) {
     Scene* shown = progress() < 0.5f ? out_.get() : in_.get();
     drawScene(shown, canvas, parentWorld, opacity, colour);
 }
 
-void TransitionScene::drawScene(Scene* scene, Canvas& canvas, const Transform& world, uint8_t opacity, Color3 colour) {
+void TransitionScene::drawScene(Scene* scene, Canvas& canvas, const Transform& world, uint8_t opacity,
+                                Color3 colour) {
     if (scene) scene->visit(canvas, world, opacity, colour);
 }
 

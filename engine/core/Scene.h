@@ -69,7 +69,8 @@ public:
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
-    void visit(Canvas& canvas, const Transform& parentWorld, uint8_t parentOpacity, Color3 parentColor) override;
+    void visit(Canvas& canvas, const Transform& parentWorld, uint8_t parentOpacity,
+               Color3 parentColor) override;
     const char* kindName() const override { return "TransitionScene"; }
 
     /// Effect name for logs and dumps.

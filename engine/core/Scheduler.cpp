@@ -7,7 +7,9 @@
 namespace engine {
 namespace {
 
-bool active(const Node* target) { return !target || target->isActive(); }
+bool active(const Node* target) {
+    return !target || target->isActive();
+}
 
 }  // namespace
 
@@ -44,15 +46,16 @@ const Scheduler::Timer* Scheduler::findTimer(const Node* target, const std::stri
     return nullptr;
 }
 
-void Scheduler::schedule(Node* target, const std::string& key, std::function<void(float)> callback, Ticks interval,
-                         int repeats, Ticks firstDelay) {
+void Scheduler::schedule(Node* target, const std::string& key, std::function<void(float)> callback,
+                         Ticks interval, int repeats, Ticks firstDelay) {
     if (Timer* existing = findTimer(target, key)) {
         existing->callback = std::move(callback);
         existing->interval = interval;
         existing->repeatsLeft = repeats;
         return;
     }
-    timers_.push_back({target, key, std::move(callback), interval, firstDelay, 0, repeats, true, passDepth_ > 0});
+    timers_.push_back(
+        {target, key, std::move(callback), interval, firstDelay, 0, repeats, true, passDepth_ > 0});
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {

@@ -51,9 +51,9 @@ private:
         std::string key;
         std::function<void(float)> callback;
         Ticks interval;
-        Ticks nextIn;      // time left until the next call
-        Ticks sinceLast;   // time since the previous call (handed to the callback)
-        int repeatsLeft;   // -1: for ever
+        Ticks nextIn;     // time left until the next call
+        Ticks sinceLast;  // time since the previous call (handed to the callback)
+        int repeatsLeft;  // -1: for ever
         bool alive;
         bool fresh;
     };

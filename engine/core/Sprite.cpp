@@ -25,21 +25,26 @@ bool pictureSize(const std::string& fullPath, Size& size) {
     const size_t got = std::fread(header, 1, sizeof header, file);
     std::fclose(file);
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (got < sizeof header || std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) {
+    if (got < sizeof header || std::memcmp(header, signature, 8) != 0 ||
+        std::memcmp(header + 12, "IHDR", 4) != 0) {
         return false;
     }
     auto be32 = [&](int at) {
-        return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) | (uint32_t(header[at + 2]) << 8) |
-               uint32_t(header[at + 3]);
+        return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) |
+               (uint32_t(header[at + 2]) << 8) | uint32_t(header[at + 3]);
     };
     size = Size(static_cast<float>(be32(16)), static_cast<float>(be32(20)));
     (*cache)[fullPath] = size;
     return true;
 }
 
-Sprite* Sprite::create(const std::string& file) { return createObject<Sprite>(file); }
+Sprite* Sprite::create(const std::string& file) {
+    return createObject<Sprite>(file);
+}
 
-Sprite* Sprite::create() { return createObject<Sprite>(); }
+Sprite* Sprite::create() {
+    return createObject<Sprite>();
+}
 
 bool Sprite::init() {
     setAnchorPoint({0.5f, 0.5f});

@@ -42,7 +42,6 @@ public:
     Sprite() = default;
 
 protected:
-
 private:
     std::string picture_;
     std::string path_;

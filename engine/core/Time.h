@@ -31,6 +31,8 @@ inline Ticks frameLengthTicks(double seconds) {
 }
 
 /// Ticks to seconds.
-inline double toSeconds(Ticks ticks) { return static_cast<double>(ticks) / 1e9; }
+inline double toSeconds(Ticks ticks) {
+    return static_cast<double>(ticks) / 1e9;
+}
 
 }  // namespace engine

@@ -24,7 +24,9 @@ bool HeadlessHost::launch() {
     return launched;
 }
 
-void HeadlessHost::frames(int64_t count) { Director::instance().advanceFrames(count); }
+void HeadlessHost::frames(int64_t count) {
+    Director::instance().advanceFrames(count);
+}
 
 void HeadlessHost::wait(double seconds, bool fastForward) {
     Director::instance().advanceSeconds(seconds, fastForward);

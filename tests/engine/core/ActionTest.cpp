@@ -31,18 +31,48 @@ struct EndStateCase {
 
 TEST_F(ActionTest, EveryActionEndsExactlyOnItsTargetWhateverTheFrameLength) {
     const std::vector<EndStateCase> cases = {
-        {"MoveTo", [] { return MoveTo::create(0.5, {100, -30}); },
-         [](Node* n) { EXPECT_EQ(n->position(), (Vec2{100, -30})); }},
-        {"MoveBy", [] { return MoveBy::create(0.5, {7, 9}); },
-         [](Node* n) { EXPECT_EQ(n->position(), (Vec2{17, 29})); }},
-        {"BezierTo", [] { return BezierMove::to(0.37, {0, 100}, {50, 100}, {80, 3}); },
-         [](Node* n) { EXPECT_EQ(n->position(), (Vec2{80, 3})); }},
-        {"BezierBy", [] { return BezierMove::by(0.37, {0, 100}, {50, 100}, {80, 3}); },
-         [](Node* n) { EXPECT_EQ(n->position(), (Vec2{90, 23})); }},
-        {"SplineClosed", [] { return SplineMove::create(0.9, {{0, 0}, {50, 0}, {50, 50}}, 0.5f, true); },
-         [](Node* n) { EXPECT_EQ(n->position(), (Vec2{10, 20})); }},
-        {"SplineOpen", [] { return SplineMove::create(0.9, {{0, 0}, {50, 0}, {50, 50}}, 0.5f, false); },
-         [](Node* n) { EXPECT_EQ(n->position(), (Vec2{60, 70})); }},
+        {"MoveTo",
+         [] {
+             return MoveTo::create(0.5, {100, -30});
+         },
+         [](Node* n) {
+             EXPECT_EQ(n->position(), (Vec2{100, -30}));
+         }},
+        {"MoveBy",
+         [] {
+             return MoveBy::create(0.5, {7, 9});
+         },
+         [](Node* n) {
+             EXPECT_EQ(n->position(), (Vec2{17, 29}));
+         }},
+        {"BezierTo",
+         [] {
+             return BezierMove::to(0.37, {0, 100}, {50, 100}, {80, 3});
+         },
+         [](Node* n) {
+             EXPECT_EQ(n->position(), (Vec2{80, 3}));
+         }},
+        {"BezierBy",
+         [] {
+             return BezierMove::by(0.37, {0, 100}, {50, 100}, {80, 3});
+         },
+         [](Node* n) {
+             EXPECT_EQ(n->position(), (Vec2{90, 23}));
+         }},
+        {"SplineClosed",
+         [] {
+             return SplineMove::create(0.9, {{0, 0}, {50, 0}, {50, 50}}, 0.5f, true);
+         },
+         [](Node* n) {
+             EXPECT_EQ(n->position(), (Vec2{10, 20}));
+         }},
+        {"SplineOpen",
+         [] {
+             return SplineMove::create(0.9, {{0, 0}, {50, 0}, {50, 50}}, 0.5f, false);
+         },
+         [](Node* n) {
+             EXPECT_EQ(n->position(), (Vec2{60, 70}));
+         }},
         {"ScaleTo", [] { return ScaleTo::create(0.3, 0.9f, 1.7f); },
          [](Node* n) {
              EXPECT_EQ(n->scaleX(), 0.9f);
@@ -53,19 +83,36 @@ TEST_F(ActionTest, EveryActionEndsExactlyOnItsTargetWhateverTheFrameLength) {
              EXPECT_EQ(n->scaleX(), 6.0f);
              EXPECT_EQ(n->scaleY(), 1.0f);
          }},
-        {"RotateTo", [] { return RotateTo::create(0.1, -15); }, [](Node* n) { EXPECT_EQ(n->rotation(), -15.0f); }},
-        {"RotateBy", [] { return RotateTo::by(0.1, 720); }, [](Node* n) { EXPECT_EQ(n->rotation(), 765.0f); }},
+        {"RotateTo", [] { return RotateTo::create(0.1, -15); },
+         [](Node* n) { EXPECT_EQ(n->rotation(), -15.0f); }},
+        {"RotateBy", [] { return RotateTo::by(0.1, 720); },
+         [](Node* n) { EXPECT_EQ(n->rotation(), 765.0f); }},
         {"FadeOut", [] { return FadeTo::out(0.25); }, [](Node* n) { EXPECT_EQ(n->opacity(), 0); }},
         {"FadeTo", [] { return FadeTo::create(0.25, 77); }, [](Node* n) { EXPECT_EQ(n->opacity(), 77); }},
-        {"ElasticOut", [] { return Eased::create(MoveTo::create(0.5, {3, 4}), Easing::ElasticOut); },
-         [](Node* n) { EXPECT_EQ(n->position(), (Vec2{3, 4})); }},
+        {"ElasticOut",
+         [] {
+             return Eased::create(MoveTo::create(0.5, {3, 4}), Easing::ElasticOut);
+         },
+         [](Node* n) {
+             EXPECT_EQ(n->position(), (Vec2{3, 4}));
+         }},
         {"BackIn", [] { return Eased::create(ScaleTo::create(0.5, 0.0f), Easing::BackIn); },
          [](Node* n) { EXPECT_EQ(n->scaleX(), 0.0f); }},
         {"BounceOutInSequence",
-         [] { return Sequence::create({Delay::create(0.05), Eased::create(MoveBy::create(0.2, {1, 1}), Easing::BounceOut)}); },
-         [](Node* n) { EXPECT_EQ(n->position(), (Vec2{11, 21})); }},
-        {"RepeatThreeTimes", [] { return Repeat::create(MoveBy::create(0.07, {1, 0}), 3); },
-         [](Node* n) { EXPECT_EQ(n->position(), (Vec2{13, 20})); }},
+         [] {
+             return Sequence::create(
+                 {Delay::create(0.05), Eased::create(MoveBy::create(0.2, {1, 1}), Easing::BounceOut)});
+         },
+         [](Node* n) {
+             EXPECT_EQ(n->position(), (Vec2{11, 21}));
+         }},
+        {"RepeatThreeTimes",
+         [] {
+             return Repeat::create(MoveBy::create(0.07, {1, 0}), 3);
+         },
+         [](Node* n) {
+             EXPECT_EQ(n->position(), (Vec2{13, 20}));
+         }},
     };
     for (double frame : {1.0 / 60, 1.0 / 7, 0.033, 0.5, 2.0}) {
         for (const auto& c : cases) {
@@ -85,7 +132,8 @@ TEST_F(ActionTest, EveryActionEndsExactlyOnItsTargetWhateverTheFrameLength) {
 }
 
 TEST_F(ActionTest, EasingCurvesStartAtZeroAndEndAtOne) {
-    for (int curve = static_cast<int>(Easing::Linear); curve <= static_cast<int>(Easing::RateInOut); ++curve) {
+    for (int curve = static_cast<int>(Easing::Linear); curve <= static_cast<int>(Easing::RateInOut);
+         ++curve) {
         SCOPED_TRACE(curve);
         EXPECT_NEAR(ease(static_cast<Easing>(curve), 0.0f), 0.0f, 1e-5);
         EXPECT_NEAR(ease(static_cast<Easing>(curve), 1.0f), 1.0f, 1e-5);
@@ -100,9 +148,11 @@ TEST_F(ActionTest, SequenceRunsPartsInOrderAndSpawnTogether) {
     std::vector<std::string> calls;
     n->runAction(Sequence::create({
         CallFunction::create([&] { calls.push_back("start@" + std::to_string(director().frameCount())); }),
-        Spawn::create({MoveBy::create(0.5, {30, 0}), Sequence::create({Delay::create(0.25), CallFunction::create([&] {
-                                                                          calls.push_back("mid@" + std::to_string(director().frameCount()));
-                                                                      })})}),
+        Spawn::create({MoveBy::create(0.5, {30, 0}),
+                       Sequence::create({Delay::create(0.25), CallFunction::create([&] {
+                                             calls.push_back("mid@" +
+                                                             std::to_string(director().frameCount()));
+                                         })})}),
         CallFunction::create([&] { calls.push_back("end@" + std::to_string(director().frameCount())); }),
     }));
     frames(15);

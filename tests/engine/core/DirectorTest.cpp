@@ -123,13 +123,14 @@ std::string runScenario(bool fastForward) {
         }
         trace << '\n';
     };
-    nodes[0]->runAction(Sequence::create(
-        {Eased::create(MoveBy::create(0.7, {100, 0}), Easing::SineOut), CallFunction::create([=] { note("a"); }),
-         BezierMove::by(1.3, {0, 50}, {50, 50}, {50, 0}), CallFunction::create([=] { note("b"); })}));
+    nodes[0]->runAction(Sequence::create({Eased::create(MoveBy::create(0.7, {100, 0}), Easing::SineOut),
+                                          CallFunction::create([=] { note("a"); }),
+                                          BezierMove::by(1.3, {0, 50}, {50, 50}, {50, 0}),
+                                          CallFunction::create([=] { note("b"); })}));
     nodes[1]->runAction(Repeat::create(
         Sequence::create({RotateTo::by(0.25, 90), CallFunction::create([=] { note("spin"); })}), 6));
-    nodes[2]->runAction(Sequence::create({FadeTo::out(0.9), CallFunction::create([=] { note("faded"); }),
-                                          RemoveSelf::create()}));
+    nodes[2]->runAction(Sequence::create(
+        {FadeTo::out(0.9), CallFunction::create([=] { note("faded"); }), RemoveSelf::create()}));
     nodes[3]->scheduleOnce([=](float) { note("timer"); }, 1.1f, "late");
     nodes[3]->schedule([=](float) { note("tick"); }, 0.4f, "tick");
     nodes[3]->runAction(Repeat::forever(SplineMove::create(0.8, {{0, 0}, {30, 0}, {0, 30}}, 0.2f, true)));

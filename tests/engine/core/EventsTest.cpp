@@ -55,8 +55,8 @@ TEST_F(EventsTest, ASwallowingClaimHidesTheTouchFromTheRestAndOnlyClaimantsGetLa
     touch(Phase::Began);
     touch(Phase::Moved);
     touch(Phase::Ended);
-    EXPECT_EQ(log, (std::vector<std::string>{"top:began", "middle:began", "top:moved", "middle:moved", "top:ended",
-                                             "middle:ended"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"top:began", "middle:began", "top:moved", "middle:moved",
+                                             "top:ended", "middle:ended"}));
 }
 
 TEST_F(EventsTest, HiddenPausedAndRemovedNodesGetNothing) {

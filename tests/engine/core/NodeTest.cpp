@@ -56,7 +56,8 @@ protected:
 TEST_F(NodeTest, ChildrenDrawInZOrderThenOrderOfAddition) {
     Node* root = Node::create();
     root->setName("root");
-    for (auto [name, z] : std::vector<std::pair<const char*, int>>{{"a", 1}, {"b", -1}, {"c", 1}, {"d", 0}, {"e", -1}}) {
+    for (auto [name, z] :
+         std::vector<std::pair<const char*, int>>{{"a", 1}, {"b", -1}, {"c", 1}, {"d", 0}, {"e", -1}}) {
         root->addChild(Node::create(), z, name);
     }
     EXPECT_EQ(drawOrder(root), (std::vector<std::string>{"b", "e", "root", "d", "a", "c"}));

@@ -29,7 +29,8 @@ protected:
     void at(double seconds) { clock->set(kStart + static_cast<int64_t>(seconds * 1e6)); }
     std::vector<std::string> tags() const {
         std::vector<std::string> out;
-        for (const auto& call : HostBridge::recorder().calls()) out.push_back(call.args.empty() ? "" : call.args[0]);
+        for (const auto& call : HostBridge::recorder().calls())
+            out.push_back(call.args.empty() ? "" : call.args[0]);
         return out;
     }
 
