@@ -42,6 +42,14 @@ public:
     /// Reads an exact path (no search); nothing when it cannot be opened.
     static std::optional<std::string> readPath(const std::string& path);
 
+    /// Whether parsed resource files (layouts, particle files) are checked for
+    /// changes on disk each time they are asked for, and read again when they
+    /// changed. Off by default: resources do not change while the game runs, and
+    /// the check costs a file-system call per load. Tools that edit resources live
+    /// (and their tests) switch it on.
+    void setReloadChangedFiles(bool on) { reloadChanged_ = on; }
+    bool reloadChangedFiles() const { return reloadChanged_; }
+
     /// The writable folder with a trailing '/'; set by the application (or a test).
     void setWritablePath(const std::string& path);
     const std::string& writablePath() const { return writablePath_; }
@@ -55,6 +63,7 @@ private:
     std::string assetRoot_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    bool reloadChanged_ = false;
     mutable std::mutex resolvedMutex_;
     mutable std::unordered_map<std::string, std::string> resolved_;
 };

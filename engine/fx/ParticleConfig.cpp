@@ -237,14 +237,16 @@ std::optional<ParticleConfig> loadParticleFile(const std::string& file) {
         log("particle file not found: \"%s\"", file.c_str());
         return std::nullopt;
     }
+    // Effects are created many times a level: a file is parsed once, and again only
+    // when files are watched for changes and its text changed.
+    static auto* cache = new std::unordered_map<std::string, CachedFile>();
+    auto found = cache->find(path);
+    if (found != cache->end() && !Files::instance().reloadChangedFiles()) return found->second.config;
     auto text = Files::readPath(path);
     if (!text) {
         log("particle file unreadable: \"%s\"", path.c_str());
         return std::nullopt;
     }
-    // Effects are created many times a level; a file is parsed again only when its text changed.
-    static auto* cache = new std::unordered_map<std::string, CachedFile>();
-    auto found = cache->find(path);
     if (found != cache->end() && found->second.text == *text) return found->second.config;
     auto config = parseParticleFile(*text, file);
     if (config) (*cache)[path] = CachedFile{std::move(*text), *config};

@@ -69,8 +69,9 @@ public:
     /// a factory the engine's particle system is used.
     static void setParticleFactory(std::function<Node*(const std::string& fullPath)> factory);
 
-    /// Forgets the parsed layout files kept for reuse (a file that changed on
-    /// disk is re-read anyway).
+    /// Forgets the parsed layout files kept for reuse (with
+    /// `Files::setReloadChangedFiles` on, a file that changed on disk is read
+    /// again anyway).
     static void clearCache();
 
 private:

@@ -648,12 +648,15 @@ std::shared_ptr<const Document> load(const std::string& file) {
         return nullptr;
     }
     int64_t modified = 0, size = 0;
-    fileStamp(path, modified, size);
     auto& entries = cache();
     auto found = entries.find(path);
-    if (found != entries.end() && found->second.modified == modified && found->second.size == size) {
+    const bool check = Files::instance().reloadChangedFiles();
+    if (check) fileStamp(path, modified, size);
+    if (found != entries.end() &&
+        (!check || (found->second.modified == modified && found->second.size == size))) {
         return found->second.document;
     }
+    if (!check) fileStamp(path, modified, size);
     auto text = Files::readPath(path);
     if (!text) {
         log("layout unreadable: \"%s\"", path.c_str());

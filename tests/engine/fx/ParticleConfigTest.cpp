@@ -168,6 +168,11 @@ TEST_F(ParticleFile, MalformedFileGivesNullSystem) {
 }
 
 TEST_F(ParticleFile, AChangedFileIsReadAgain) {
+    // Only while files are watched; the game reads each resource once.
+    Files::instance().setReloadChangedFiles(true);
+    struct Unwatch {
+        ~Unwatch() { Files::instance().setReloadChangedFiles(false); }
+    } unwatch;
     test::TempDir dir;
     const std::string path = dir.write("fx.plist", plist("<key>life</key><real>1</real>"));
     ASSERT_FLOAT_EQ(loadParticleFile(path)->life, 1);

@@ -419,6 +419,11 @@ TEST_F(LayoutTest, CutAndCorruptedCopiesOfAGoodFileNeverCrashTheLoader) {
 }
 
 TEST_F(LayoutTest, AFileChangedOnDiskIsReadAgain) {
+    // Only while files are watched; the game reads each resource once.
+    Files::instance().setReloadChangedFiles(true);
+    struct Unwatch {
+        ~Unwatch() { Files::instance().setReloadChangedFiles(false); }
+    } unwatch;
     test::TempDir dir;
     Files::instance().addSearchPathFront(dir.path());
     dir.write("changing.csb", R"({"root": {"name": "A"}})");
