@@ -4,6 +4,7 @@
 
 #include "engine/core/Canvas.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -229,6 +230,8 @@ void Director::reset() {
     frameTicks_ = frameLengthTicks(interval_);
     canvas_ = nullptr;
     setView(nullptr);
+    // A fresh start draws the same engine random numbers (particles) as the last one.
+    sharedRandom().reseed(0);
 }
 
 }  // namespace engine

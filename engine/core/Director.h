@@ -134,8 +134,8 @@ public:
     EventDispatcher& events() { return events_; }
 
     /// Takes everything down: the running and next scene, all schedules, actions
-    /// and listeners, pending releases; animation on, not paused. Used at shutdown
-    /// and between tests.
+    /// and listeners, pending releases; animation on, not paused, the shared engine
+    /// random generator back at seed 0. Used at shutdown and between tests.
     void reset();
 
     /// Called by a transition scene when its time is up.
