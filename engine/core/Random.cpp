@@ -3,8 +3,9 @@
 namespace engine {
 
 SeededRandom& sharedRandom() {
-    static SeededRandom generator(0);
-    return generator;
+    // Never destroyed: the director's reset at process exit still reseeds it.
+    static auto* generator = new SeededRandom(0);
+    return *generator;
 }
 
 }  // namespace engine
