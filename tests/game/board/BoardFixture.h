@@ -56,6 +56,18 @@ inline Board filledBoard(int code) {
     return b;
 }
 
+/// A checkerboard of two cell codes: no group anywhere, so each test puts its own
+/// (a board without a move is reshuffled when it is built).
+inline Board checkerBoard(int even, int odd) {
+    Board b{};
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) b[r][c] = (r + c) % 2 ? odd : even;
+    return b;
+}
+
+/// A colour row whose refill makes only colour 6.
+constexpr std::array<int, 9> kRefill6 = {6, 0, 0, 0, 0, 0, 0, 0, 0};
+
 class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override {

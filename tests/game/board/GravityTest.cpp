@@ -20,8 +20,7 @@ protected:
         layer->DelayCheckDownLogic(0);
         settle();
     }
-    // Refill always draws colour 6, so that boards after settling are known.
-    static constexpr std::array<int, 9> kRefill6 = {6, 0, 0, 0, 0, 0, 0, 0, 0};
+    // Refill always draws colour 6 (kRefill6), so that boards after settling are known.
 };
 
 TEST_F(GravityTest, OneEmptyCellAtTheBottom) {
@@ -29,7 +28,7 @@ TEST_F(GravityTest, OneEmptyCellAtTheBottom) {
     start(parseBoard({"1 3 3 4 4 5 5 1 1", "2 3 3 4 4 5 5 1 1", "1 3 3 4 4 5 5 1 1", "2 3 3 4 4 5 5 1 1",
                       "1 3 3 4 4 5 5 1 1", "2 3 3 4 4 5 5 1 1", "1 3 3 4 4 5 5 1 1", "2 3 3 4 4 5 5 1 1",
                       "0 3 3 4 4 5 5 1 1"}),
-          {}, 20, kRefill6);
+          {}, 20, test::kRefill6);
     ObjElement* falling = at(7, 0);
     layer->checkDownAndCreateNewElements();
     EXPECT_EQ(at(8, 0), falling);
@@ -58,7 +57,7 @@ TEST_F(GravityTest, OneEmptyCellAtTheBottom) {
 TEST_F(GravityTest, NewElementsOfOneColumnArriveTogether) {
     Board b = test::filledBoard(1);
     b[0][4] = b[1][4] = b[2][4] = 0;
-    start(b, {}, 20, kRefill6);
+    start(b, {}, 20, test::kRefill6);
     layer->checkDownAndCreateNewElements();
     // Created bottom first: row 2 starts 2 rows above row 0, row 1 three, row 0 four.
     EXPECT_EQ(at(2, 4)->position().y, 896 + 2 * 76);
@@ -83,7 +82,7 @@ TEST_F(GravityTest, ElementsFallThroughHolesAndStopAtFixedCells) {
               "1 1  1  1  1    1 1  1 1",
               "1 1  1  1  1    1 1  1 1",
           }),
-          {}, 20, kRefill6);
+          {}, 20, test::kRefill6);
     layer->isBoardBusy = true;
     layer->DelayCheckDownLogic(0);
     settle();
@@ -107,7 +106,7 @@ TEST_F(GravityTest, ALockedBlankIsNeverRefilledAndHoldsWhatIsAbove) {
     start(parseBoard({"1 1 1 1 1 1 1 1 1", "2000 1 1 1 1 1 1 1 1", "0 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 1",
                       "1 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 1",
                       "1 1 1 1 1 1 1 1 1"}),
-          {}, 20, kRefill6);
+          {}, 20, test::kRefill6);
     layer->isBoardBusy = true;
     layer->DelayCheckDownLogic(0);
     settle();
@@ -122,7 +121,7 @@ TEST_F(GravityTest, OverlaysStayWithTheirCells) {
     Board b = test::filledBoard(1);
     b[3][2] = 1004;
     b[4][2] = 0;
-    start(b, {{-1, 5}}, 20, kRefill6);
+    start(b, {{-1, 5}}, 20, test::kRefill6);
     engine::Node* bubble = layer->addIDAniMap[3][2];
     ASSERT_NE(bubble, nullptr);
     ObjElement* falling = at(3, 2);
@@ -155,7 +154,7 @@ TEST_F(GravityTest, GoodsLeaveFromTheLowestRealCellOfTheirColumn) {
               "30 2032 3 1 2 3 1 2 3",
               ". . 2 3 1 2 3 1 2",
           }),
-          {{30, 1}, {32, 1}}, 20, kRefill6);
+          {{30, 1}, {32, 1}}, 20, test::kRefill6);
     layer->isBoardBusy = true;
     layer->DelayCheckDownLogic(0);
     settle();
@@ -174,7 +173,7 @@ TEST_F(GravityTest, GoodsAreCollectedAsTheyReachTheBottom) {
     b[6][5] = 31;
     b[7][5] = 0;
     b[8][5] = 0;
-    start(b, {{31, 1}}, 20, kRefill6);
+    start(b, {{31, 1}}, 20, test::kRefill6);
     layer->isBoardBusy = true;
     layer->DelayCheckDownLogic(0);
     settle();
@@ -196,7 +195,7 @@ TEST_F(GravityTest, IceSpreadsToOneNeighbourOfTheLowestLeftmostIceAfterAMove) {
         "3 1 3 1 3 1 3 1 3",   //
         "5 5 2 1 3 1 3 1 3",
     };
-    start(parseBoard(rows), {}, 20, kRefill6);
+    start(parseBoard(rows), {}, 20, test::kRefill6);
     tap(8, 0);
     settle();
     EXPECT_EQ(colour(6, 3), 17);
@@ -220,7 +219,7 @@ TEST_F(GravityTest, IceSkipsLockedAndObstacleNeighbours) {
               "3 1 3 1 3 1 3 1 3",
               "5 5 2 1 3 1 3 1 3",
           }),
-          {}, 20, kRefill6);
+          {}, 20, test::kRefill6);
     tap(8, 0);
     settle();
     // Left is locked, right and up are obstacles: the cell below freezes.
@@ -234,7 +233,7 @@ TEST_F(GravityTest, NoIceSpreadsAfterAMoveThatBrokeIce) {
         "3 1 3 1 3 1 3 4 4",  "1 3 1 3 1 3 1 3 1",  "3 1 3 1 3 1 3 1 3",
         "1 3 1 3 17 3 1 3 1", "17 1 3 1 3 1 3 1 3", "5 5 2 1 3 1 3 1 3",
     };
-    start(parseBoard(rows), {}, 20, kRefill6);
+    start(parseBoard(rows), {}, 20, test::kRefill6);
     tap(8, 0);  // the pair of 5 breaks the ice above it
     settle();
     EXPECT_EQ(colour(6, 3), 3);
@@ -253,7 +252,7 @@ TEST_F(GravityTest, JewelsChangeAfterAMoveButNotAfterABoosterClear) {
     b[8][8] = 48;
     b[4][4] = 2;
     b[4][5] = 2;
-    start(b, {}, 20, kRefill6);
+    start(b, {}, 20, test::kRefill6);
     ASSERT_EQ(data.mapJewelIDs, (std::vector<int>{45, 48}));
     bool changed = false;
     for (int i = 0; i < 12 && !changed; ++i) {
@@ -272,7 +271,7 @@ TEST_F(GravityTest, JewelsChangeAfterAMoveButNotAfterABoosterClear) {
 }
 
 TEST_F(GravityTest, EveryRequestIsAPassAndAPassOverASettledBoardMovesNothing) {
-    start(test::filledBoard(2), {}, 20, kRefill6);
+    start(test::filledBoard(2), {}, 20, test::kRefill6);
     layer->DelayCheckDownLogic(0.1f);
     layer->DelayCheckDownLogic(0.2f);
     seconds(1);

@@ -9,14 +9,10 @@ namespace {
 
 using test::Board;
 
-constexpr std::array<int, 9> kRefill6 = {6, 0, 0, 0, 0, 0, 0, 0, 0};
+using test::kRefill6;
 
-// A checkerboard of 1 and 3: no group anywhere, so each case puts its own.
 Board checker() {
-    Board b{};
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c) b[r][c] = (r + c) % 2 ? 3 : 1;
-    return b;
+    return test::checkerBoard(1, 3);
 }
 
 class ReviewTest : public test::BoardTest {};

@@ -12,14 +12,11 @@ using test::Board;
 using test::parseBoard;
 using test::rowsText;
 
-constexpr std::array<int, 9> kRefill6 = {6, 0, 0, 0, 0, 0, 0, 0, 0};
+using test::kRefill6;
 
-// A checkerboard of 1 and 2: no colour 3 and no group anywhere.
+// No colour 3 and no group anywhere.
 Board checker12() {
-    Board b{};
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c) b[r][c] = (r + c) % 2 ? 2 : 1;
-    return b;
+    return test::checkerBoard(1, 2);
 }
 
 class ToolTest : public test::BoardTest {
