@@ -22,6 +22,24 @@ LayerZoppel* runningLevel() {
 
 namespace {
 
+void field(JsonWriter& out, const char* name, int value) {
+    out.Key(name);
+    out.Int(value);
+}
+
+void field(JsonWriter& out, const char* name, bool value) {
+    out.Key(name);
+    out.Bool(value);
+}
+
+/// A board cell as [row, column].
+void cell(JsonWriter& out, int row, int col) {
+    out.StartArray();
+    out.Int(row);
+    out.Int(col);
+    out.EndArray();
+}
+
 bool boardBuilt(const LayerZoppel* level) {
     return level && level->elementMap.size() == LayerZoppel::ROWS &&
            level->addIDAniMap.size() == LayerZoppel::ROWS;
@@ -71,50 +89,30 @@ void writeLevel(JsonWriter& out) {
     for (int r = 0; r < LayerZoppel::ROWS; ++r) {
         for (int c = 0; c < LayerZoppel::COLS; ++c) {
             if (!level->addIDAniMap[static_cast<size_t>(r)][static_cast<size_t>(c)]) continue;
-            out.StartArray();
-            out.Int(r);
-            out.Int(c);
-            out.EndArray();
+            cell(out, r, c);
         }
     }
     out.EndArray();
     out.Key("hint");
     out.StartArray();
     for (const auto& e : level->hintElements) {
-        out.StartArray();
-        out.Int(e->mapRow);
-        out.Int(e->mapCol);
-        out.EndArray();
+        cell(out, e->mapRow, e->mapCol);
     }
     out.EndArray();
-    out.Key("mapLeft");
-    out.Int(level->mapLeft);
-    out.Key("mapTop");
-    out.Int(level->mapTop);
-    out.Key("touchRow");
-    out.Int(level->touchRow);
-    out.Key("touchCol");
-    out.Int(level->touchCol);
-    out.Key("isBoardBusy");
-    out.Bool(level->isBoardBusy);
-    out.Key("isGameOver");
-    out.Bool(level->isGameOver);
-    out.Key("isChangeToRunning");
-    out.Bool(level->isChangeToRunning);
-    out.Key("isChangeLightRunning");
-    out.Bool(level->isChangeLightRunning);
-    out.Key("isMoveMade");
-    out.Bool(level->isMoveMade);
-    out.Key("isAutoShuffleUsed");
-    out.Bool(level->isAutoShuffleUsed);
-    out.Key("isIceElementCanExtend");
-    out.Bool(LayerZoppel::isIceElementCanExtend);
-    out.Key("changeToElements");
-    out.Uint64(level->changeToElements.size());
-    out.Key("falling");
-    out.Bool(level->checkIsInDowning());
-    out.Key("idle");
-    out.Bool(isLevelIdle());
+    field(out, "mapLeft", level->mapLeft);
+    field(out, "mapTop", level->mapTop);
+    field(out, "touchRow", level->touchRow);
+    field(out, "touchCol", level->touchCol);
+    field(out, "isBoardBusy", level->isBoardBusy);
+    field(out, "isGameOver", level->isGameOver);
+    field(out, "isChangeToRunning", level->isChangeToRunning);
+    field(out, "isChangeLightRunning", level->isChangeLightRunning);
+    field(out, "isMoveMade", level->isMoveMade);
+    field(out, "isAutoShuffleUsed", level->isAutoShuffleUsed);
+    field(out, "isIceElementCanExtend", LayerZoppel::isIceElementCanExtend);
+    field(out, "changeToElements", static_cast<int>(level->changeToElements.size()));
+    field(out, "falling", level->checkIsInDowning());
+    field(out, "idle", isLevelIdle());
     out.EndObject();
 }
 
