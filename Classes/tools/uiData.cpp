@@ -78,6 +78,7 @@ uiData* uiData::getInstance() {
 }
 
 void uiData::resetStaticData() {
+    uiRms::resetFileStates();
     HpNum = 5;
     onLineSecond.store(300);
     lastAllDays = 0;

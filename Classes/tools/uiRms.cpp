@@ -1,5 +1,7 @@
 #include "uiRms.h"
 
+#include <string>
+
 #include "IOHelper.h"
 #include "RecordStore.h"
 #include "engine/core/Log.h"
@@ -73,7 +75,40 @@ std::vector<Value> buildVersion2Layout() {
     return l;
 }
 
+uiRms::FileState& stateOf(const char* name) {
+    static uiRms::FileState mainState = uiRms::FileState::NotRead;
+    static uiRms::FileState version2State = uiRms::FileState::NotRead;
+    return std::string(name) == uiRms::RMS_NAME ? mainState : version2State;
+}
+
 }  // namespace
+
+uiRms::FileState uiRms::mainFileState() {
+    return stateOf(RMS_NAME);
+}
+
+uiRms::FileState uiRms::version2FileState() {
+    return stateOf(RMS_V2_NAME);
+}
+
+const char* uiRms::stateName(FileState state) {
+    switch (state) {
+        case FileState::NotRead:
+            return "not read";
+        case FileState::Read:
+            return "read";
+        case FileState::Missing:
+            return "missing";
+        case FileState::Unreadable:
+            return "unreadable";
+    }
+    return "not read";
+}
+
+void uiRms::resetFileStates() {
+    stateOf(RMS_NAME) = FileState::NotRead;
+    stateOf(RMS_V2_NAME) = FileState::NotRead;
+}
 
 const std::vector<Value>& uiRms::mainFileLayout() {
     static const std::vector<Value> layout = buildMainLayout();
@@ -92,11 +127,24 @@ int uiRms::layoutSize(const std::vector<Value>& layout) {
 }
 
 bool uiRms::readFile(const char* name, const std::vector<Value>& layout) {
-    std::unique_ptr<RecordStore> file = RecordStore::openRecordStore(name, RMS_READ);
+    RecordReadResult result;
+    std::string why;
+    std::unique_ptr<RecordStore> file = RecordStore::openForReading(name, result, why);
+    if (result == RecordReadResult::Unreadable) {
+        // Not a first start: the progress in that file must survive this session.
+        stateOf(name) = FileState::Unreadable;
+        engine::log(
+            "read error! [%s] %s; playing on fresh values, and the file is kept: no save replaces "
+            "it until the game starts again",
+            RecordStore::recordPath(name).c_str(), why.c_str());
+        return false;
+    }
     if (!file) {
+        stateOf(name) = FileState::Missing;
         engine::log("file isNULL");
         return false;
     }
+    stateOf(name) = FileState::Read;
     engine::log("file isOK");
     for (const Value& v : layout) {
         switch (v.type) {
@@ -119,6 +167,7 @@ bool uiRms::readFile(const char* name, const std::vector<Value>& layout) {
 }
 
 bool uiRms::writeFile(const char* name, const std::vector<Value>& layout) {
+    if (stateOf(name) == FileState::Unreadable) return false;  // logged once, when the read failed
     std::unique_ptr<RecordStore> file = RecordStore::openRecordStore(name, RMS_WRITE);
     if (!file) {
         engine::log("file isNULL");

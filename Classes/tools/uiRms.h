@@ -12,8 +12,21 @@
 /// least significant first, bools as one byte. A file shorter than its format
 /// reads as 0 past its end; a longer one has its tail ignored. Writing replaces
 /// a whole file, and a failed write keeps the previous file.
+///
+/// A file that is there but cannot be read (refused, an I/O error, not a
+/// regular file) is never replaced in that session: the game plays on fresh
+/// values and every later write of that file is refused, so the progress it
+/// holds is still there once the fault is gone.
 class uiRms {
 public:
+    /// What the last read of a file found.
+    enum class FileState {
+        NotRead,     ///< not read in this session
+        Read,        ///< read; later writes replace it
+        Missing,     ///< no file (a first start); later writes create it
+        Unreadable,  ///< there but unreadable; later writes are refused
+    };
+
     static constexpr const char* RMS_NAME = "engine_ui_rms";
     static constexpr const char* RMS_V2_NAME = "engine_ui_rms_v2";
     static constexpr int RMS_SIZE = 3697;
@@ -45,6 +58,14 @@ public:
     static bool writeRMS();
     /// Writes the whole second file the same way.
     static bool writeVersion2RMS();
+
+    /// What the last read of the main / the second file found.
+    static FileState mainFileState();
+    static FileState version2FileState();
+    /// "not read", "read", "missing" or "unreadable".
+    static const char* stateName(FileState state);
+    /// Forgets what earlier reads found (a new session in the same process).
+    static void resetFileStates();
 
 private:
     static bool readFile(const char* name, const std::vector<Value>& layout);

@@ -22,6 +22,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Scene.h"
 #include "engine/core/WallClock.h"
+#include "uiRms.h"
 
 using namespace engine;
 
@@ -362,6 +363,13 @@ std::string Runner::dump() const {
     out.EndArray();
     out.Key("player");
     writePlayer(out);
+    out.Key("saveFiles");
+    out.StartObject();
+    out.Key("engine_ui_rms_db");
+    out.String(uiRms::stateName(uiRms::mainFileState()));
+    out.Key("engine_ui_rms_v2_db");
+    out.String(uiRms::stateName(uiRms::version2FileState()));
+    out.EndObject();
     out.Key("level");
     writeLevel(out);
     out.Key("host");

@@ -2,6 +2,8 @@
 // files, carrying first-version progress over, and keeping the old file when a
 // write fails.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -464,6 +466,133 @@ TEST_F(PlayerDataFixture, AStoreDroppedWithoutClosingLeavesNoTrace) {
     }
     EXPECT_EQ(fileBytes(mainPath()), before);
     EXPECT_FALSE(std::filesystem::exists(mainPath() + ".tmp"));
+}
+
+// --- files that are there but cannot be read ---------------------------------
+
+namespace fs = std::filesystem;
+
+struct ReadFault {
+    const char* name;
+    /// Puts the fault in place of (or over) the good main file at `path`.
+    std::function<void(const std::string& path)> inject;
+    /// Words the one log line must hold besides the path.
+    const char* reason;
+};
+
+class SaveFileReadFault : public PlayerDataFixture, public ::testing::WithParamInterface<ReadFault> {};
+
+TEST_P(SaveFileReadFault, KeepsTheFileAndPlaysOnFreshValues) {
+    uiData::HpNum = 2;
+    uiData::curCoin = 777;
+    ASSERT_TRUE(uiRms::writeRMS());
+    const auto good = fileBytes(mainPath());
+    GetParam().inject(mainPath());
+    const fs::file_type kindBefore = fs::symlink_status(mainPath()).type();
+
+    engine::LogCapture log;
+    uiData::resetStaticData();
+    uiData::loadPlayerData();
+    EXPECT_EQ(uiData::HpNum, 5);  // fresh values for the session
+    EXPECT_EQ(uiData::curCoin, 1000);
+    EXPECT_EQ(uiRms::mainFileState(), uiRms::FileState::Unreadable);
+    EXPECT_EQ(uiRms::version2FileState(), uiRms::FileState::Missing);
+    EXPECT_FALSE(log.contains("file isOK"));
+
+    // No later save replaces it, however often the game saves.
+    uiData::HpNum = 4;
+    EXPECT_FALSE(uiRms::writeRMS());
+    EXPECT_FALSE(uiRms::writeRMS());
+    EXPECT_TRUE(uiRms::writeVersion2RMS());  // the other file was only missing
+    int lines = 0;
+    for (const std::string& line : log.lines()) {
+        if (line.find(mainPath()) == std::string::npos || line.rfind("record store path", 0) == 0) continue;
+        ++lines;
+        EXPECT_NE(line.find(GetParam().reason), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines, 1) << "said once, with the path and the error";
+    EXPECT_EQ(fs::symlink_status(mainPath()).type(), kindBefore);
+    EXPECT_FALSE(fs::exists(mainPath() + ".tmp"));
+
+    // Once the fault is gone, the next start finds the old progress.
+    RecordStore::setFileOps(RecordStore::systemFileOps());
+    if (kindBefore != fs::file_type::regular) {
+        fs::remove_all(mainPath());
+        writeFileBytes(mainPath(), *good);
+    }
+    EXPECT_EQ(fileBytes(mainPath()), good);
+    uiData::resetStaticData();
+    uiData::loadPlayerData();
+    EXPECT_EQ(uiData::HpNum, 2);
+    EXPECT_EQ(uiData::curCoin, 777);
+    EXPECT_EQ(uiRms::mainFileState(), uiRms::FileState::Read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SaveFileReadFault,
+    ::testing::Values(ReadFault{"ReadFailsWithAnIoError",
+                                [](const std::string&) {
+                                    RecordFileOps ops = RecordStore::systemFileOps();
+                                    auto calls = std::make_shared<int>(0);
+                                    ops.read = [calls](int fd, void* buffer, size_t size) -> ssize_t {
+                                        if ((*calls)++ == 0) return ::read(fd, buffer, size < 10 ? size : 10);
+                                        errno = EIO;
+                                        return -1;
+                                    };
+                                    RecordStore::setFileOps(ops);
+                                },
+                                "Input/output error"},
+                      ReadFault{"OpenIsRefused",
+                                [](const std::string&) {
+                                    // As root a file's mode does not stop a read, so the refusal is injected.
+                                    RecordFileOps ops = RecordStore::systemFileOps();
+                                    ops.open = [](const std::string& path, bool forWriting) {
+                                        if (!forWriting && path.size() > 17 &&
+                                            path.compare(path.size() - 17, 17, "/engine_ui_rms_db") == 0) {
+                                            errno = EACCES;
+                                            return -1;
+                                        }
+                                        return RecordStore::systemFileOps().open(path, forWriting);
+                                    };
+                                    RecordStore::setFileOps(ops);
+                                },
+                                "Permission denied"},
+                      ReadFault{"AFolderInItsPlace",
+                                [](const std::string& path) {
+                                    fs::remove(path);
+                                    fs::create_directory(path);
+                                },
+                                "not a regular file"},
+                      ReadFault{"AFifoInItsPlace",
+                                [](const std::string& path) {
+                                    fs::remove(path);
+                                    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+                                },
+                                "not a regular file"},
+                      ReadFault{"ALinkToTheZeroDevice",
+                                [](const std::string& path) {
+                                    fs::remove(path);
+                                    fs::create_symlink("/dev/zero", path);
+                                },
+                                "not a regular file"}),
+    [](const ::testing::TestParamInfo<ReadFault>& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerDataFixture, AHugeSaveFileIsReadOnlyUpToTheCap) {
+    std::vector<uint8_t> image = setKnownMainValues();
+    const int lastValue = uiData::equipBoxInfo[2];
+    image.resize(RecordStore::MAX_READ_BYTES * 4, 0xAB);
+    writeFileBytes(mainPath(), image);
+    size_t asked = 0;
+    RecordFileOps ops = RecordStore::systemFileOps();
+    ops.read = [&asked](int fd, void* buffer, size_t size) {
+        asked += size;
+        return ::read(fd, buffer, size);
+    };
+    RecordStore::setFileOps(ops);
+    uiData::resetStaticData();
+    ASSERT_TRUE(uiRms::readRMS());
+    EXPECT_EQ(uiData::equipBoxInfo[2], lastValue);
+    EXPECT_LE(asked, RecordStore::MAX_READ_BYTES);
 }
 
 }  // namespace

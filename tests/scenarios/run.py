@@ -6,7 +6,12 @@ Each run starts with a line
 
     #--- run [zoppel-sim options]
 
-followed by runner commands. In the options, `$LEVELS` stands for the folder
+followed by runner commands. A line
+
+    #--- mkdir NAME
+
+between runs puts a folder NAME in the save folder before the next run (to
+stand in the place of a save file). In the options, `$LEVELS` stands for the folder
 tests/scenarios/levels (test levels for `--res`, e.g. `--res $LEVELS/board`).
 Lines of the form
 
@@ -57,10 +62,13 @@ def parse(path):
     with open(path) as f:
         for number, line in enumerate(f, 1):
             text = line.rstrip("\n")
+            if text.startswith("#--- mkdir "):
+                runs.append({"mkdir": text[len("#--- mkdir "):].strip()})
+                continue
             if text.startswith("#--- run"):
                 runs.append({"args": text[len("#--- run"):].strip(), "lines": [], "checks": []})
                 continue
-            if not runs:
+            if not runs or "mkdir" in runs[-1]:
                 continue
             run = runs[-1]
             if text.startswith("#>"):
@@ -77,6 +85,9 @@ def main():
     failures = 0
     with tempfile.TemporaryDirectory() as data:
         for run in parse(scenario):
+            if "mkdir" in run:
+                os.makedirs(os.path.join(data, run["mkdir"]), exist_ok=True)
+                continue
             options = run["args"].replace("$LEVELS", shlex.quote(LEVELS))
             args = [runner, "--data", data] + shlex.split(options)
             result = subprocess.run(args, input="\n".join(run["lines"]) + "\n", capture_output=True,

@@ -58,7 +58,17 @@ void dumpFile(const char* storeName, const std::vector<uiRms::Value>& layout, bo
     const std::string path = RecordStore::recordPath(storeName);
     std::printf("  %s: {\n", jsonString(std::string(storeName) + "_db").c_str());
     std::printf("    \"path\": %s,\n", jsonString(path).c_str());
-    std::unique_ptr<RecordStore> file = RecordStore::openRecordStore(storeName, RMS_READ);
+    RecordReadResult result;
+    std::string why;
+    std::unique_ptr<RecordStore> file = RecordStore::openForReading(storeName, result, why);
+    if (result == RecordReadResult::Unreadable) {
+        // The game keeps such a file and never saves over it.
+        std::printf(
+            "    \"present\": true,\n    \"readable\": false,\n    \"error\": %s,\n"
+            "    \"expectedSize\": %d\n  }%s\n",
+            jsonString(why).c_str(), expected, last ? "" : ",");
+        return;
+    }
     if (!file) {
         std::printf("    \"present\": false,\n    \"expectedSize\": %d\n  }%s\n", expected, last ? "" : ",");
         return;
@@ -71,7 +81,8 @@ void dumpFile(const char* storeName, const std::vector<uiRms::Value>& layout, bo
         sizeNote = "long: the last " + std::to_string(size - expected) + " bytes are ignored";
     }
     std::printf(
-        "    \"present\": true,\n    \"size\": %ld,\n    \"expectedSize\": %d,\n    \"sizeNote\": %s,\n",
+        "    \"present\": true,\n    \"readable\": true,\n    \"size\": %ld,\n    \"expectedSize\": %d,\n    "
+        "\"sizeNote\": %s,\n",
         size, expected, jsonString(sizeNote).c_str());
 
     std::vector<std::string> order;

@@ -1,8 +1,10 @@
 #include "RecordStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,12 +17,19 @@ namespace {
 RecordFileOps makeSystemOps() {
     RecordFileOps ops;
     ops.open = [](const std::string& path, bool forWriting) {
-        const int flags = forWriting ? (O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
+        // Non-blocking so that a FIFO in the file's place cannot hold the game up;
+        // regular files ignore the flag.
+        const int flags =
+            (forWriting ? (O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW) : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
         int fd;
         do {
             fd = ::open(path.c_str(), flags, 0644);
         } while (fd < 0 && errno == EINTR);
         return fd;
+    };
+    ops.isRegular = [](int fd) {
+        struct stat info {};
+        return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     };
     ops.read = [](int fd, void* buffer, size_t size) { return ::read(fd, buffer, size); };
     ops.write = [](int fd, const void* data, size_t size) { return ::write(fd, data, size); };
@@ -79,6 +88,7 @@ RecordFileOps RecordStore::systemFileOps() {
 RecordFileOps RecordStore::setFileOps(RecordFileOps ops) {
     const RecordFileOps system = makeSystemOps();
     if (!ops.open) ops.open = system.open;
+    if (!ops.isRegular) ops.isRegular = system.isRegular;
     if (!ops.read) ops.read = system.read;
     if (!ops.write) ops.write = system.write;
     if (!ops.fsync) ops.fsync = system.fsync;
@@ -92,36 +102,67 @@ RecordFileOps RecordStore::setFileOps(RecordFileOps ops) {
 }
 
 std::unique_ptr<RecordStore> RecordStore::openRecordStore(const std::string& name, RMS_Operator mode) {
+    if (mode == RMS_READ) {
+        RecordReadResult result;
+        std::string why;
+        return openForReading(name, result, why);
+    }
     std::unique_ptr<RecordStore> store(new RecordStore(mode, recordPath(name)));
     engine::log("record store path: %s", store->path_.c_str());
     const RecordFileOps& ops = currentOps();
-    if (mode == RMS_WRITE) {
-        store->fd_ = ops.open(store->tempPath_, true);
-        if (store->fd_ < 0) {
-            store->closed_ = true;  // nothing was created, nothing to remove
-            return nullptr;
-        }
-        return store;
+    store->fd_ = ops.open(store->tempPath_, true);
+    if (store->fd_ >= 0 && !ops.isRegular(store->fd_)) {
+        ops.close(store->fd_);
+        store->fd_ = -1;
     }
+    if (store->fd_ < 0) {
+        store->closed_ = true;  // nothing was created, nothing to remove
+        return nullptr;
+    }
+    return store;
+}
 
+std::unique_ptr<RecordStore> RecordStore::openForReading(const std::string& name, RecordReadResult& result,
+                                                         std::string& why) {
+    std::unique_ptr<RecordStore> store(new RecordStore(RMS_READ, recordPath(name)));
+    store->closed_ = true;
+    engine::log("record store path: %s", store->path_.c_str());
+    const RecordFileOps& ops = currentOps();
+    why.clear();
+
+    errno = 0;
     const int fd = ops.open(store->path_, false);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        result = errno == ENOENT ? RecordReadResult::Missing : RecordReadResult::Unreadable;
+        why = "cannot open: " + errorText();
+        return nullptr;
+    }
+    if (!ops.isRegular(fd)) {
+        ops.close(fd);
+        result = RecordReadResult::Unreadable;
+        why = "not a regular file";
+        return nullptr;
+    }
     uint8_t chunk[4096];
-    for (;;) {
-        const ssize_t got = ops.read(fd, chunk, sizeof chunk);
+    while (store->data_.size() < MAX_READ_BYTES) {
+        errno = 0;
+        const size_t want = std::min(sizeof chunk, MAX_READ_BYTES - store->data_.size());
+        const ssize_t got = ops.read(fd, chunk, want);
         if (got > 0) {
             store->data_.insert(store->data_.end(), chunk, chunk + got);
             continue;
         }
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            engine::log("read error! [%s] after %zu bytes: %s", store->path_.c_str(), store->data_.size(),
-                        errorText().c_str());
+            why = "read error after " + std::to_string(store->data_.size()) + " bytes: " + errorText();
+            ops.close(fd);
+            result = RecordReadResult::Unreadable;
+            return nullptr;
         }
         break;
     }
     ops.close(fd);
-    store->closed_ = true;
+    result = RecordReadResult::Read;
     return store;
 }
 

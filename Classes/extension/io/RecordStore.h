@@ -12,13 +12,24 @@
 /// How a record store is opened: read its file, or replace it.
 enum RMS_Operator { RMS_READ = 0, RMS_WRITE = 1 };
 
+/// What opening a record store for reading found.
+enum class RecordReadResult {
+    Read,        ///< the file was read whole (up to the size cap)
+    Missing,     ///< there is no file: a first start
+    Unreadable,  ///< something is there but could not be read (refused, an I/O
+                 ///< error, a folder or another file that is not a regular one)
+};
+
 /// The file-system calls a record store makes, in the shape of the POSIX calls
 /// they stand for (answers of -1 are failures, with errno set where it helps).
 /// Tests replace single entries to make a step fail.
 struct RecordFileOps {
     /// Opens for reading (`forWriting` false) or creates/truncates for writing;
-    /// answers a descriptor, or -1.
+    /// answers a descriptor, or -1. Never waits for a writer (a FIFO fails or
+    /// opens at once).
     std::function<int(const std::string& path, bool forWriting)> open;
+    /// True when the descriptor is a regular file (not a FIFO, device or folder).
+    std::function<bool(int fd)> isRegular;
     /// Answers the bytes read (0 at the end), or -1.
     std::function<ssize_t(int fd, void* buffer, size_t size)> read;
     /// Answers the bytes written (possibly fewer than asked), or -1.
@@ -41,12 +52,23 @@ struct RecordFileOps {
 /// the bytes go to "<file>.tmp" in the same folder, are flushed to the disk, and
 /// the temporary file is renamed over the old one. Any failure leaves the old
 /// file as it was.
+///
+/// Only regular files are read, and at most `MAX_READ_BYTES` of them: the save
+/// files have small fixed sizes and a longer file's tail is ignored anyway.
 class RecordStore {
 public:
+    /// Bytes read at most from a store's file; the rest is ignored.
+    static constexpr size_t MAX_READ_BYTES = 64 * 1024;
+
     /// Opens the store `name` (the path is logged). Read mode: the file's whole
-    /// content, or null when the file cannot be opened. Write mode: a new
-    /// temporary file, or null when it cannot be created.
+    /// content, or null when the file is missing or cannot be read. Write mode:
+    /// a new temporary file, or null when it cannot be created.
     static std::unique_ptr<RecordStore> openRecordStore(const std::string& name, RMS_Operator mode);
+    /// Opens the store `name` for reading and tells a missing file apart from
+    /// one that is there but cannot be read; `why` then says what went wrong.
+    /// Answers the store only for `RecordReadResult::Read`.
+    static std::unique_ptr<RecordStore> openForReading(const std::string& name, RecordReadResult& result,
+                                                       std::string& why);
     /// The file of a store: writable folder + name + "_db".
     static std::string recordPath(const std::string& name);
 
