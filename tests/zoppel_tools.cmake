@@ -45,6 +45,13 @@ if(CMAKE_SCRIPT_MODE_FILE)
     file(WRITE "${dir}/engine_ui_rms_db" "AAAAAAAAAAAAAAAAAAAAAAAAAAAA")
     run_and_check(0 "\"size\": 28,@@short: every value past byte 28 reads as 0@@\"teachIndex\": 1094795585,@@\"HpNum\": 0,@@\"equipBoxInfo\": [0, 0, 0]"
                   ${TOOL} dump ${dir})
+    # A folder or a FIFO in a file's place is reported, never read or waited for.
+    file(REMOVE "${dir}/engine_ui_rms_db")
+    file(MAKE_DIRECTORY "${dir}/engine_ui_rms_db")
+    execute_process(COMMAND mkfifo "${dir}/engine_ui_rms_v2_db.fifo")
+    file(REMOVE "${dir}/engine_ui_rms_v2_db")
+    file(RENAME "${dir}/engine_ui_rms_v2_db.fifo" "${dir}/engine_ui_rms_v2_db")
+    run_and_check(0 "\"readable\": false,@@\"error\": \"not a regular file\"" ${TOOL} dump ${dir})
     run_and_check(1 "" ${TOOL} dump ${dir}/no-such-folder)
     file(REMOVE_RECURSE "${dir}")
   else()
@@ -86,7 +93,9 @@ set(_broken
   "bad_cell_not_32bit|entry 6 (board row 3), index 6: 3000000000 is not a 32-bit integer"
   "bad_cell_colour_51|entry 9 (board row 6), column 7: cell code 51 has colour id 51, outside 0 to 50"
   "bad_cell_1051|entry 4 (board row 1), column 0: cell code 1051 has colour id 51, outside 0 to 50"
-  "bad_cell_negative|entry 11 (board row 8), column 8: cell code -2 is negative and not -1")
+  "bad_cell_negative|entry 11 (board row 8), column 8: cell code -2 is negative and not -1"
+  "bad_goal_kind_int_min|entry 1 (goal row), index 5: goal kind -2147483648 is no kind"
+  "bad_goal_kind_51|entry 1 (goal row), index 5: goal kind 51 is no kind")
 foreach(_case IN LISTS _broken)
   string(REPLACE "|" ";" _parts "${_case}")
   list(GET _parts 0 _file)
@@ -101,6 +110,10 @@ zoppel_tool_test(zoppel_level.check_mixed zoppel-level 1
   check ${_levels}/valid_basic.json ${_levels}/bad_cell_negative.json ${_levels}/valid_warnings.json)
 zoppel_tool_test(zoppel_level.check_missing_file zoppel-level 1 "no_such_level.json: error: the file cannot be read"
   check ${_levels}/no_such_level.json)
+# Special files are refused at once: the zero device is not read until memory
+# runs out (a FIFO is covered by the engine's file tests).
+zoppel_tool_test(zoppel_level.check_zero_device zoppel-level 1
+  "/dev/zero: error: the file cannot be read: not a regular file" check /dev/zero)
 
 zoppel_tool_test(zoppel_level.show zoppel-level 0
   "steps: 25@@slot 0: 20 x kind 1 (colour 1)@@slot 1: 6 x kind -1 (bubble)@@slot 3: empty@@colour list: 1 2 3 4@@change list: 1 10 24 2 11 25 3 12 26 4 13 27 7 8 9 16 18@@  0:     ##     1@@  2:      2  1005  1005@@  6:      1     2  2017     4     .@@bubbles x 5@@locks x 4"

@@ -29,8 +29,11 @@ const char* typeName(const rapidjson::Value& v) {
     return "a value";
 }
 
-/// The value as JSON text, cut short when long.
+/// The value as JSON text, cut short when long. Arrays and objects are only
+/// described: writing out a deeply nested value would recurse as deep.
 std::string shortText(const rapidjson::Value& v) {
+    if (v.IsArray()) return "an array of " + std::to_string(v.Size()) + " values";
+    if (v.IsObject()) return "an object of " + std::to_string(v.MemberCount()) + " members";
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     v.Accept(writer);
@@ -87,13 +90,18 @@ std::string uiLevelFile::fileName(int levelIndex) {
     return name;
 }
 
+bool uiLevelFile::isValidGoalKind(int kind) {
+    return kind >= -2 && kind <= 50;
+}
+
 bool uiLevelFile::isValidCellCode(int code) {
     return code == -1 || (code >= 0 && code % 1000 <= 50);
 }
 
 bool uiLevelFile::parse(const std::string& text, LevelFileData& out, std::string& fault) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    // Iterative: a deeply nested file cannot exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError()) {
         fault = textf("not valid JSON: %s (at byte %zu)", rapidjson::GetParseError_En(doc.GetParseError()),
                       doc.GetErrorOffset());
@@ -113,7 +121,15 @@ bool uiLevelFile::parse(const std::string& text, LevelFileData& out, std::string
     if (!readRow(doc, 1, goalRow, fault)) return false;
     level.steps = goalRow[0];
     for (size_t slot = 0; slot < level.tasks.size(); ++slot) {
-        level.tasks[slot].id = goalRow[1 + 2 * slot];
+        const int kind = goalRow[1 + 2 * slot];
+        if (!isValidGoalKind(kind)) {
+            fault = textf(
+                "%s, index %zu: goal kind %d is no kind: -2 (locks), -1 (bubbles), 0 (empty slot) "
+                "or an element kind 1 to 50 expected",
+                entryName(1).c_str(), 1 + 2 * slot, kind);
+            return false;
+        }
+        level.tasks[slot].id = kind;
         level.tasks[slot].num = goalRow[2 + 2 * slot];
     }
     if (!readRow(doc, 2, level.colorRow, fault)) return false;

@@ -32,6 +32,9 @@ public:
     /// untouched.
     static bool parse(const std::string& text, LevelFileData& out, std::string& fault);
 
+    /// True for the goal kinds that exist: -2 (locks), -1 (bubbles), 0 (an empty
+    /// slot) and the element kinds 1 to 50.
+    static bool isValidGoalKind(int kind);
     /// True for -1 and for codes whose add-id is 0 or more and colour id 0 to 50.
     static bool isValidCellCode(int code);
     /// Add-id (overlay) of a cell code; 0 for -1.

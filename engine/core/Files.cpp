@@ -1,10 +1,13 @@
 #include "engine/core/Files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -92,13 +95,42 @@ bool Files::exists(const std::string& name) const {
     return !fullPath(name).empty();
 }
 
-std::optional<std::string> Files::readPath(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return content.str();
+std::optional<std::string> Files::readPath(const std::string& path, std::string* why, size_t maxBytes) {
+    const auto fail = [why](std::string reason) -> std::optional<std::string> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    // Non-blocking, so that a FIFO cannot hold the caller up before the check below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail("not a regular file");
+    }
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return fail("larger than " + std::to_string(maxBytes) + " bytes");
+    }
+    std::string content;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const std::string reason = std::strerror(errno);
+            ::close(fd);
+            return fail(reason);
+        }
+        if (got == 0) break;
+        content.append(chunk, static_cast<size_t>(got));
+        if (content.size() > maxBytes) {  // grew while being read
+            ::close(fd);
+            return fail("larger than " + std::to_string(maxBytes) + " bytes");
+        }
+    }
+    ::close(fd);
+    return content;
 }
 
 std::optional<std::string> Files::readText(const std::string& name) const {
@@ -107,8 +139,9 @@ std::optional<std::string> Files::readText(const std::string& name) const {
         log("file not found: \"%s\"", name.c_str());
         return std::nullopt;
     }
-    auto content = readPath(path);
-    if (!content) log("file unreadable: \"%s\"", path.c_str());
+    std::string why;
+    auto content = readPath(path, &why);
+    if (!content) log("file unreadable: \"%s\": %s", path.c_str(), why.c_str());
     return content;
 }
 

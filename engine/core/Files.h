@@ -39,8 +39,13 @@ public:
     /// The whole content of a file found through `fullPath`; nothing when missing
     /// or unreadable (a log line names the file).
     std::optional<std::string> readText(const std::string& name) const;
-    /// Reads an exact path (no search); nothing when it cannot be opened.
-    static std::optional<std::string> readPath(const std::string& path);
+    /// Bytes a resource file may have at most (levels and layouts are far smaller).
+    static constexpr size_t MAX_FILE_BYTES = 16 * 1024 * 1024;
+    /// Reads an exact path (no search); nothing when it cannot be opened, is not
+    /// a regular file (a FIFO, a device, a folder) or is longer than `maxBytes`.
+    /// `why`, when given, then says which.
+    static std::optional<std::string> readPath(const std::string& path, std::string* why = nullptr,
+                                               size_t maxBytes = MAX_FILE_BYTES);
 
     /// Whether parsed resource files (layouts, particle files) are checked for
     /// changes on disk each time they are asked for, and read again when they

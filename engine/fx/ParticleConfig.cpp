@@ -222,7 +222,7 @@ private:
 
 struct CachedFile {
     std::string text;
-    ParticleConfig config;
+    std::optional<ParticleConfig> config;  ///< nothing for a file that failed (reported once)
 };
 
 }  // namespace
@@ -242,14 +242,16 @@ std::optional<ParticleConfig> loadParticleFile(const std::string& file) {
     static auto* cache = new std::unordered_map<std::string, CachedFile>();
     auto found = cache->find(path);
     if (found != cache->end() && !Files::instance().reloadChangedFiles()) return found->second.config;
-    auto text = Files::readPath(path);
+    std::string why;
+    auto text = Files::readPath(path, &why);
     if (!text) {
-        log("particle file unreadable: \"%s\"", path.c_str());
+        log("particle file unreadable: \"%s\": %s", path.c_str(), why.c_str());
+        (*cache)[path] = CachedFile{};
         return std::nullopt;
     }
     if (found != cache->end() && found->second.text == *text) return found->second.config;
     auto config = parseParticleFile(*text, file);
-    if (config) (*cache)[path] = CachedFile{std::move(*text), *config};
+    (*cache)[path] = CachedFile{std::move(*text), config};
     return config;
 }
 

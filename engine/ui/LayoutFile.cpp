@@ -612,7 +612,8 @@ bool easingNamed(const std::string& name, Easing& ease, float& parameter, bool& 
 std::shared_ptr<Document> parse(const std::string& text, const std::string& file) {
     Where where{file, {}};
     rapidjson::Document json;
-    json.Parse(text.c_str(), text.size());
+    // Iterative: a deeply nested file cannot exhaust the stack.
+    json.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (json.HasParseError()) {
         const std::size_t offset = json.GetErrorOffset();
         const std::size_t line =
@@ -657,14 +658,18 @@ std::shared_ptr<const Document> load(const std::string& file) {
         return found->second.document;
     }
     if (!check) fileStamp(path, modified, size);
-    auto text = Files::readPath(path);
+    // A file that cannot be read or parsed is remembered as such (null) just like a
+    // good one, so that it is reported once and not for every node that uses it.
+    std::string why;
+    auto text = Files::readPath(path, &why);
     if (!text) {
-        log("layout unreadable: \"%s\"", path.c_str());
+        log("layout unreadable: \"%s\": %s", path.c_str(), why.c_str());
+        entries[path] = CacheEntry{nullptr, modified, size};
         return nullptr;
     }
     auto doc = parse(*text, file);
     if (!doc) {
-        entries.erase(path);
+        entries[path] = CacheEntry{nullptr, modified, size};
         return nullptr;
     }
     doc->path = path;

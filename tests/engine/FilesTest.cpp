@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/Files.h"
@@ -40,6 +42,40 @@ TEST(Files, SearchPathsInOrderThenRoot) {
     files.setAssetRoot(savedRoot);
     files.clearSearchPaths();
     for (const auto& p : savedPaths) files.addSearchPath(p);
+}
+
+TEST(Files, OnlyRegularFilesOfBoundedSizeAreRead) {
+    // Each case returns at once: a FIFO does not wait for a writer, the zero
+    // device is not read until memory runs out.
+    test::TempDir dir;
+    const std::string fifo = dir.path() + "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string zeroLink = dir.path() + "zero.json";
+    std::filesystem::create_symlink("/dev/zero", zeroLink);
+    const std::string big = dir.write("big.json", std::string(5000, ' '));
+    const std::string good = dir.write("good.json", "[1]");
+    std::filesystem::create_directory(dir.path() + "folder.json");
+
+    struct Case {
+        std::string path;
+        size_t cap;
+        const char* why;
+    };
+    const std::vector<Case> refused = {
+        {fifo, Files::MAX_FILE_BYTES, "not a regular file"},
+        {zeroLink, Files::MAX_FILE_BYTES, "not a regular file"},
+        {"/dev/zero", Files::MAX_FILE_BYTES, "not a regular file"},
+        {dir.path() + "folder.json", Files::MAX_FILE_BYTES, "not a regular file"},
+        {big, 4999, "larger than 4999 bytes"},
+        {dir.path() + "none.json", Files::MAX_FILE_BYTES, "No such file or directory"},
+    };
+    for (const Case& c : refused) {
+        std::string why;
+        EXPECT_FALSE(Files::readPath(c.path, &why, c.cap)) << c.path;
+        EXPECT_EQ(why, c.why) << c.path;
+    }
+    EXPECT_EQ(Files::readPath(big, nullptr, 5000)->size(), 5000u);
+    EXPECT_EQ(*Files::readPath(good), "[1]");
 }
 
 TEST(Log, CaptureAndLongLines) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "support/SmallStack.h"
 #include "support/TempDir.h"
 #include "uiData.h"
 #include "uiLevelFile.h"
@@ -206,7 +207,11 @@ INSTANTIATE_TEST_SUITE_P(
         Rejection{"bad_cell_1051.json",
                   "entry 4 (board row 1), column 0: cell code 1051 has colour id 51, outside 0 to 50"},
         Rejection{"bad_cell_negative.json",
-                  "entry 11 (board row 8), column 8: cell code -2 is negative and not -1"}),
+                  "entry 11 (board row 8), column 8: cell code -2 is negative and not -1"},
+        Rejection{"bad_goal_kind_int_min.json",
+                  "entry 1 (goal row), index 5: goal kind -2147483648 is no kind"},
+        Rejection{"bad_goal_kind_minus3.json", "entry 1 (goal row), index 5: goal kind -3 is no kind"},
+        Rejection{"bad_goal_kind_51.json", "entry 1 (goal row), index 5: goal kind 51 is no kind"}),
     [](const ::testing::TestParamInfo<Rejection>& info) {
         std::string name = info.param.fixture;
         name = name.substr(0, name.find('.'));
@@ -215,6 +220,25 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+TEST(LevelFileParse, DeeplyNestedTextIsRefusedWithoutExhaustingASmallStack) {
+    // 40 KB of nested arrays as the whole file, and 400 KB of them where a goal
+    // value should be, parsed on a thread with a phone's 1 MB stack.
+    std::string inRow = fixture("valid_basic.json");
+    inRow.replace(inRow.find("[25, 1, 20"), 5, "[" + test::nestedArrays(200000) + ", 25, ");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {test::nestedArrays(20000), "the root array holds 1 entries, 12 expected"},
+        {inRow, "entry 1 (goal row) holds 10 values, 9 expected"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string fault;
+        bool parsed = true;
+        LevelFileData level;
+        ASSERT_TRUE(test::runOnSmallStack([&] { parsed = uiLevelFile::parse(text, level, fault); }));
+        EXPECT_FALSE(parsed);
+        EXPECT_EQ(fault, expected);
+    }
+}
 
 TEST_F(LevelFileTest, AMissingFileIsLoggedByName) {
     install("valid_basic.json", 1);

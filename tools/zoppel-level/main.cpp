@@ -21,9 +21,10 @@ int usage() {
 
 /// Reads and checks one file; prints the fault and answers false when it fails.
 bool load(const std::string& path, LevelFileData& level) {
-    const auto text = engine::Files::readPath(path);
+    std::string why;
+    const auto text = engine::Files::readPath(path, &why);
     if (!text) {
-        std::printf("%s: error: the file cannot be read\n", path.c_str());
+        std::printf("%s: error: the file cannot be read: %s\n", path.c_str(), why.c_str());
         return false;
     }
     std::string fault;

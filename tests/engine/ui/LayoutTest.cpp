@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Timeline.h"
+#include "support/SmallStack.h"
 #include "support/TempDir.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
@@ -416,6 +417,51 @@ TEST_F(LayoutTest, CutAndCorruptedCopiesOfAGoodFileNeverCrashTheLoader) {
     }
     EXPECT_GT(refused, 0);
     EXPECT_GT(loaded, 0);
+}
+
+TEST_F(LayoutTest, DeeplyNestedFilesAreRefusedWithoutExhaustingASmallStack) {
+    test::TempDir dir;
+    Files::instance().addSearchPathFront(dir.path());
+    // 40 KB and 400 KB of nested arrays, and nodes nested far past the node limit.
+    std::string deepNodes = R"({"root": )";
+    for (int i = 0; i < 20000; ++i) deepNodes += R"({"children": [)";
+    for (int i = 0; i < 20000; ++i) deepNodes += "]}";
+    deepNodes += "}";
+    struct Case {
+        std::string name, text;
+        bool loads;  // an unknown key is skipped; a root that is no object is refused
+    };
+    const std::vector<Case> files = {
+        {"nested_40k.csb", "{\"root\": {\"x\": " + test::nestedArrays(20000) + "}}", true},
+        {"nested_400k.csb", test::nestedArrays(200000), false},
+        {"nested_nodes.csb", deepNodes, true},
+    };
+    for (const auto& [name, text, loads] : files) {
+        SCOPED_TRACE(name);
+        dir.write(name, text);
+        LogCapture logs;  // the sink is process-wide, so the thread's lines land here
+        bool loaded = false;
+        ASSERT_TRUE(test::runOnSmallStack([&] { loaded = Layout::load(name) != nullptr; }));
+        EXPECT_EQ(loaded, loads);
+        EXPECT_FALSE(logs.lines().empty());
+    }
+}
+
+TEST_F(LayoutTest, ABrokenFileIsReportedOnceHoweverOftenItIsAskedFor) {
+    test::TempDir dir;
+    Files::instance().addSearchPathFront(dir.path());
+    dir.write("broken.csb", "{\"root\": ");
+    dir.write("uses_broken.csb", R"({"root": {"children": [
+        {"type": "Layout", "name": "a", "file": "broken.csb"},
+        {"type": "Layout", "name": "b", "file": "broken.csb"}]}})");
+    LogCapture logs;
+    for (int i = 0; i < 34; ++i) {
+        EXPECT_EQ(Layout::load("broken.csb"), nullptr);
+        EXPECT_EQ(Timeline::create("broken.csb"), nullptr);
+        EXPECT_NE(Layout::load("uses_broken.csb"), nullptr);
+    }
+    EXPECT_EQ(logs.lines().size(), 1u);
+    EXPECT_TRUE(logs.contains("layout \"broken.csb\": not valid JSON"));
 }
 
 TEST_F(LayoutTest, AFileChangedOnDiskIsReadAgain) {
