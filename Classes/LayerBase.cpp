@@ -1,6 +1,9 @@
 #include "LayerBase.h"
 
 #include "engine/core/Director.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "tools/MusicHelper.h"
 
 using namespace engine;
 
@@ -31,3 +34,31 @@ void LayerBase::onTouchCancelled(const Touch&) {}
 void LayerBase::menuCloseCallback(Node*, int) {}
 
 void LayerBase::menuItemsCallback(Node*, int) {}
+
+Button* LayerBase::bindButton(Node* parent, const std::string& name,
+                              std::function<void(Node*, int)> callback) {
+    auto* button = Layout::child<Button>(parent, name);
+    if (button) {
+        button->setTouchCallback([callback = std::move(callback)](Button* sender, ButtonEvent event) {
+            callback(sender, static_cast<int>(event));
+        });
+    }
+    return button;
+}
+
+bool LayerBase::buttonActs(int touchEventType) {
+    if (touchEventType == static_cast<int>(ButtonEvent::Began)) {
+        MusicHelper::shared()->playEffect("soundpop/click.mp3", false);
+    }
+    return touchEventType == static_cast<int>(ButtonEvent::Ended);
+}
+
+void LayerBase::addDimLayer(float scale, uint8_t opacity) {
+    const Size window = Director::instance().designSize();
+    ColorLayer* dim = ColorLayer::create(Color4{0, 0, 0, 255}, window);
+    dim->setAnchorPoint({0.5f, 0.5f});
+    dim->setPosition(window.width / 2, window.height / 2);
+    dim->setScale(scale);
+    dim->setOpacity(opacity);
+    addChild(dim, -1);
+}

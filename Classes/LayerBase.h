@@ -1,7 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include "engine/core/Events.h"
 #include "engine/core/Scene.h"
+
+namespace engine {
+class Button;
+}
 
 /// Base of every screen and dialog: a slot for the loaded layout and a touch
 /// listener that claims and swallows every touch, so a screen laid over another
@@ -20,6 +28,22 @@ public:
     virtual void menuItemsCallback(engine::Node* sender, int touchEventType);
 
     const char* kindName() const override { return "LayerBase"; }
+
+protected:
+    /// The black veil of a dialog: a colour layer of the window size, centred,
+    /// scaled by `scale` (so it still covers the screen while the dialog's
+    /// layout grows in) with the given opacity, added under everything else.
+    void addDimLayer(float scale, uint8_t opacity);
+
+public:
+    /// Binds the button `name`, a direct child of `parent`, to a callback that
+    /// gets the widget's event number (began 0, moved 1, ended 2, cancelled 3).
+    /// Answers the button, or null (logged) when the layout lacks it.
+    static engine::Button* bindButton(engine::Node* parent, const std::string& name,
+                                      std::function<void(engine::Node*, int)> callback);
+    /// The button convention: the click sound when a touch begins; true when it
+    /// ended inside the button, the moment to act.
+    static bool buttonActs(int touchEventType);
 
     engine::Node* rootNode = nullptr;                // root of the screen's layout; not owned
     engine::TouchListener* touchListener = nullptr;  // the swallowing listener; not owned

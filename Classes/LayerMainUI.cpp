@@ -11,21 +11,6 @@
 
 using namespace engine;
 
-namespace {
-
-constexpr int kTouchBegan = 0;
-constexpr int kTouchEnded = 2;
-
-// Binds a layout button to a screen callback taking the widget's event number.
-void bindButton(Node* root, const char* name, std::function<void(Node*, int)> callback) {
-    if (auto* button = Layout::child<Button>(root, name)) {
-        button->setTouchCallback(
-            [callback](Button* sender, ButtonEvent event) { callback(sender, static_cast<int>(event)); });
-    }
-}
-
-}  // namespace
-
 LayerMainUI* LayerMainUI::create() {
     return createObject<LayerMainUI>();
 }
@@ -52,14 +37,12 @@ bool LayerMainUI::init() {
 }
 
 void LayerMainUI::menuPlayCallback(Node*, int touchEventType) {
-    if (touchEventType == kTouchBegan) MusicHelper::shared()->playEffect("soundpop/click.mp3", false);
-    if (touchEventType != kTouchEnded) return;
+    if (!buttonActs(touchEventType)) return;
     Director::instance().replaceScene(LayerLoading::createScene(2));
 }
 
 void LayerMainUI::menuCloseCallback(Node*, int touchEventType) {
-    if (touchEventType == kTouchBegan) MusicHelper::shared()->playEffect("soundpop/click.mp3", false);
-    if (touchEventType != kTouchEnded) return;
+    if (!buttonActs(touchEventType)) return;
     HollinSDK::onQuit();
 }
 

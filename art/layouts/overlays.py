@@ -1,0 +1,431 @@
+#!/usr/bin/env python3
+"""Writes the layouts of the dialogs shown in and after a level:
+
+  res/Scene_Level_Win.csb    win screen, with res/Node_Win_Star.csb (stars,
+                             "win_star_0" .. "win_star_7") and
+                             res/Node_winwindow.csb (the glow behind it)
+  res/Scene_Level_Fail.csb   fail screen
+  res/Scene_Level_Pause.csb  pause screen (switch pictures under res/uiversion2/zant/)
+  res/Scene_Pause_Exit.csb   leave confirmation, with res/Node_hp_ani.csb
+                             (the life at stake: "animation0" beats, "animation1" breaks)
+  res/Scene_Good.csb         booster gift
+  res/Scene_Ad_Text.csb      information about the free gifts
+  res/Node_Click2.csb        tap hint: a hand tapping, a ring spreading
+
+Layouts are JSON (see docs/LAYOUTS.md) over the pictures of art/zart/ui.py.
+Every dialog root is the design area (720 x 1280) anchored at its centre, so
+the opening effect grows it from the middle of the screen. Text is real text
+(Text nodes), kept short and plain. Standard library only:
+
+  python3 art/layouts/overlays.py [--res DIR] [--check]
+
+--check only compares: it lists the files that would change and exits 1 if any.
+"""
+
+import argparse
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+U = "pictures/ui/"
+BTN = U + "buttons/"
+INK = [30, 34, 56]
+WHITE = [255, 255, 255]
+GOLD_DIGITS = {"atlas": "pictures/digits/digits_gold.png", "cellWidth": 44, "cellHeight": 60, "firstChar": "/"}
+
+
+# ------------------------------------------------------------------ helpers
+
+def key(frame, value, ease=None):
+    k = {"frame": frame, "value": value}
+    if ease:
+        k["ease"] = ease
+    return k
+
+
+def track(node, prop, keys):
+    t = {"property": prop, "keys": keys}
+    if node:
+        t["node"] = node
+    return t
+
+
+def sprite(name, picture, position, **extra):
+    n = {"type": "Sprite", "name": name, "picture": picture, "position": position}
+    n.update(extra)
+    return n
+
+
+def button(name, look, position, **extra):
+    n = {"type": "Button", "name": name, "normal": BTN + f"btn_{look}.png",
+         "pressed": BTN + f"btn_{look}_pressed.png", "disabled": BTN + f"btn_{look}_disabled.png",
+         "position": position}
+    n.update(extra)
+    return n
+
+
+def text(name, words, position, size=28, colour=INK):
+    return {"type": "Text", "name": name, "text": words, "fontSize": size, "position": position, "color": colour}
+
+
+def embedded(name, file, position, **extra):
+    n = {"type": "Layout", "name": name, "file": file, "position": position}
+    n.update(extra)
+    return n
+
+
+def dialog(name, children, timeline=None):
+    """A dialog root: the design area, anchored at its centre."""
+    doc = {"version": 1, "root": {"type": "Node", "name": name, "size": [720, 1280], "anchor": [0.5, 0.5],
+                                  "position": [360, 640], "children": children}}
+    if timeline:
+        doc["timeline"] = timeline
+    return doc
+
+
+def node_layout(name, children, timeline=None):
+    doc = {"version": 1, "root": {"type": "Node", "name": name, "children": children}}
+    if timeline:
+        doc["timeline"] = timeline
+    return doc
+
+
+def title(words, y):
+    """A blue ribbon with a white title on it."""
+    return [sprite("Sprite_ribbon", U + "ribbon_plain.png", [360, y]),
+            text("Text_title", words, [360, y + 8], 40, WHITE)]
+
+
+# --------------------------------------------------------------- tap hint
+
+def click_hint():
+    # The hand's fingertip (47, 13 in the picture, y down) rests on the node's origin.
+    rest = [3, -47]
+    lifted = [21, -71]
+    return node_layout("Node_Click2", [
+        sprite("Sprite_ring", U + "tap_ring.png", [0, 0], scale=0.3, opacity=0),
+        sprite("Sprite_hand", U + "hand.png", lifted),
+    ], {
+        "lastFrame": 71,
+        "animations": [{"name": "animation0", "start": 0, "end": 71}],
+        "tracks": [
+            track("Sprite_hand", "position", [key(0, lifted, "sineInOut"), key(18, rest, "hold"),
+                                              key(30, rest, "sineInOut"), key(56, lifted, "hold"),
+                                              key(71, lifted)]),
+            track("Sprite_ring", "scale", [key(0, 0.3, "hold"), key(18, 0.3, "quadOut"), key(44, 1.1, "hold"),
+                                           key(71, 1.1)]),
+            track("Sprite_ring", "opacity", [key(0, 0, "hold"), key(18, 230, "quadIn"), key(44, 0, "hold"),
+                                             key(71, 0)]),
+        ],
+    })
+
+
+# ------------------------------------------------------------- win screen
+
+STAR_X = [-150, 0, 150]
+STAR_Y = [-12, 22, -12]
+STAR_SCALE = [0.85, 1.0, 0.85]
+POP = 16        # frames of one star popping in
+POP_GAP = 14    # frames between two stars
+TWINKLE = 120   # frames of one twinkle of the lit stars
+
+
+def win_star_ranges():
+    """(name, start, end) of win_star_0..7: 0..3 stars popping in once, then
+    0..3 stars lit, twinkling gently."""
+    out, start = [], 0
+    for n in range(4):
+        length = 10 + POP_GAP * max(n - 1, 0) + POP + 10
+        out.append((f"win_star_{n}", start, start + length - 1))
+        start += length
+    for n in range(4):
+        out.append((f"win_star_{n + 4}", start, start + TWINKLE - 1))
+        start += TWINKLE
+    return out
+
+
+def win_stars():
+    children = []
+    for k in range(3):
+        children.append(sprite(f"Sprite_star_bg_{k + 1}", U + "star_big_empty.png", [STAR_X[k], STAR_Y[k]],
+                               scale=STAR_SCALE[k]))
+    for k in range(3):
+        children.append(sprite(f"Sprite_star_{k + 1}", U + "star_big.png", [STAR_X[k], STAR_Y[k]], scale=0))
+    ranges = win_star_ranges()
+    tracks = []
+    sounds = []
+    for k in range(3):
+        keys = []
+        full = STAR_SCALE[k]
+        for name, s, e in ranges:
+            n = int(name.split("_")[-1])
+            if n < 4:
+                if k < n:
+                    at = s + 10 + POP_GAP * k
+                    keys += [key(s, 0, "hold"), key(at, 0, "backOut"), key(at + POP, full, "hold"), key(e, full, "hold")]
+                    sounds.append(key(at, "soundpop/score.ogg"))
+                else:
+                    keys += [key(s, 0, "hold"), key(e, 0, "hold")]
+            else:
+                if k < n - 4:
+                    # Each lit star swells a little in turn: calm, once in two seconds.
+                    mid = s + 20 + 25 * k
+                    keys += [key(s, full, "hold"), key(mid, full, "sineInOut"), key(mid + 15, full * 1.08, "sineInOut"),
+                             key(mid + 30, full, "hold"), key(e, full, "hold")]
+                else:
+                    keys += [key(s, 0, "hold"), key(e, 0, "hold")]
+        tracks.append(track(f"Sprite_star_{k + 1}", "scale", keys))
+    sounds.sort(key=lambda k: k["frame"])
+    tracks.append(track("", "sound", sounds))
+    return node_layout("Node_Win_Star", children, {
+        "lastFrame": ranges[-1][2],
+        "animations": [{"name": n, "start": s, "end": e} for n, s, e in ranges],
+        "tracks": tracks,
+    })
+
+
+def win_window():
+    """The light behind the win panel: a slow glow and a few sparkles."""
+    sparkles = [(-250, 120), (250, 150), (-210, -160), (230, -120), (0, 260), (-60, -250)]
+    children = [sprite("Sprite_glow", U + "glow.png", [0, 0], scale=5.5, opacity=150, color=[255, 236, 150])]
+    tracks = [track("Sprite_glow", "scale", [key(0, 5.5, "sineInOut"), key(90, 6.0, "sineInOut"), key(179, 5.5)])]
+    for i, (x, y) in enumerate(sparkles):
+        name = f"Sprite_sparkle_{i}"
+        children.append(sprite(name, "pictures/fx/particle_sparkle.png", [x, y], scale=0.6, opacity=0,
+                               color=[255, 240, 170]))
+        at = 22 * i
+        tracks.append(track(name, "opacity", [key(0, 0, "hold"), key(at, 0, "sineOut"), key(at + 25, 255, "sineIn"),
+                                              key(at + 50, 0, "hold"), key(179, 0)]))
+        tracks.append(track(name, "rotation", [key(0, 0), key(179, 90)]))
+    return node_layout("Node_winwindow", children, {
+        "lastFrame": 179,
+        "animations": [{"name": "animation0", "start": 0, "end": 179}],
+        "tracks": tracks,
+    })
+
+
+def win_screen():
+    return dialog("Scene_Level_Win", [
+        embedded("ProjectNode_eff", "Node_winwindow.csb", [360, 720]),
+        sprite("Sprite_panel", U + "panel_large.png", [360, 620]),
+        *title("Level complete!", 1040),
+        text("Text_level", "Level", [300, 935], 36),
+        dict(type="AtlasLabel", name="AtlasLabel_Lv", text="1", position=[410, 935], **GOLD_DIGITS),
+        embedded("ProjectNode_win_star", "Node_Win_Star.csb", [360, 780]),
+        sprite("Sprite_mascot", U + "mascot_happy.png", [360, 590]),
+        button("Button_0", "home", [150, 420]),
+        button("Button_1", "next", [420, 420]),
+        button("Button_2", "rate", [360, 290]),
+        embedded("ProjectNode_click", "Node_Click2.csb", [470, 400]),
+    ])
+
+
+# ------------------------------------------------------------ fail screen
+
+def fail_screen():
+    return dialog("Scene_Level_Fail", [
+        sprite("Sprite_panel", U + "panel_large.png", [360, 620]),
+        *title("Out of moves", 1040),
+        sprite("Sprite_badge", U + "fail_badge.png", [360, 820]),
+        sprite("Sprite_mascot", U + "mascot_sad.png", [360, 610]),
+        text("Text_life", "This try cost one life.", [360, 495], 30),
+        button("Button_Close", "home", [170, 360]),
+        button("Button_Play", "retry", [430, 360]),
+        embedded("ProjectNode_click", "Node_Click2.csb", [480, 340]),
+    ], {
+        "lastFrame": 119,
+        "animations": [{"name": "animation0", "start": 0, "end": 119}],
+        "tracks": [
+            track("Sprite_badge", "rotation", [key(0, -4, "sineInOut"), key(60, 4, "sineInOut"), key(119, -4)]),
+            track("Sprite_badge", "scale", [key(0, 1.0, "sineInOut"), key(60, 0.95, "sineInOut"), key(119, 1.0)]),
+        ],
+    })
+
+
+# ----------------------------------------------------------- pause screen
+
+ZANT = "uiversion2/zant/"
+
+
+def switch(name, picture, position):
+    return {"type": "Button", "name": name, "normal": ZANT + picture, "position": position}
+
+
+def pause_screen():
+    return dialog("Scene_Level_Pause", [
+        sprite("Sprite_panel", U + "panel_medium.png", [360, 640]),
+        *title("Paused", 935),
+        switch("Button_Sound", "btsoundopen.png", [270, 790]),
+        switch("Button_Music", "btmusicopen.png", [450, 790]),
+        button("Button_0", "continue", [360, 625]),
+        button("Button_1", "close", [620, 905], scale=0.8),
+        button("Button_2", "quit", [360, 470]),
+    ])
+
+
+# ------------------------------------------------------ leave confirmation
+
+HEART_Y = 720
+
+
+def heart_x(k):
+    return 360 + (k - 2) * 84
+
+
+def heart_ani():
+    """The life at stake: it beats ("animation0", looping), then breaks in two
+    and leaves an empty heart ("animation1", once)."""
+    beat_end, brk, brk_end = 59, 60, 119
+    return node_layout("Node_hp_ani", [
+        sprite("Sprite_empty", U + "heart_empty.png", [0, 0], visible=False),
+        sprite("Sprite_heart", U + "heart.png", [0, 0]),
+        sprite("Sprite_half_l", U + "heart_half_left.png", [0, 0], visible=False),
+        sprite("Sprite_half_r", U + "heart_half_right.png", [0, 0], visible=False),
+    ], {
+        "lastFrame": brk_end,
+        "animations": [{"name": "animation0", "start": 0, "end": beat_end},
+                       {"name": "animation1", "start": brk, "end": brk_end}],
+        "tracks": [
+            track("Sprite_heart", "visible", [key(0, True, "hold"), key(brk, False, "hold")]),
+            track("Sprite_heart", "scale", [key(0, 1.0, "sineOut"), key(10, 1.18, "sineIn"), key(22, 1.0, "hold"),
+                                            key(beat_end, 1.0, "hold"), key(brk, 1.0)]),
+            track("Sprite_empty", "visible", [key(0, False, "hold"), key(brk, True, "hold")]),
+            track("Sprite_empty", "opacity", [key(0, 255, "hold"), key(brk, 0, "hold"), key(brk + 25, 0, "sineOut"),
+                                              key(brk + 45, 255)]),
+            track("Sprite_half_l", "visible", [key(0, False, "hold"), key(brk, True, "hold")]),
+            track("Sprite_half_r", "visible", [key(0, False, "hold"), key(brk, True, "hold")]),
+            track("Sprite_half_l", "position", [key(0, [0, 0], "hold"), key(brk, [0, 0], "quadOut"),
+                                                key(brk + 18, [-16, 6], "quadIn"), key(brk_end, [-34, -70])]),
+            track("Sprite_half_r", "position", [key(0, [0, 0], "hold"), key(brk, [0, 0], "quadOut"),
+                                                key(brk + 18, [16, 6], "quadIn"), key(brk_end, [34, -70])]),
+            track("Sprite_half_l", "rotation", [key(0, 0, "hold"), key(brk, 0), key(brk_end, -35)]),
+            track("Sprite_half_r", "rotation", [key(0, 0, "hold"), key(brk, 0), key(brk_end, 35)]),
+            track("Sprite_half_l", "opacity", [key(0, 255, "hold"), key(brk, 255, "hold"), key(brk + 30, 255),
+                                               key(brk_end, 0)]),
+            track("Sprite_half_r", "opacity", [key(0, 255, "hold"), key(brk, 255, "hold"), key(brk + 30, 255),
+                                               key(brk_end, 0)]),
+        ],
+    })
+
+
+def exit_screen():
+    hearts = []
+    for k in range(5):
+        hearts.append(sprite(f"Sprite_hpdec_{k}", U + "heart_empty.png", [heart_x(k), HEART_Y]))
+        hearts.append(sprite(f"Sprite_hp_{k}", U + "heart.png", [heart_x(k), HEART_Y]))
+    return dialog("Scene_Pause_Exit", [
+        sprite("Sprite_panel", U + "panel_medium.png", [360, 640]),
+        *title("Leave the level?", 935),
+        text("Text_cost", "Leaving costs one life.", [360, 830], 30),
+        *hearts,
+        embedded("ProjectNode_Hp", "Node_hp_ani.csb", [heart_x(4), HEART_Y]),
+        button("Button_0", "continue", [360, 570]),
+        button("Button_1", "quit", [360, 435]),
+    ])
+
+
+# ---------------------------------------------------------- small dialogs
+
+def good_dialog():
+    pics = [sprite(f"Node_pic_{k}", f"teach_tools/tool_pic_{k}.png", [300, 655]) for k in range(5)]
+    return dialog("Scene_Good", [
+        sprite("Sprite_panel", U + "panel_small.png", [360, 640]),
+        *title("A booster for you!", 850),
+        sprite("Sprite_glow", U + "glow.png", [300, 655], scale=1.5, opacity=200, color=[255, 236, 150]),
+        *pics,
+        dict(type="AtlasLabel", name="AtlasLabel_num", text="/1", position=[450, 650], **GOLD_DIGITS),
+        button("Button_Ad", "info", [580, 760], scale=0.6),
+        button("Button_0", "ok", [360, 525]),
+        embedded("ProjectNode_click", "Node_Click2.csb", [420, 505]),
+    ], {
+        "lastFrame": 119,
+        "animations": [{"name": "animation0", "start": 0, "end": 119}],
+        "tracks": [
+            track("Sprite_glow", "scale", [key(0, 1.5, "sineInOut"), key(60, 1.75, "sineInOut"), key(119, 1.5)]),
+            track("Sprite_glow", "opacity", [key(0, 200, "sineInOut"), key(60, 140, "sineInOut"), key(119, 200)]),
+        ],
+    })
+
+
+def ad_text_dialog():
+    lines = [
+        "Boosters from the boxes and",
+        "lives from the bag are free:",
+        "no coins and no videos needed.",
+        "Ads may show now and then;",
+        "they never cost or give anything.",
+    ]
+    body = [text(f"Text_line_{i}", words, [360, 772 - 36 * i], 26) for i, words in enumerate(lines)]
+    return dialog("Scene_Ad_Text", [
+        sprite("Sprite_panel", U + "panel_small.png", [360, 640]),
+        *title("Free gifts", 850),
+        *body,
+        button("Button_ok_0", "ok", [360, 525]),
+    ])
+
+
+def all_layouts():
+    return {
+        "Node_Click2.csb": click_hint(),
+        "Node_Win_Star.csb": win_stars(),
+        "Node_winwindow.csb": win_window(),
+        "Scene_Level_Win.csb": win_screen(),
+        "Scene_Level_Fail.csb": fail_screen(),
+        "Scene_Level_Pause.csb": pause_screen(),
+        "Node_hp_ani.csb": heart_ani(),
+        "Scene_Pause_Exit.csb": exit_screen(),
+        "Scene_Good.csb": good_dialog(),
+        "Scene_Ad_Text.csb": ad_text_dialog(),
+    }
+
+
+def files_used(doc):
+    out = []
+
+    def walk(n):
+        for k in ("picture", "normal", "pressed", "disabled", "atlas", "file"):
+            if k in n:
+                out.append(n[k])
+        for c in n.get("children", []):
+            walk(c)
+    walk(doc["root"])
+    for t in doc.get("timeline", {}).get("tracks", []):
+        if t["property"] in ("picture", "sound"):
+            out += [k["value"] for k in t["keys"]]
+    return out
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--res", default=os.path.join(ROOT, "res"))
+    ap.add_argument("--check", action="store_true")
+    args = ap.parse_args()
+    layouts = all_layouts()
+    changed, missing = [], set()
+    for name, doc in sorted(layouts.items()):
+        body = json.dumps(doc, indent=1) + "\n"
+        path = os.path.join(args.res, name)
+        old = open(path).read() if os.path.exists(path) else None
+        if old != body:
+            changed.append(name)
+            if not args.check:
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w") as f:
+                    f.write(body)
+        for p in files_used(doc):
+            if not os.path.exists(os.path.join(args.res, p)) and p not in layouts:
+                missing.add(p)
+    for p in sorted(missing):
+        print(f"overlays.py: file not in {args.res}: {p}", file=sys.stderr)
+    if args.check:
+        for n in changed:
+            print(f"out of date: {n}")
+        return 1 if changed else 0
+    print(f"overlays.py: {len(layouts)} layouts, {len(changed)} written")
+    return 1 if missing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
