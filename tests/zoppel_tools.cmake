@@ -25,6 +25,18 @@ if(CMAKE_SCRIPT_MODE_FILE)
   if(SCENARIO STREQUAL "run")
     string(REPLACE "@@" ";" args "${ARGS}")
     run_and_check(${CODE} "${EXPECT}" ${TOOL} ${args})
+  elseif(SCENARIO STREQUAL "png")
+    # A generated level drawn with the game's pictures: a 720 x 720 PNG.
+    set(level "${WORK}/zoppel-level-png-test.json")
+    set(png "${WORK}/zoppel-level-png-test.png")
+    file(REMOVE "${png}")
+    run_and_check(0 "" ${TOOL} generate --seed 4 --obstacle ice:4 --overlay bubble:4 --overlay lock:2 -o ${level})
+    run_and_check(0 "board drawn into ${png}" ${TOOL} show ${level} --png ${png})
+    file(READ "${png}" header LIMIT 24 HEX)
+    if(NOT header MATCHES "^89504e47.*49484452000002d0000002d0$")
+      message(FATAL_ERROR "not a 720 x 720 PNG: ${header}")
+    endif()
+    run_and_check(1 "error: cannot write" ${TOOL} show ${level} --png ${WORK}/no-such-folder/board.png)
   elseif(SCENARIO STREQUAL "save")
     set(dir "${WORK}/zoppel-save-test")
     file(REMOVE_RECURSE "${dir}")
@@ -119,6 +131,19 @@ zoppel_tool_test(zoppel_level.show zoppel-level 0
   "steps: 25@@slot 0: 20 x kind 1 (colour 1)@@slot 1: 6 x kind -1 (bubble)@@slot 3: empty@@colour list: 1 2 3 4@@change list: 1 10 24 2 11 25 3 12 26 4 13 27 7 8 9 16 18@@  0:     ##     1@@  2:      2  1005  1005@@  6:      1     2  2017     4     .@@bubbles x 5@@locks x 4"
   show ${_levels}/valid_basic.json)
 zoppel_tool_test(zoppel_level.show_broken zoppel-level 1 "error: the root is an object" show ${_levels}/bad_root_object.json)
+
+# generate: the goals it counts and the checker's verdict on what it writes.
+zoppel_tool_test(zoppel_level.generate zoppel-level 0
+  "[7],@@[22, 17, 6, -1, 8, 1, 20, 0, 0],@@[1, 2, 3, 4, 5, 0, 0, 0, 0],"
+  generate --seed 3 --number 7 --colours 5 --shape ring --obstacle ice:6@bottom --overlay bubble:8
+  --goal ice --goal bubble --goal colour1:20 --steps 22)
+zoppel_tool_test(zoppel_level.generate_unknown_kind zoppel-level 1 ""
+  generate --obstacle lava:2)
+zoppel_tool_test(zoppel_level.generate_bad_option zoppel-level 2 "" generate --steps many)
+zoppel_tool_test(zoppel_level.generate_help zoppel-level 0 "--obstacle K:N[@R]@@regions:" generate --help)
+add_test(NAME zoppel_level.show_png
+         COMMAND ${CMAKE_COMMAND} -DSCENARIO=png -DTOOL=$<TARGET_FILE:zoppel-level>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR} -P ${_driver})
 
 add_test(NAME zoppel_save.dump_and_new
          COMMAND ${CMAKE_COMMAND} -DSCENARIO=save -DTOOL=$<TARGET_FILE:zoppel-save>

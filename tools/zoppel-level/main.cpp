@@ -3,9 +3,14 @@
 //   zoppel-level check FILE...  "ok" or the first fault of each file, plus the
 //                               designer warnings; exit code 1 when a file fails
 //   zoppel-level show FILE      goals, steps, colour list and the board as a grid
+//   zoppel-level show FILE --png OUT   the board drawn with the game's pictures
+//   zoppel-level generate ...   a new level file from a seed (GenerateCommand.cpp)
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "BoardPicture.h"
+#include "GenerateCommand.h"
 #include "LevelCheck.h"
 #include "engine/core/Files.h"
 #include "uiLevelFile.h"
@@ -15,7 +20,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: zoppel-level check FILE...\n"
-                 "       zoppel-level show FILE\n");
+                 "       zoppel-level show FILE [--png OUT]\n"
+                 "       zoppel-level generate [OPTIONS] [-o FILE]   (zoppel-level generate --help)\n");
     return 2;
 }
 
@@ -33,6 +39,24 @@ bool load(const std::string& path, LevelFileData& level) {
         return false;
     }
     return true;
+}
+
+/// Draws the board of `path` into the PNG file `out` with the game's resources,
+/// found in the folder holding res/ (the source tree, or $ZOPPEL_ASSET_ROOT).
+int showPng(const char* path, const char* out) {
+    LevelFileData level;
+    if (!load(path, level)) return 1;
+    engine::Files& files = engine::Files::instance();
+    const char* root = std::getenv("ZOPPEL_ASSET_ROOT");
+    files.setAssetRoot(root && *root ? root : ZOPPEL_DEFAULT_ASSET_ROOT);
+    files.addSearchPath("res");
+    std::string fault;
+    if (!BoardPicture::write(level, out, fault)) {
+        std::printf("%s: error: %s\n", path, fault.c_str());
+        return 1;
+    }
+    std::printf("%s: board drawn into %s\n", path, out);
+    return 0;
 }
 
 int check(int count, char** files) {
@@ -118,8 +142,16 @@ int show(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "generate") {
+        if (argc == 3 && (std::string(argv[2]) == "--help" || std::string(argv[2]) == "-h")) {
+            std::fputs(generateUsage(), stdout);
+            return 0;
+        }
+        return generateCommand(argc - 2, argv + 2);
+    }
     if (argc < 3) return usage();
     const std::string command = argv[1];
+    if (command == "show" && argc == 5 && std::string(argv[3]) == "--png") return showPng(argv[2], argv[4]);
     if (command == "check") return check(argc - 2, argv + 2);
     if (command == "show" && argc == 3) return show(argv[2]);
     return usage();

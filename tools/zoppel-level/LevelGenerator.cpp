@@ -1,0 +1,397 @@
+#include "LevelGenerator.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "engine/core/Random.h"
+
+namespace {
+
+constexpr int N = uiLevelFile::ROW_LENGTH;
+
+using Grid = std::array<std::array<int, N>, N>;
+
+/// A kind to place or to count: a fixed colour id, or a family with one member
+/// per colour (`base` + colour 1 to 6) whose colour is drawn from the level's.
+struct Kind {
+    int base = 0;
+    bool perColour = false;
+};
+
+/// "layer3" -> ("layer", 3); "ice" -> ("ice", 0).
+std::pair<std::string, int> splitNumber(const std::string& name) {
+    size_t end = name.size();
+    while (end > 0 && name[end - 1] >= '0' && name[end - 1] <= '9') --end;
+    if (end == name.size() || end == 0) return {name, 0};
+    return {name.substr(0, end), std::atoi(name.c_str() + end)};
+}
+
+bool parseInteger(const std::string& text, int& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || v < -1000000 || v > 1000000) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+/// The element kinds by the names `--obstacle` and `--goal` take.
+bool elementKind(const std::string& name, Kind& kind) {
+    static const std::map<std::string, int> fixed = {
+        {"row", 7},    {"column", 8}, {"bomb", 9}, {"soft", 16},      {"ice", 17},   {"fixed", 23},
+        {"goods", 30}, {"hard", 34},  {"box", 35}, {"fixedhard", 42}, {"shell", 43}, {"doubleshell", 44}};
+    // Families: the bare name draws a level colour, a digit names the member.
+    static const std::map<std::string, int> families = {
+        {"colour", 0}, {"colourtool", 9}, {"block", 23}, {"colourbox", 35}, {"jewel", 44}};
+    if (auto it = fixed.find(name); it != fixed.end()) {
+        kind = {it->second, false};
+        return true;
+    }
+    if (auto it = families.find(name); it != families.end()) {
+        if (it->second == 0) return false;  // a plain colour needs its number
+        kind = {it->second, true};
+        return true;
+    }
+    const auto [stem, n] = splitNumber(name);
+    if (stem == "layer" && n >= 1 && n <= 5) {
+        kind = {17 + n, false};
+        return true;
+    }
+    if (stem == "goods" && n >= 1 && n <= 4) {
+        kind = {29 + n, false};
+        return true;
+    }
+    if (auto it = families.find(stem); it != families.end() && n >= 1 && n <= 6) {
+        kind = {it->second + n, false};
+        return true;
+    }
+    int id = 0;
+    if (parseInteger(name, id) && id >= 1 && id <= 50) {
+        kind = {id, false};
+        return true;
+    }
+    return false;
+}
+
+int overlayId(const std::string& name) {
+    if (name == "bubble") return 1;
+    if (name == "lock") return 2;
+    int id = 0;
+    if (parseInteger(name, id) && id >= 1 && id <= 2) return id;
+    return 0;
+}
+
+/// The goal kind a cleared element of `id` reports.
+int reportedKind(int id) {
+    if (id >= 24 && id <= 29) return 23;
+    if (id >= 36 && id <= 41) return 35;
+    return id;
+}
+
+/// How many times clearing everything of the starting board reports goal kind
+/// `goal`: a layered block reports every layer it loses, a double shell first
+/// as itself and then as a shell.
+int reportsOnBoard(const Grid& cells, int goal) {
+    int n = 0;
+    for (const auto& row : cells) {
+        for (int code : row) {
+            if (code < 0) continue;
+            const int id = uiLevelFile::colorIdOf(code);
+            const int add = uiLevelFile::addIdOf(code);
+            if (goal < 0) {
+                n += add == -goal;
+            } else if (goal >= 18 && goal <= 22) {
+                n += id >= goal && id <= 22;
+            } else if (goal == 43) {
+                n += id == 43 || id == 44;
+            } else {
+                n += id > 0 && reportedKind(id) == goal;
+            }
+        }
+    }
+    return n;
+}
+
+/// True when (r, c) belongs to the named board shape.
+bool inShape(const std::string& shape, int r, int c) {
+    const int dr = std::abs(r - 4), dc = std::abs(c - 4);
+    if (shape == "full") return true;
+    if (shape == "corners") return dr + dc <= 6;
+    if (shape == "diamond") return dr + dc <= 5;
+    if (shape == "cross") return dr <= 2 || dc <= 2;
+    if (shape == "hourglass") return dc <= dr + 1;
+    if (shape == "ring") return dr > 1 || dc > 1;
+    if (shape == "arch") return !(r >= 5 && dc <= 1);
+    if (shape == "split") return c != 4;
+    return false;
+}
+
+bool inRegion(const std::string& region, const Grid& cells, int r, int c) {
+    if (region == "any") return true;
+    if (region == "top") return r <= 2;
+    if (region == "middle") return r >= 3 && r <= 5;
+    if (region == "bottom") return r >= 6;
+    if (region == "upper") return r <= 4;
+    if (region == "lower") return r >= 4;
+    if (region == "centre") return std::abs(r - 4) <= 2 && std::abs(c - 4) <= 2;
+    if (region == "edge") {
+        const int dr[] = {-1, 1, 0, 0}, dc[] = {0, 0, -1, 1};
+        for (int i = 0; i < 4; ++i) {
+            const int rr = r + dr[i], cc = c + dc[i];
+            if (rr < 0 || rr >= N || cc < 0 || cc >= N || cells[rr][cc] < 0) return true;
+        }
+        return false;
+    }
+    if (region.compare(0, 4, "rows") == 0) {
+        const std::string range = region.substr(4);
+        const size_t dash = range.find('-');
+        int from = 0, to = 0;
+        if (dash == std::string::npos || !parseInteger(range.substr(0, dash), from) ||
+            !parseInteger(range.substr(dash + 1), to)) {
+            return false;
+        }
+        return r >= from && r <= to;
+    }
+    return false;
+}
+
+bool knownRegion(const std::string& region) {
+    static const char* names[] = {"any", "top", "middle", "bottom", "upper", "lower", "centre", "edge"};
+    for (const char* n : names) {
+        if (region == n) return true;
+    }
+    int from = 0, to = 0;
+    const size_t dash = region.find('-');
+    return region.compare(0, 4, "rows") == 0 && dash != std::string::npos &&
+           parseInteger(region.substr(4, dash - 4), from) && parseInteger(region.substr(dash + 1), to) &&
+           from >= 0 && from <= to && to < N;
+}
+
+/// Draws from the engine's seeded generator, the same on every platform.
+class Draw {
+public:
+    explicit Draw(uint64_t seed) : random_(seed) {}
+    /// 0 to n - 1.
+    int below(int n) { return n <= 0 ? 0 : static_cast<int>(random_.next64() % static_cast<uint64_t>(n)); }
+
+private:
+    engine::SeededRandom random_;
+};
+
+/// Fills `count` cells chosen among those `fits` accepts, mirrored left to
+/// right when asked: a pair per draw, a last odd one on the middle column when
+/// it can. `put(r, c)` fills a cell. Answers how many were filled.
+int placeCells(int count, bool mirror, Draw& draw, const std::function<bool(int, int)>& fits,
+               const std::function<void(int, int, int)>& put) {
+    int placed = 0;
+    while (placed < count) {
+        std::vector<std::pair<int, int>> candidates, middle;
+        for (int r = 0; r < N; ++r) {
+            for (int c = 0; c < N; ++c) {
+                if (!fits(r, c)) continue;
+                candidates.emplace_back(r, c);
+                if (c == N / 2) middle.emplace_back(r, c);
+            }
+        }
+        if (candidates.empty()) break;
+        const bool lastOne = count - placed == 1;
+        const auto& from = mirror && lastOne && !middle.empty() ? middle : candidates;
+        const auto [r, c] = from[static_cast<size_t>(draw.below(static_cast<int>(from.size())))];
+        // A mirrored pair shares one draw (of the colour of a per-colour kind).
+        const int colourDraw = draw.below(6);
+        put(r, c, colourDraw);
+        ++placed;
+        const int mc = N - 1 - c;
+        if (mirror && mc != c && placed < count && fits(r, mc)) {
+            put(r, mc, colourDraw);
+            ++placed;
+        }
+    }
+    return placed;
+}
+
+}  // namespace
+
+std::vector<std::string> LevelGenerator::shapes() {
+    return {"full", "corners", "diamond", "cross", "hourglass", "ring", "arch", "split"};
+}
+
+bool LevelGenerator::generate(const GenerateOptions& o, LevelFileData& level, std::string& fault) {
+    const auto shapeNames = shapes();
+    if (std::find(shapeNames.begin(), shapeNames.end(), o.shape) == shapeNames.end()) {
+        fault = "unknown shape '" + o.shape + "'";
+        return false;
+    }
+    if (o.rows < 2 || o.rows > N || o.cols < 2 || o.cols > N) {
+        fault = "the board size must be 2 to 9 rows by 2 to 9 columns";
+        return false;
+    }
+    if (o.steps < 1) {
+        fault = "steps must be 1 or more";
+        return false;
+    }
+    if (o.goals.size() > 4) {
+        fault = "a level has at most 4 goals";
+        return false;
+    }
+    LevelFileData out;
+    out.steps = o.steps;
+    // The colour row, and the plain colours that per-colour kinds draw from.
+    out.colorRow.fill(0);
+    if (!o.colourRow.empty()) {
+        if (o.colourRow.size() > 9) {
+            fault = "the colour row holds at most 9 values";
+            return false;
+        }
+        std::copy(o.colourRow.begin(), o.colourRow.end(), out.colorRow.begin());
+    } else {
+        if (o.colours < 1 || o.colours > 6) {
+            fault = "colours must be 1 to 6";
+            return false;
+        }
+        for (int i = 0; i < o.colours; ++i) out.colorRow[static_cast<size_t>(i)] = i + 1;
+    }
+    std::vector<int> palette;  // colours 1 to 6 the board starts with
+    for (int v : out.colorRow) {
+        const int colour = v >= 45 && v <= 50 ? v - 44 : v;
+        if (colour >= 1 && colour <= 6 && std::find(palette.begin(), palette.end(), colour) == palette.end())
+            palette.push_back(colour);
+    }
+    if (palette.empty()) {
+        fault = "the colour row names no colour (1 to 6) or jewel (45 to 50)";
+        return false;
+    }
+
+    Draw draw(o.seed);
+    Grid& cells = out.cells;
+    // Shape and box: -1 is a hole, 0 a cell still to fill.
+    const int top = (N - o.rows) / 2, left = (N - o.cols) / 2;
+    for (int r = 0; r < N; ++r) {
+        for (int c = 0; c < N; ++c) {
+            const bool inBox = r >= top && r < top + o.rows && c >= left && c < left + o.cols;
+            cells[r][c] = inBox && inShape(o.shape, r, c) ? 0 : -1;
+        }
+    }
+    const auto freeCell = [&](int r, int c) { return cells[r][c] == 0; };
+    int existing = 0;
+    for (const auto& row : cells) existing += static_cast<int>(std::count(row.begin(), row.end(), 0));
+    if (o.holes >= existing) {
+        fault = "the board has " + std::to_string(existing) + " cells: " + std::to_string(o.holes) +
+                " holes leave none";
+        return false;
+    }
+    placeCells(o.holes, o.mirror, draw, freeCell, [&](int r, int c, int) { cells[r][c] = -1; });
+
+    // Obstacles (and tools) first, so that they take the cells asked for.
+    for (const auto& p : o.obstacles) {
+        Kind kind;
+        if (!elementKind(p.name, kind)) {
+            fault = "unknown element kind '" + p.name + "'";
+            return false;
+        }
+        if (!knownRegion(p.region)) {
+            fault = "unknown region '" + p.region + "'";
+            return false;
+        }
+        const auto fits = [&](int r, int c) { return freeCell(r, c) && inRegion(p.region, cells, r, c); };
+        const int placed = placeCells(p.count, o.mirror, draw, fits, [&](int r, int c, int colourDraw) {
+            const int colour = palette[static_cast<size_t>(colourDraw) % palette.size()];
+            cells[r][c] = kind.perColour ? kind.base + colour : kind.base;
+        });
+        if (placed < p.count) {
+            fault = "room for " + std::to_string(placed) + " of " + std::to_string(p.count) + " '" + p.name +
+                    "' in region " + p.region;
+            return false;
+        }
+    }
+    // The rest starts as plain colours (as jewels when the colour row makes only jewels).
+    const bool jewelsOnly =
+        std::none_of(out.colorRow.begin(), out.colorRow.end(), [](int v) { return v >= 1 && v <= 6; });
+    for (auto& row : cells) {
+        for (int& code : row) {
+            if (code != 0) continue;
+            const int colour = palette[static_cast<size_t>(draw.below(static_cast<int>(palette.size())))];
+            code = jewelsOnly ? colour + 44 : colour;
+        }
+    }
+    // Overlays go on what the player taps: colours, jewels and tools.
+    for (const auto& p : o.overlays) {
+        const int add = overlayId(p.name);
+        if (add == 0) {
+            fault = "unknown overlay '" + p.name + "' (bubble or lock)";
+            return false;
+        }
+        if (!knownRegion(p.region)) {
+            fault = "unknown region '" + p.region + "'";
+            return false;
+        }
+        const auto fits = [&](int r, int c) {
+            const int code = cells[r][c];
+            const int id = uiLevelFile::colorIdOf(code);
+            return code > 0 && uiLevelFile::addIdOf(code) == 0 &&
+                   ((id >= 1 && id <= 15) || (id >= 45 && id <= 50)) && inRegion(p.region, cells, r, c);
+        };
+        const int placed =
+            placeCells(p.count, o.mirror, draw, fits, [&](int r, int c, int) { cells[r][c] += add * 1000; });
+        if (placed < p.count) {
+            fault = "room for " + std::to_string(placed) + " of " + std::to_string(p.count) + " '" + p.name +
+                    "' in region " + p.region;
+            return false;
+        }
+    }
+    // Goals: a count of 0 asks for everything of that kind on the board.
+    for (size_t i = 0; i < o.goals.size(); ++i) {
+        const auto& g = o.goals[i];
+        int goal = 0;
+        Kind kind;
+        const auto [stem, n] = splitNumber(g.name);
+        if (int add = overlayId(g.name); add && !(g.name[0] >= '0' && g.name[0] <= '9')) {
+            goal = -add;
+        } else if (stem == "colour" && n >= 1 && n <= 6) {
+            goal = n;
+        } else if (parseInteger(g.name, goal) && goal >= -2 && goal <= 50 && goal != 0) {
+            // a goal kind as the file writes it
+        } else if (elementKind(g.name, kind) && !kind.perColour) {
+            goal = reportedKind(kind.base);
+        } else if (elementKind(g.name, kind) && (kind.base == 23 || kind.base == 35)) {
+            goal = kind.base;  // every colour block counts as 23, every colour box as 35
+        } else {
+            fault = "unknown goal kind '" + g.name + "'";
+            return false;
+        }
+        int count = g.count;
+        if (count == 0) {
+            count = reportsOnBoard(cells, goal);
+            if (count == 0) {
+                fault = "goal '" + g.name + "' has no count and the board holds none";
+                return false;
+            }
+        }
+        out.tasks[i] = {goal, count};
+    }
+    level = out;
+    return true;
+}
+
+std::string LevelGenerator::toJson(const LevelFileData& level, int number) {
+    const auto row = [](const auto& values) {
+        std::string text = "[";
+        for (size_t i = 0; i < values.size(); ++i) text += (i ? ", " : "") + std::to_string(values[i]);
+        return text + "]";
+    };
+    std::array<int, 9> goalRow{};
+    goalRow[0] = level.steps;
+    for (size_t i = 0; i < 4; ++i) {
+        goalRow[1 + 2 * i] = level.tasks[i].id;
+        goalRow[2 + 2 * i] = level.tasks[i].num;
+    }
+    std::string text = "[\n  [" + std::to_string(number) + "],\n";
+    text += "  " + row(goalRow) + ",\n";
+    text += "  " + row(level.colorRow) + ",\n";
+    for (size_t r = 0; r < level.cells.size(); ++r) {
+        text += "  " + row(level.cells[r]) + (r + 1 < level.cells.size() ? ",\n" : "\n");
+    }
+    return text + "]\n";
+}
