@@ -104,6 +104,23 @@ def quit_(svg, cx, cy, r, color="#FFFFFF"):
     _outlined(svg, a, color, r=r)
 
 
+def clock(svg, cx, cy, r, color="#FFFFFF"):
+    """A round clock face at ten past ten: later, not now."""
+    svg.add(f'<circle cx="{num(cx)}" cy="{num(cy)}" r="{num(0.66 * r)}" fill="{color}" stroke="{INK}" '
+            f'stroke-width="{num(0.11 * r)}"/>')
+    for k in range(12):
+        a = math.radians(30 * k)
+        r0, r1 = (0.44, 0.56) if k % 3 == 0 else (0.5, 0.56)
+        svg.add(f'<path d="M{num(cx + r0 * r * math.sin(a))} {num(cy - r0 * r * math.cos(a))}'
+                f'L{num(cx + r1 * r * math.sin(a))} {num(cy - r1 * r * math.cos(a))}" stroke="{INK}" '
+                f'stroke-width="{num(0.06 * r)}" stroke-linecap="round" opacity="0.7"/>')
+    hands = (f"M{num(cx - 0.26 * r)} {num(cy - 0.18 * r)}L{num(cx)} {num(cy)}"
+             f"L{num(cx + 0.3 * r)} {num(cy - 0.26 * r)}")
+    svg.add(f'<path d="{hands}" fill="none" stroke="{BLUE}" stroke-width="{num(0.12 * r)}" '
+            f'stroke-linecap="round" stroke-linejoin="round"/>')
+    svg.add(f'<circle cx="{num(cx)}" cy="{num(cy)}" r="{num(0.07 * r)}" fill="{INK}"/>')
+
+
 def star_glyph(svg, cx, cy, r, color=GOLD, outline=INK, ow=None):
     d = place(rounded_poly(star_points(5, 0.82, 0.4, -90), 0.08), cx, cy + 0.05 * r, r)
     svg.path(d, fill=color, stroke=outline, sw=ow if ow is not None else 0.1 * r)

@@ -62,6 +62,7 @@ BUTTONS = [
     ("continue", icons.play, SKY, False, "continue the level (pause screen)"),
     ("quit", icons.quit_, RED, False, "quit / leave (door with arrow)"),
     ("rate", icons.rate, YELLOW, False, "rate the game (star)"),
+    ("later", icons.clock, SKY, False, "not now, later (clock)"),
     ("close", icons.close, RED, True, "close a dialog (cross)"),
     ("pause", icons.pause, SKY, True, "pause the level"),
     ("settings", icons.gear, SKY, True, "settings (gear)"),
