@@ -313,25 +313,47 @@ bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
     return false;
 }
 
-int Runner::run(std::istream& script, std::ostream& out, std::ostream& err) {
-    std::string error;
-    const std::vector<Command> commands = readScript(script, error);
-    if (!error.empty()) {
-        err << "zoppel-sim: " << error << '\n';
-        return 2;
+int Runner::run(std::istream& script, Reading reading, std::ostream& out, std::ostream& err) {
+    if (reading == Reading::WholeScript) {
+        std::string error;
+        const std::vector<Command> commands = readScript(script, error);
+        if (!error.empty()) {
+            err << "zoppel-sim: " << error << '\n';
+            return 2;
+        }
+        for (const Command& c : commands) {
+            if (!runCommand(c, out, err)) return 2;
+        }
+        return 0;
     }
-    for (const Command& c : commands) {
-        if (quit_) {
-            err << "zoppel-sim: line " << c.line << ": the game has quit\n";
+    // A driving program waits for the answer to one line before it sends the
+    // next: each line runs as soon as it is complete.
+    std::string text;
+    Command command;
+    while (std::getline(script, text)) {
+        ++command.line;
+        std::string error;
+        if (!parseLine(text, command, error)) {
+            err << "zoppel-sim: line " << command.line << ": " << error << '\n';
             return 2;
         }
-        if (!execute(c, out, error)) {
-            err << "zoppel-sim: line " << c.line << ": " << error << '\n';
-            return 2;
-        }
-        out.flush();
+        if (!command.words.empty() && !runCommand(command, out, err)) return 2;
     }
     return 0;
+}
+
+bool Runner::runCommand(const Command& c, std::ostream& out, std::ostream& err) {
+    if (quit_) {
+        err << "zoppel-sim: line " << c.line << ": the game has quit\n";
+        return false;
+    }
+    std::string error;
+    if (!execute(c, out, error)) {
+        err << "zoppel-sim: line " << c.line << ": " << error << '\n';
+        return false;
+    }
+    out.flush();
+    return true;
 }
 
 std::string Runner::dump() const {

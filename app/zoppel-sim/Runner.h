@@ -24,6 +24,12 @@ struct Options {
     int64_t startMicros = 0;       ///< wall time at start, microseconds since the epoch (UTC = local)
 };
 
+/// How a script is read.
+enum class Reading {
+    WholeScript,  ///< a file: every line is checked for syntax before the first one runs
+    LineByLine,   ///< a pipe or a terminal: each line runs as soon as it has arrived
+};
+
 /// Plays the real game headless from a script of commands; see docs/RUNNER.md.
 class Runner {
 public:
@@ -32,8 +38,9 @@ public:
 
     /// Starts the game as the platform does when launching finished.
     void start();
-    /// Runs a whole script; answers the exit code (0, or 2 for a bad line).
-    int run(std::istream& script, std::ostream& out, std::ostream& err);
+    /// Runs a script; answers the exit code (0, or 2 for a bad line, which
+    /// stops the run).
+    int run(std::istream& script, Reading reading, std::ostream& out, std::ostream& err);
     /// Runs one command; false with `error` set when it is not understood.
     bool execute(const Command& command, std::ostream& out, std::string& error);
     /// True after `quit`.
@@ -45,6 +52,8 @@ public:
     std::string dump() const;
 
 private:
+    /// Runs one command of a script, reporting a failure on `err` with its line.
+    bool runCommand(const Command& command, std::ostream& out, std::ostream& err);
     bool touch(const std::string& phase, engine::Vec2 at, std::string& error);
     bool press(const std::string& name, std::string& error);
     bool clockCommand(const Command& command, std::string& error);

@@ -7,43 +7,51 @@
 
 namespace sim {
 
+bool parseLine(const std::string& text, Command& command, std::string& error) {
+    command.words.clear();
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (char c : text) {
+        if (quoted) {
+            if (c == '"') {
+                quoted = false;
+            } else {
+                word.push_back(c);
+            }
+            continue;
+        }
+        if (c == '#') break;
+        if (c == '"') {
+            quoted = true;
+            inWord = true;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (inWord) command.words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word.push_back(c);
+            inWord = true;
+        }
+    }
+    if (quoted) {
+        error = "unterminated quote";
+        return false;
+    }
+    if (inWord) command.words.push_back(word);
+    return true;
+}
+
 std::vector<Command> readScript(std::istream& in, std::string& error) {
     std::vector<Command> commands;
     std::string text;
     int lineNumber = 0;
     while (std::getline(in, text)) {
-        ++lineNumber;
         Command command;
-        command.line = lineNumber;
-        std::string word;
-        bool inWord = false, quoted = false;
-        for (char c : text) {
-            if (quoted) {
-                if (c == '"') {
-                    quoted = false;
-                } else {
-                    word.push_back(c);
-                }
-                continue;
-            }
-            if (c == '#') break;
-            if (c == '"') {
-                quoted = true;
-                inWord = true;
-            } else if (c == ' ' || c == '\t' || c == '\r') {
-                if (inWord) command.words.push_back(word);
-                word.clear();
-                inWord = false;
-            } else {
-                word.push_back(c);
-                inWord = true;
-            }
-        }
-        if (quoted) {
-            error = "line " + std::to_string(lineNumber) + ": unterminated quote";
+        command.line = ++lineNumber;
+        if (!parseLine(text, command, error)) {
+            error = "line " + std::to_string(lineNumber) + ": " + error;
             return {};
         }
-        if (inWord) command.words.push_back(word);
         if (!command.words.empty()) commands.push_back(std::move(command));
     }
     return commands;

@@ -15,8 +15,13 @@ struct Command {
     std::vector<std::string> words;
 };
 
-/// Reads every command of a script: one per line, `#` starts a comment, blank
-/// lines are skipped. A line with an unterminated quote sets `error`.
+/// Splits one line of a script into its words: `#` starts a comment, a blank
+/// line has none. False with `error` set when a quote is left open.
+bool parseLine(const std::string& text, Command& command, std::string& error);
+
+/// Reads every command of a script: one per line, blank lines are skipped. A
+/// line with an unterminated quote sets `error` (naming the line) and answers
+/// nothing.
 std::vector<Command> readScript(std::istream& in, std::string& error);
 
 /// "YYYY-MM-DD HH:MM:SS" as seconds since the epoch, taking the time as UTC (the
