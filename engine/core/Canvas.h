@@ -7,6 +7,14 @@
 
 namespace engine {
 
+class Bitmap;
+
+/// How a drawing meets what is already there. `Normal` lays it over (alpha
+/// blending); `Add` adds its light (its colour times its alpha) to the pixels
+/// below, leaving their alpha as it was: bursts and sparkles brighten whatever
+/// they cross and never darken it.
+enum class BlendMode { Normal, Add };
+
 /// A corner of a textured triangle: a world point and the point of the picture
 /// shown there (pixels, origin top left, as in a source rectangle).
 struct TexturedVertex {
@@ -53,6 +61,21 @@ public:
         (void)count;
         (void)tint;
     }
+    /// Draws the whole of `bitmap` (pixels made in memory, such as a line of text)
+    /// into the rectangle (0,0)-(size) of the node space given by `world`, tinted.
+    virtual void drawBitmap(const Bitmap& bitmap, Size size, const Transform& world, Color4 tint) {
+        (void)bitmap;
+        (void)size;
+        (void)world;
+        (void)tint;
+    }
+    /// Sets how the following drawing calls blend; `Normal` until changed.
+    virtual void setBlendMode(BlendMode mode) { blendMode_ = mode; }
+    /// The blend mode in force.
+    BlendMode blendMode() const { return blendMode_; }
+
+protected:
+    BlendMode blendMode_ = BlendMode::Normal;
 };
 
 }  // namespace engine

@@ -304,7 +304,14 @@ void Node::visit(Canvas& canvas, const Transform& parentWorld, uint8_t parentOpa
     const auto& kids = children();
     std::size_t i = 0;
     for (; i < kids.size() && kids[i]->z_ < 0; ++i) kids[i]->visit(canvas, world, alpha, colour);
-    draw(canvas, world, {colour.r, colour.g, colour.b, alpha});
+    if (blend_ == BlendMode::Normal) {
+        draw(canvas, world, {colour.r, colour.g, colour.b, alpha});
+    } else {
+        const BlendMode outer = canvas.blendMode();
+        canvas.setBlendMode(blend_);
+        draw(canvas, world, {colour.r, colour.g, colour.b, alpha});
+        canvas.setBlendMode(outer);
+    }
     for (; i < kids.size(); ++i) kids[i]->visit(canvas, world, alpha, colour);
 }
 

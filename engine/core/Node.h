@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Canvas.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
@@ -101,6 +102,9 @@ public:
     uint8_t displayedOpacity() const;
     void setColor(Color3 c) { color_ = c; }
     Color3 color() const { return color_; }
+    /// How this node's own drawing blends with what lies below (not its children's).
+    void setBlendMode(BlendMode mode) { blend_ = mode; }
+    BlendMode blendMode() const { return blend_; }
     /// Colour after multiplying with the ancestors' colours.
     Color3 displayedColor() const;
 
@@ -186,6 +190,7 @@ private:
     bool visible_ = true;
     uint8_t opacity_ = 255;
     Color3 color_;
+    BlendMode blend_ = BlendMode::Normal;
     bool running_ = false;
     bool paused_ = false;
 };

@@ -185,7 +185,7 @@ private:
             config.maxParticles = static_cast<int>(*v);
             return true;
         }
-        if (key == "texture" || key == "positionType") {
+        if (key == "texture" || key == "positionType" || key == "blend") {
             if (std::strcmp(type, "string") != 0) {
                 fail("key \"%s\" needs a <string>, found <%s>", key.c_str(), type);
                 return false;
@@ -193,6 +193,12 @@ private:
             const std::string text = value.text().get();
             if (key == "texture") {
                 config.texture = text;
+            } else if (key == "blend") {
+                if (text != "add" && text != "normal") {
+                    fail("key \"blend\": \"%s\" is neither \"normal\" nor \"add\"", text.c_str());
+                    return false;
+                }
+                config.additive = text == "add";
             } else if (text == "free") {
                 config.positionType = ParticlePositionType::Free;
             } else if (text == "relative") {

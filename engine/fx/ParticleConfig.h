@@ -60,6 +60,8 @@ struct ParticleConfig {
     ParticlePositionType positionType = ParticlePositionType::Free;
     /// Remove the system from its parent once it has finished.
     bool autoRemoveOnFinish = false;
+    /// Particles add their light to what lies below (BlendMode::Add) instead of covering it.
+    bool additive = false;
 
     /// True when the system emits for ever.
     bool endless() const { return duration < 0; }

@@ -51,6 +51,7 @@ bool ParticleSystem::setUp(const ParticleConfig& config) {
     config_ = config;
     config_.maxParticles = std::max(0, config_.maxParticles);
     setAnchorPoint({0.5f, 0.5f});
+    setBlendMode(config_.additive ? BlendMode::Add : BlendMode::Normal);
     random_ = std::make_shared<SeededRandom>(sharedRandom().next64());
     particles_.reserve(static_cast<std::size_t>(std::min(config_.maxParticles, 256)));
     if (config_.texture.empty()) {

@@ -94,6 +94,26 @@ private:
         if ((g & kGivenOpacity) && !fill) node->setOpacity(spec.opacity);
         if (g & kGivenVisible) node->setVisible(spec.visible);
         if ((g & kGivenColor) && !fill) node->setColor(spec.color);
+        if (g & kGivenBlend) node->setBlendMode(spec.additive ? BlendMode::Add : BlendMode::Normal);
+    }
+
+    Node* buildText(const NodeSpec& spec, const Document& doc) {
+        TextLabel* label = TextLabel::create("", spec.fontSize);
+        if (!spec.font.empty()) {
+            if (Files::instance().exists(spec.font)) {
+                label->setFont(spec.font);
+            } else {
+                problem(doc, spec, "font \"" + spec.font + "\" not found (the engine's font is used)");
+            }
+        }
+        label->setAlignment(spec.align == layoutfile::TextAlignment::Left    ? TextAlign::Left
+                            : spec.align == layoutfile::TextAlignment::Right ? TextAlign::Right
+                                                                             : TextAlign::Center);
+        label->setWrapWidth(spec.wrapWidth);
+        label->setTextColor(spec.textColor);
+        if (spec.outline > 0) label->setOutline(spec.outline, spec.outlineColor);
+        label->setText(spec.text);
+        return label;
     }
 
     void addChildren(Node* node, const NodeSpec& spec, const Document& doc) {
@@ -185,7 +205,7 @@ private:
                 break;
             }
             case NodeKind::Text:
-                node = TextLabel::create(spec.text, spec.fontSize);
+                node = buildText(spec, doc);
                 break;
             case NodeKind::Layout:
                 node = buildEmbedded(spec, doc);

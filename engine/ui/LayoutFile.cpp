@@ -235,9 +235,21 @@ void parseNode(const Value& object, const std::string& file, NodeSpec& spec, int
         spec.given |= kGivenColor;
     }
 
+    std::string blend;
+    if (r.string("blend", blend)) {
+        if (blend == "add") {
+            spec.additive = true;
+            spec.given |= kGivenBlend;
+        } else if (blend == "normal") {
+            spec.given |= kGivenBlend;
+        } else {
+            where.problem("\"blend\" must be \"normal\" or \"add\" (ignored)");
+        }
+    }
+
     const std::initializer_list<const char*> common = {
-        "type",   "name",     "tag",     "position", "anchor", "size",  "scale",   "scaleX",
-        "scaleY", "rotation", "opacity", "visible",  "z",      "color", "children"};
+        "type",   "name",     "tag",     "position", "anchor", "size",  "scale",    "scaleX",
+        "scaleY", "rotation", "opacity", "visible",  "z",      "color", "children", "blend"};
     switch (spec.kind) {
         case NodeKind::Node:
         case NodeKind::ColorLayer:
@@ -321,11 +333,33 @@ void parseNode(const Value& object, const std::string& file, NodeSpec& spec, int
             if (r.color("background", spec.background, true)) spec.hasBackground = true;
             r.unknownKeys(common, {"picture", "clip", "background"});
             break;
-        case NodeKind::Text:
+        case NodeKind::Text: {
             r.string("text", spec.text);
             r.number("fontSize", spec.fontSize);
-            r.unknownKeys(common, {"text", "fontSize"});
+            r.string("font", spec.font);
+            std::string align;
+            if (r.string("align", align)) {
+                if (align == "left") {
+                    spec.align = TextAlignment::Left;
+                } else if (align == "right") {
+                    spec.align = TextAlignment::Right;
+                } else if (align != "center") {
+                    where.problem("\"align\" must be \"left\", \"center\" or \"right\" (ignored)");
+                }
+            }
+            r.number("width", spec.wrapWidth);
+            r.number("outline", spec.outline);
+            Color4 c;
+            if (r.color("outlineColor", c, false)) spec.outlineColor = {c.r, c.g, c.b};
+            if (r.color("textColor", c, false)) spec.textColor = {c.r, c.g, c.b};
+            if (spec.fontSize <= 0) {
+                where.problem("\"fontSize\" must be above 0 (20 is used)");
+                spec.fontSize = 20;
+            }
+            r.unknownKeys(common, {"text", "fontSize", "font", "align", "width", "outline", "outlineColor",
+                                   "textColor"});
             break;
+        }
         case NodeKind::Layout:
             if (!r.string("file", spec.file)) where.problem("embedded layout without \"file\" (left empty)");
             if (const Value* play = r.find("autoPlay")) {

@@ -44,7 +44,10 @@ enum Given : uint32_t {
     kGivenVisible = 1u << 9,
     kGivenZ = 1u << 10,
     kGivenColor = 1u << 11,
+    kGivenBlend = 1u << 12,
 };
+
+enum class TextAlignment { Left, Center, Right };
 
 enum class ScrollAxes { Vertical, Horizontal, Both };
 
@@ -63,6 +66,7 @@ struct NodeSpec {
     bool visible = true;
     int z = 0;
     Color3 color;
+    bool additive = false;  // "blend": "add"
 
     std::string picture;   // sprite, image view, loading bar, panel, button (normal), atlas label (atlas)
     std::string pressed;   // button
@@ -80,6 +84,12 @@ struct NodeSpec {
     float percent = 100;
     bool fillFromRight = false;
     float fontSize = 20;
+    std::string font;  // text label; empty: the engine's font
+    TextAlignment align = TextAlignment::Center;
+    float wrapWidth = 0;
+    float outline = 0;
+    Color3 outlineColor{30, 34, 56};
+    Color3 textColor;
     ScrollAxes axes = ScrollAxes::Vertical;
     bool hasInnerSize = false;
     Size innerSize;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/backend/sdl/SoftwareFrame.h"
+#include "engine/core/Bitmap.h"
 #include "engine/core/Log.h"
 
 using namespace engine;
@@ -222,6 +224,46 @@ TEST_P(CanvasTest, AMissingPictureIsLoggedOnceAndDrawsNothing) {
     EXPECT_FALSE(frame.canvas().preload("/no/such/picture.png"));
     EXPECT_TRUE(frame.canvas().preload(kQuadrants));
     EXPECT_EQ(frame.canvas().drawCalls(), 0);
+}
+
+TEST_P(CanvasTest, AdditiveDrawingAddsLightAndNeverDarkens) {
+    // Half-bright red added to dark blue: both stay, nothing is covered.
+    canvas().fillRect({100, 100}, Transform::translation(10, 10), {0, 0, 100, 255});
+    canvas().setBlendMode(BlendMode::Add);
+    canvas().fillRect({50, 100}, Transform::translation(10, 10), {255, 0, 0, 128});
+    EXPECT_TRUE(near(at(20, 50), {128, 0, 100, 255}, 3));
+    // A picture: the disc's white light saturates, its transparent corners add nothing.
+    canvas().drawPicture(kDot, {}, {16, 16}, Transform::translation(60, 60), {255, 255, 255, 255});
+    EXPECT_TRUE(near(at(68, 68), kWhite)) << "the disc";
+    EXPECT_TRUE(near(at(61, 61), {0, 0, 100, 255})) << "the corner outside the disc";
+    // Tinted, turned (the triangle path) and over a bright colour: channels saturate.
+    canvas().fillRect({100, 100}, Transform::translation(400, 400), {200, 200, 0, 255});
+    canvas().drawPicture(kQuadrants, {}, {64, 64},
+                         Transform::translation(450, 450) * Transform::rotationClockwise(30) *
+                             Transform::translation(-32, -32),
+                         {255, 255, 255, 128});
+    EXPECT_TRUE(near(at(444, 472), {255, 200, 0, 255}, 3)) << "red added over yellow";
+    canvas().setBlendMode(BlendMode::Normal);
+    canvas().fillRect({20, 20}, Transform::translation(10, 10), {0, 255, 0, 128});
+    EXPECT_TRUE(near(at(15, 15), {64, 128, 50, 255}, 3)) << "back to laying over";
+}
+
+TEST_P(CanvasTest, BitmapsAreDrawnLikePicturesAndFollowTheirChanges) {
+    RefPtr<Bitmap> bitmap = Bitmap::make(4, 2);
+    // Straight alpha: a red pixel at half alpha, then opaque green.
+    bitmap->editPixels() = {0x80ff0000u, 0xff00ff00u, 0xff00ff00u, 0xff00ff00u,
+                            0xff0000ffu, 0xff0000ffu, 0u,          0u};
+    canvas().fillRect({100, 100}, Transform::translation(0, 0), kBlue);
+    // Stretched 10 times: each bitmap pixel is a 10 x 10 square.
+    canvas().drawBitmap(*bitmap, {40, 20}, Transform::translation(10, 10), kWhite);
+    EXPECT_TRUE(near(at(15, 25), {128, 0, 127, 255}, 3)) << "half red over blue, top left";
+    EXPECT_TRUE(near(at(25, 25), kGreen));
+    EXPECT_TRUE(near(at(15, 15), kBlue)) << "opaque blue, bottom left";
+    EXPECT_TRUE(near(at(45, 15), kBlue)) << "transparent: the fill shows";
+    // New pixels are drawn, not the ones shown before.
+    std::fill(bitmap->editPixels().begin(), bitmap->editPixels().end(), 0xffffff00u);
+    canvas().drawBitmap(*bitmap, {40, 20}, Transform::translation(10, 10), kWhite);
+    EXPECT_TRUE(near(at(45, 15), kYellow));
 }
 
 TEST(ImageFiles, ReadsAPngAndNamesAMissingOne) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Bitmap.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -55,6 +56,17 @@ struct Modulation {
 #endif
 };
 
+/// The light of a premultiplied colour added to a pixel, each colour channel
+/// saturating at 255; the pixel keeps its alpha.
+inline uint32_t addLight(uint32_t s, uint32_t d) {
+    uint32_t out = d & 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t sum = ((s >> shift) & 0xff) + ((d >> shift) & 0xff);
+        out |= std::min<uint32_t>(255, sum) << shift;
+    }
+    return out;
+}
+
 inline uint32_t premultiplied(Color4 c) {
     return (uint32_t(c.a) << 24) | (mul8(c.r, c.a) << 16) | (mul8(c.g, c.a) << 8) | mul8(c.b, c.a);
 }
@@ -83,6 +95,21 @@ inline __m128i over4(__m128i s, __m128i d, bool tinted, __m128i m) {
     const __m128i dl = overHalf(sl, _mm_unpacklo_epi8(d, zero));
     const __m128i dh = overHalf(sh, _mm_unpackhi_epi8(d, zero));
     return _mm_packus_epi16(dl, dh);
+}
+
+/// Four pixels at once: the light of `s` (times `m` when `tinted`) added to `d`,
+/// which keeps its alpha.
+inline __m128i add4(__m128i s, __m128i d, bool tinted, __m128i m) {
+    if (tinted) {
+        const __m128i zero = _mm_setzero_si128();
+        s = _mm_packus_epi16(mul8x(_mm_unpacklo_epi8(s, zero), m), mul8x(_mm_unpackhi_epi8(s, zero), m));
+    }
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    return _mm_or_si128(_mm_andnot_si128(alpha, _mm_adds_epu8(s, d)), _mm_and_si128(alpha, d));
+}
+
+inline __m128i blend4(__m128i s, __m128i d, bool tinted, __m128i m, bool additive) {
+    return additive ? add4(s, d, tinted, m) : over4(s, d, tinted, m);
 }
 #endif
 
@@ -130,7 +157,13 @@ struct PixelCanvas::State {
         uint32_t colour = 0;  // premultiplied, without a texture
         bool tinted = false;
         Modulation modulation{Color4{}};
-        bool copy = false;  // opaque pixels, untinted: no blending
+        bool copy = false;      // opaque pixels, untinted: no blending
+        bool additive = false;  // the light is added (BlendMode::Add)
+    };
+    /// A bitmap made into a texture, and the frame it was last drawn in.
+    struct BitmapTexture {
+        Texture texture;
+        long lastFrame = 0;
     };
 
     Target screen;
@@ -138,9 +171,12 @@ struct PixelCanvas::State {
     std::unordered_map<std::string, Texture> pictures;
     std::vector<IRect> clips;
     std::vector<Saved> saved;
+    std::unordered_map<uint64_t, BitmapTexture> bitmaps;  // by serial number
+    long frames = 0;
     Size design{720, 1280};
     float sx = 1, sy = 1;
     long drawCalls = 0;
+    bool additive = false;
 
     /// World (design, y up) to output pixels (y down).
     Transform toPixels() const { return {sx, 0, 0, -sy, 0, design.height * sy}; }
@@ -164,16 +200,23 @@ struct PixelCanvas::State {
             t.failed = true;
             return nullptr;
         }
-        t.width = surface->w;
-        t.height = surface->h;
+        SDL_LockSurface(surface);
+        fillTexture(t, static_cast<const uint32_t*>(surface->pixels), surface->w, surface->h,
+                    surface->pitch / 4);
+        SDL_UnlockSurface(surface);
+        SDL_FreeSurface(surface);
+        return &t;
+    }
+
+    /// Takes straight-alpha ARGB pixels, rows `stride` pixels apart, premultiplied.
+    static void fillTexture(Texture& t, const uint32_t* pixels, int width, int height, int stride) {
+        t.width = width;
+        t.height = height;
         t.nominal = Size(float(t.width), float(t.height));
         t.pixels.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
         t.opaque = true;
-        SDL_LockSurface(surface);
         for (int y = 0; y < t.height; ++y) {
-            const auto* row =
-                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                  static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            const uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
             uint32_t* out = &t.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width)];
             for (int x = 0; x < t.width; ++x) {
                 const uint32_t p = row[x], a = p >> 24;
@@ -182,22 +225,39 @@ struct PixelCanvas::State {
                          mul8(p & 0xff, a);
             }
         }
-        SDL_UnlockSurface(surface);
-        SDL_FreeSurface(surface);
-        return &t;
+    }
+
+    /// The texture of a bitmap, made on first use and kept while it is drawn.
+    Texture* bitmapTexture(const Bitmap& bitmap) {
+        BitmapTexture& entry = bitmaps[bitmap.serial()];
+        if (entry.texture.pixels.empty() && bitmap.width() > 0 && bitmap.height() > 0) {
+            fillTexture(entry.texture, bitmap.pixels().data(), bitmap.width(), bitmap.height(),
+                        bitmap.width());
+        }
+        entry.lastFrame = frames;
+        return entry.texture.pixels.empty() ? nullptr : &entry.texture;
+    }
+
+    /// Forgets the bitmaps not drawn in the last second or so.
+    void forgetOldBitmaps() {
+        for (auto it = bitmaps.begin(); it != bitmaps.end();) {
+            it = frames - it->second.lastFrame > 60 ? bitmaps.erase(it) : std::next(it);
+        }
     }
 
     void prepare(Fill& fill, const Texture* texture, Color4 tint) const {
         fill.texture = texture;
         fill.tinted = !(tint == Color4{255, 255, 255, 255});
         fill.modulation = Modulation(tint);
-        fill.copy = texture && texture->opaque && !fill.tinted;
+        fill.additive = additive;
+        fill.copy = texture && texture->opaque && !fill.tinted && !additive;
     }
 
     static uint32_t blendOne(const Fill& f, uint32_t texel, uint32_t d) {
         if (f.copy) return texel;
-        if ((texel >> 24) == 0) return d;  // nothing to add (premultiplied: all zero)
-        return over(f.tinted ? f.modulation.apply(texel) : texel, d);
+        if ((texel & 0xffffffu) == 0 && (f.additive || (texel >> 24) == 0)) return d;  // nothing to add
+        const uint32_t s = f.tinted ? f.modulation.apply(texel) : texel;
+        return f.additive ? addLight(s, d) : over(s, d);
     }
 
     /// The pixels k in [0, n) for which lo <= start + step * k < hi.
@@ -227,7 +287,7 @@ struct PixelCanvas::State {
         for (; x + 4 <= b; x += 4) {
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
             __m128i* o = reinterpret_cast<__m128i*>(out + x);
-            _mm_storeu_si128(o, over4(s, _mm_loadu_si128(o), f.tinted, m));
+            _mm_storeu_si128(o, blend4(s, _mm_loadu_si128(o), f.tinted, m, f.additive));
         }
 #endif
         for (; x < b; ++x) out[x] = blendOne(f, in[x], out[x]);
@@ -238,7 +298,9 @@ struct PixelCanvas::State {
         uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
         if (!f.texture) {
             const uint32_t c = f.colour;
-            if ((c >> 24) == 255) {
+            if (f.additive) {
+                for (int x = x0; x < x1; ++x) out[x] = addLight(c, out[x]);
+            } else if ((c >> 24) == 255) {
                 std::fill(out + x0, out + x1, c);
             } else {
                 for (int x = x0; x < x1; ++x) out[x] = over(c, out[x]);
@@ -317,7 +379,7 @@ struct PixelCanvas::State {
             if (f.copy) {
                 _mm_storeu_si128(o, s4);
             } else if ((four[0] | four[1] | four[2] | four[3]) != 0) {
-                _mm_storeu_si128(o, over4(s4, _mm_loadu_si128(o), f.tinted, mod));
+                _mm_storeu_si128(o, blend4(s4, _mm_loadu_si128(o), f.tinted, mod, f.additive));
             }
         }
         u += du * (x - fastFrom);
@@ -406,6 +468,9 @@ struct PixelCanvas::State {
         }
     }
 
+    /// Draws the part `source` of texture `t` (null: nothing) as drawPicture does.
+    void drawTexture(const Texture* t, const Rect& source, Size size, const Transform& world, Color4 tint);
+
     void clearTarget(uint32_t colour) {
         for (int y = 0; y < target.height; ++y) {
             uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
@@ -433,6 +498,8 @@ void PixelCanvas::beginFrame(Size design, Color4 background) {
     s.sy = float(s.screen.height) / s.design.height;
     s.clips.clear();
     s.drawCalls = 0;
+    ++s.frames;
+    s.forgetOldBitmaps();
     s.clearTarget(premultiplied(background));
 }
 
@@ -440,7 +507,23 @@ void PixelCanvas::drawPicture(const std::string& picture, const Rect& source, Si
                               const Transform& world, Color4 tint) {
     State& s = *state_;
     if (tint.a == 0 || !s.target.pixels || s.clip().empty()) return;
-    State::Texture* t = s.load(picture);
+    s.drawTexture(s.load(picture), source, size, world, tint);
+}
+
+void PixelCanvas::drawBitmap(const Bitmap& bitmap, Size size, const Transform& world, Color4 tint) {
+    State& s = *state_;
+    if (tint.a == 0 || !s.target.pixels || s.clip().empty()) return;
+    s.drawTexture(s.bitmapTexture(bitmap), Rect(), size, world, tint);
+}
+
+void PixelCanvas::setBlendMode(BlendMode mode) {
+    Canvas::setBlendMode(mode);
+    state_->additive = mode == BlendMode::Add;
+}
+
+void PixelCanvas::State::drawTexture(const Texture* t, const Rect& source, Size size, const Transform& world,
+                                     Color4 tint) {
+    State& s = *this;
     if (!t || !(size.width > 0) || !(size.height > 0)) return;
     Rect src = source;
     if (!(src.size.width > 0) || !(src.size.height > 0))
@@ -472,6 +555,7 @@ void PixelCanvas::fillRect(Size size, const Transform& world, Color4 colour) {
     const Transform toPixels = s.toPixels() * world;
     State::Fill fill;
     fill.colour = premultiplied(colour);
+    fill.additive = s.additive;
     const Vec2 corners[4] = {toPixels.apply({0, 0}), toPixels.apply({size.width, 0}),
                              toPixels.apply({size.width, size.height}), toPixels.apply({0, size.height})};
     ++s.drawCalls;
@@ -580,10 +664,11 @@ bool PixelCanvas::preload(const std::string& fullPath) {
 void PixelCanvas::releasePictures() {
     while (!state_->saved.empty()) endOffscreen();
     state_->pictures.clear();
+    state_->bitmaps.clear();
 }
 
 std::size_t PixelCanvas::cachedPictures() const {
-    return state_->pictures.size();
+    return state_->pictures.size() + state_->bitmaps.size();
 }
 
 long PixelCanvas::drawCalls() const {

@@ -36,6 +36,8 @@ public:
     void endOffscreen() override;
     void drawTriangles(const std::string& picture, const TexturedVertex* vertices, std::size_t count,
                        Color4 tint) override;
+    void drawBitmap(const Bitmap& bitmap, Size size, const Transform& world, Color4 tint) override;
+    void setBlendMode(BlendMode mode) override;
 
     bool preload(const std::string& fullPath) override;
     void releasePictures() override;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Bitmap.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -29,9 +30,18 @@ struct RendererCanvas::State {
         std::vector<SDL_Rect> clips;
     };
 
+    /// A bitmap made into a texture, and the frame it was last drawn in.
+    struct BitmapPicture {
+        Picture picture;
+        long lastFrame = 0;
+    };
+
     SDL_Renderer* renderer = nullptr;
     bool software = false;
+    bool additive = false;  // BlendMode::Add in force
     std::unordered_map<std::string, Picture> pictures;
+    std::unordered_map<uint64_t, BitmapPicture> bitmaps;  // by serial number
+    long frames = 0;
     std::vector<SDL_Rect> clips;  // in output pixels, each inside the one before
     std::vector<Target> targets;
     Size design{720, 1280};
@@ -62,7 +72,9 @@ struct RendererCanvas::State {
     }
 
     void setBlend(Picture& p, bool blend) {
-        const SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+        const SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD
+                                   : blend  ? SDL_BLENDMODE_BLEND
+                                            : SDL_BLENDMODE_NONE;
         if (p.blend != mode) {
             SDL_SetTextureBlendMode(p.texture, mode);
             p.blend = mode;
@@ -164,11 +176,58 @@ struct RendererCanvas::State {
         cut(p, c, a, g, depth + 1);
     }
 
+    /// The texture of a bitmap, made on first use and kept while it is drawn.
+    Picture* bitmapPicture(const Bitmap& bitmap) {
+        BitmapPicture& entry = bitmaps[bitmap.serial()];
+        entry.lastFrame = frames;
+        Picture& p = entry.picture;
+        if (p.texture || p.failed) return p.texture ? &p : nullptr;
+        if (bitmap.width() <= 0 || bitmap.height() <= 0) {
+            p.failed = true;
+            return nullptr;
+        }
+        p.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      bitmap.width(), bitmap.height());
+        if (!p.texture ||
+            SDL_UpdateTexture(p.texture, nullptr, bitmap.pixels().data(), bitmap.width() * 4) != 0) {
+            log("canvas: a bitmap of %d x %d cannot be made a texture: %s", bitmap.width(), bitmap.height(),
+                SDL_GetError());
+            p.failed = true;
+            return nullptr;
+        }
+        p.width = bitmap.width();
+        p.height = bitmap.height();
+        p.nominal = Size(float(p.width), float(p.height));
+        p.opaque = false;
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(p.texture, software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        return &p;
+    }
+
+    /// Forgets the bitmaps not drawn in the last second or so.
+    void forgetOldBitmaps() {
+        for (auto it = bitmaps.begin(); it != bitmaps.end();) {
+            if (frames - it->second.lastFrame <= 60) {
+                ++it;
+                continue;
+            }
+            if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
+            it = bitmaps.erase(it);
+        }
+    }
+
+    /// Draws the part `source` of picture `p` (null: nothing) as drawPicture does.
+    void drawTexture(Picture* p, const Rect& source, Size size, const Transform& world, Color4 tint);
+
     void release() {
         for (auto& entry : pictures) {
             if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
         }
         pictures.clear();
+        for (auto& entry : bitmaps) {
+            if (entry.second.picture.texture) SDL_DestroyTexture(entry.second.picture.texture);
+        }
+        bitmaps.clear();
     }
 };
 
@@ -202,6 +261,8 @@ void RendererCanvas::beginFrame(Size design, Color4 background) {
     s.clips.clear();
     s.applyClip();
     s.drawCalls = 0;
+    ++s.frames;
+    s.forgetOldBitmaps();
     SDL_SetRenderDrawColor(s.renderer, background.r, background.g, background.b, background.a);
     SDL_RenderClear(s.renderer);
 }
@@ -210,7 +271,23 @@ void RendererCanvas::drawPicture(const std::string& picture, const Rect& source,
                                  const Transform& world, Color4 tint) {
     State& s = *state_;
     if (tint.a == 0 || s.clippedAway()) return;
-    State::Picture* p = s.load(picture);
+    s.drawTexture(s.load(picture), source, size, world, tint);
+}
+
+void RendererCanvas::drawBitmap(const Bitmap& bitmap, Size size, const Transform& world, Color4 tint) {
+    State& s = *state_;
+    if (tint.a == 0 || s.clippedAway()) return;
+    s.drawTexture(s.bitmapPicture(bitmap), Rect(), size, world, tint);
+}
+
+void RendererCanvas::setBlendMode(BlendMode mode) {
+    Canvas::setBlendMode(mode);
+    state_->additive = mode == BlendMode::Add;
+}
+
+void RendererCanvas::State::drawTexture(Picture* p, const Rect& source, Size size, const Transform& world,
+                                        Color4 tint) {
+    State& s = *this;
     if (!p) return;
     Rect src = source;
     if (!(src.size.width > 0) || !(src.size.height > 0))
@@ -261,7 +338,9 @@ void RendererCanvas::fillRect(Size size, const Transform& world, Color4 colour) 
     State& s = *state_;
     if (colour.a == 0 || s.clippedAway()) return;
     ++s.drawCalls;
-    SDL_SetRenderDrawBlendMode(s.renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(s.renderer, s.additive        ? SDL_BLENDMODE_ADD
+                                           : colour.a == 255 ? SDL_BLENDMODE_NONE
+                                                             : SDL_BLENDMODE_BLEND);
     if (world.b == 0 && world.c == 0) {
         const SDL_FPoint a = s.toPixels(world.apply({0, 0}));
         const SDL_FPoint b = s.toPixels(world.apply({size.width, size.height}));
@@ -393,7 +472,7 @@ void RendererCanvas::releasePictures() {
 }
 
 std::size_t RendererCanvas::cachedPictures() const {
-    return state_->pictures.size();
+    return state_->pictures.size() + state_->bitmaps.size();
 }
 
 long RendererCanvas::drawCalls() const {

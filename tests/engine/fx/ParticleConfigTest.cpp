@@ -59,6 +59,7 @@ TEST_F(ParticleFile, ReadsEveryKey) {
     EXPECT_EQ(c->texture, "spark8x4.png");
     EXPECT_EQ(c->positionType, ParticlePositionType::Relative);
     EXPECT_TRUE(c->autoRemoveOnFinish);
+    EXPECT_TRUE(c->additive);
     EXPECT_FALSE(c->endless());
 }
 
@@ -83,6 +84,7 @@ TEST_F(ParticleFile, AbsentKeysTakeTheirDefaults) {
     }
     EXPECT_EQ(c->positionType, ParticlePositionType::Free);
     EXPECT_FALSE(c->autoRemoveOnFinish);
+    EXPECT_FALSE(c->additive);
 }
 
 std::string plist(const std::string& body) {
@@ -128,6 +130,8 @@ TEST(ParticleFileText, MalformedFilesAreRefusedWithOneLineNamingFileAndFault) {
          "key \"texture\" needs a <string>"},
         {"unknown position type", plist("<key>positionType</key><string>grouped</string>"),
          "\"grouped\" is neither \"free\" nor \"relative\""},
+        {"unknown blend", plist("<key>blend</key><string>multiply</string>"),
+         "\"multiply\" is neither \"normal\" nor \"add\""},
         {"flag as number", plist("<key>autoRemoveOnFinish</key><integer>1</integer>"),
          "key \"autoRemoveOnFinish\" needs <true/> or <false/>"},
     };

@@ -17,6 +17,7 @@ struct DrawnParticle {
     engine::Size size;
     engine::Transform world;
     engine::Color4 tint;
+    bool additive = false;  // drawn with BlendMode::Add
 
     /// The picture's centre in the scene.
     engine::Vec2 centre() const { return world.apply({size.width / 2, size.height / 2}); }
@@ -30,7 +31,7 @@ class ParticleCanvas : public engine::Canvas {
 public:
     void drawPicture(const std::string& picture, const engine::Rect& source, engine::Size size,
                      const engine::Transform& world, engine::Color4 tint) override {
-        drawn.push_back({picture, source, size, world, tint});
+        drawn.push_back({picture, source, size, world, tint, blendMode() == engine::BlendMode::Add});
     }
     void fillRect(engine::Size, const engine::Transform&, engine::Color4) override {}
     void pushClip(engine::Size, const engine::Transform&) override {}

@@ -60,6 +60,22 @@ TEST_F(Particles, EmitsAtItsRateDuringItsDuration) {
     }
 }
 
+TEST_F(Particles, AnAdditiveSystemAddsItsLightAndOnlyItsOwn) {
+    ParticleConfig c = plainConfig();
+    c.emissionRate = 60;
+    RefPtr<ParticleSystem> normal = ParticleSystem::create(c);
+    c.additive = true;
+    RefPtr<ParticleSystem> additive = ParticleSystem::create(c);
+    scene->addChild(additive.get());
+    scene->addChild(normal.get());
+    frames(2);
+    const auto drawn = drawScene();
+    const std::size_t first = additive->particleCount();
+    ASSERT_GT(first, 0u);
+    ASSERT_EQ(drawn.size(), first + normal->particleCount());
+    for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(drawn[i].additive, i < first) << i;
+}
+
 TEST_F(Particles, MaxParticlesCapsTheLiveOnesAndSkipsBirths) {
     ParticleConfig c = plainConfig();
     c.emissionRate = 60;

@@ -17,16 +17,18 @@ namespace uitest {
 class RecordingCanvas : public engine::Canvas {
 public:
     struct Call {
-        std::string what;  // "picture", "fill", "clip", "unclip"
+        std::string what;  // "picture", "fill", "clip", "unclip", "bitmap"
         std::string picture;
         engine::Rect source;
         engine::Size size;
         engine::Transform world;
         engine::Color4 tint;
+        bool additive = false;  // drawn with BlendMode::Add
     };
     void drawPicture(const std::string& picture, const engine::Rect& source, engine::Size size,
                      const engine::Transform& world, engine::Color4 tint) override {
-        calls.push_back({"picture", picture, source, size, world, tint});
+        calls.push_back(
+            {"picture", picture, source, size, world, tint, blendMode() == engine::BlendMode::Add});
     }
     void fillRect(engine::Size size, const engine::Transform& world, engine::Color4 colour) override {
         calls.push_back({"fill", {}, {}, size, world, colour});
@@ -35,6 +37,10 @@ public:
         calls.push_back({"clip", {}, {}, size, world, {}});
     }
     void popClip() override { calls.push_back({"unclip", {}, {}, {}, {}, {}}); }
+    void drawBitmap(const engine::Bitmap&, engine::Size size, const engine::Transform& world,
+                    engine::Color4 tint) override {
+        calls.push_back({"bitmap", {}, {}, size, world, tint, blendMode() == engine::BlendMode::Add});
+    }
 
     /// Draws `node` alone (with its subtree) from the scene's origin.
     void draw(engine::Node* node) {
@@ -59,6 +65,8 @@ protected:
         auto& files = engine::Files::instance();
         savedPaths_ = files.searchPaths();
         files.addSearchPathFront(fixtures());
+        // The game's resources come last: text labels find the engine's font there.
+        files.addSearchPath(std::string(ZOPPEL_ASSET_ROOT) + "/res");
         engine::Layout::clearCache();
     }
     void TearDown() override {

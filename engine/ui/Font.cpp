@@ -1,0 +1,265 @@
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+
+namespace engine {
+
+const char* const Font::DEFAULT = "fonts/DejaVuSans-Bold.ttf";
+
+struct Font::Data {
+    std::string bytes;  // the whole file; stb_truetype reads it in place
+    stbtt_fontinfo info{};
+    int ascent = 0, descent = 0, lineGap = 0;  // font units
+};
+
+namespace {
+
+std::unordered_map<std::string, std::unique_ptr<Font>>& fonts() {
+    static std::unordered_map<std::string, std::unique_ptr<Font>> cache;
+    return cache;
+}
+
+/// The code points of a UTF-8 text; a byte that starts no valid sequence stands for U+FFFD.
+std::vector<uint32_t> codePoints(const std::string& text) {
+    std::vector<uint32_t> out;
+    out.reserve(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1fu) : extra == 2 ? (c & 0x0fu) : (c & 0x07u);
+        bool valid = extra >= 0;
+        for (int k = 1; valid && k <= extra; ++k) {
+            if (i + static_cast<std::size_t>(k) >= n || (p[i + static_cast<std::size_t>(k)] >> 6) != 2) {
+                valid = false;
+            } else {
+                cp = (cp << 6) | (p[i + static_cast<std::size_t>(k)] & 0x3fu);
+            }
+        }
+        if (!valid) {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+/// The text of `line` split at spaces, the spaces kept on the word before them.
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : line) {
+        word += c;
+        if (c == ' ') {
+            out.push_back(word);
+            word.clear();
+        }
+    }
+    if (!word.empty()) out.push_back(word);
+    return out;
+}
+
+std::string trimRight(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+int padding(const TextStyle& style) {
+    return static_cast<int>(std::ceil(std::max(0.0f, style.outline))) + 1;
+}
+
+}  // namespace
+
+Font::Font() : data_(std::make_unique<Data>()) {}
+
+Font::~Font() = default;
+
+Font* Font::named(const std::string& file) {
+    auto& cache = fonts();
+    auto found = cache.find(file);
+    if (found != cache.end()) return found->second.get();
+    std::unique_ptr<Font> font(new Font());
+    std::optional<std::string> bytes;
+    if (Files::instance().exists(file)) bytes = Files::instance().readText(file);
+    Font* result = nullptr;
+    if (!bytes) {
+        log("font \"%s\" not found", file.c_str());
+    } else {
+        font->data_->bytes = std::move(*bytes);
+        const auto* data = reinterpret_cast<const unsigned char*>(font->data_->bytes.data());
+        const int offset = stbtt_GetFontOffsetForIndex(data, 0);
+        if (font->data_->bytes.size() < 12 || offset < 0 ||
+            !stbtt_InitFont(&font->data_->info, data, offset)) {
+            log("font \"%s\" is not a TrueType font", file.c_str());
+        } else {
+            stbtt_GetFontVMetrics(&font->data_->info, &font->data_->ascent, &font->data_->descent,
+                                  &font->data_->lineGap);
+            result = font.get();
+        }
+    }
+    // A font that failed is remembered as null, so that it is logged once.
+    cache.emplace(file, result ? std::move(font) : nullptr);
+    return result;
+}
+
+void Font::clearCache() {
+    fonts().clear();
+}
+
+float Font::lineHeight(float size) const {
+    const float scale = stbtt_ScaleForPixelHeight(&data_->info, size);
+    return float(data_->ascent - data_->descent + data_->lineGap) * scale;
+}
+
+float Font::lineWidth(const std::string& line, float size) const {
+    const float scale = stbtt_ScaleForPixelHeight(&data_->info, size);
+    const std::vector<uint32_t> cps = codePoints(line);
+    float x = 0;
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&data_->info, int(cps[i]), &advance, &bearing);
+        x += float(advance) * scale;
+        if (i + 1 < cps.size())
+            x += float(stbtt_GetCodepointKernAdvance(&data_->info, int(cps[i]), int(cps[i + 1]))) * scale;
+    }
+    return x;
+}
+
+std::vector<std::string> Font::lines(const std::string& text, const TextStyle& style) const {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        const std::string paragraph = text.substr(start, end == std::string::npos ? end : end - start);
+        if (style.wrapWidth > 0) {
+            std::string line;
+            for (const std::string& word : words(paragraph)) {
+                if (!line.empty() && lineWidth(trimRight(line + word), style.size) > style.wrapWidth) {
+                    out.push_back(trimRight(line));
+                    line.clear();
+                }
+                line += word;
+            }
+            out.push_back(trimRight(line));
+        } else {
+            out.push_back(paragraph);
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+Size Font::measure(const std::string& text, const TextStyle& style) const {
+    if (text.empty()) return {};
+    float width = 0;
+    const std::vector<std::string> all = lines(text, style);
+    for (const std::string& line : all) width = std::max(width, lineWidth(line, style.size));
+    const float pad = float(padding(style)) * 2;
+    return {std::ceil(width) + pad, std::ceil(lineHeight(style.size) * float(all.size())) + pad};
+}
+
+RefPtr<Bitmap> Font::render(const std::string& text, const TextStyle& style) const {
+    if (text.empty()) return nullptr;
+    const Size size = measure(text, style);
+    const int w = int(size.width), h = int(size.height);
+    const int pad = padding(style);
+    const float scale = stbtt_ScaleForPixelHeight(&data_->info, style.size);
+    const float inner = size.width - float(pad) * 2;
+    std::vector<uint8_t> cover(std::size_t(w) * std::size_t(h), 0);
+    std::vector<uint8_t> glyph;
+    const std::vector<std::string> all = lines(text, style);
+    for (std::size_t l = 0; l < all.size(); ++l) {
+        const float width = lineWidth(all[l], style.size);
+        float x = float(pad) + (style.align == TextAlign::Left    ? 0.0f
+                                : style.align == TextAlign::Right ? inner - width
+                                                                  : (inner - width) / 2);
+        const float baseline = float(pad) + lineHeight(style.size) * float(l) + float(data_->ascent) * scale;
+        const std::vector<uint32_t> cps = codePoints(all[l]);
+        for (std::size_t i = 0; i < cps.size(); ++i) {
+            const int cp = int(cps[i]);
+            const float shift = x - std::floor(x);
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            stbtt_GetCodepointBitmapBoxSubpixel(&data_->info, cp, scale, scale, shift, 0, &x0, &y0, &x1, &y1);
+            const int gw = x1 - x0, gh = y1 - y0;
+            if (gw > 0 && gh > 0) {
+                glyph.assign(std::size_t(gw) * std::size_t(gh), 0);
+                stbtt_MakeCodepointBitmapSubpixel(&data_->info, glyph.data(), gw, gh, gw, scale, scale, shift,
+                                                  0, cp);
+                const int ox = int(std::floor(x)) + x0, oy = int(std::lround(baseline)) + y0;
+                for (int gy = 0; gy < gh; ++gy) {
+                    const int py = oy + gy;
+                    if (py < 0 || py >= h) continue;
+                    for (int gx = 0; gx < gw; ++gx) {
+                        const int px = ox + gx;
+                        if (px < 0 || px >= w) continue;
+                        uint8_t& c = cover[std::size_t(py) * std::size_t(w) + std::size_t(px)];
+                        c = std::max(c, glyph[std::size_t(gy) * std::size_t(gw) + std::size_t(gx)]);
+                    }
+                }
+            }
+            int advance = 0, bearing = 0;
+            stbtt_GetCodepointHMetrics(&data_->info, cp, &advance, &bearing);
+            x += float(advance) * scale;
+            if (i + 1 < cps.size())
+                x += float(stbtt_GetCodepointKernAdvance(&data_->info, cp, int(cps[i + 1]))) * scale;
+        }
+    }
+    // The outline: the letters' coverage spread over a disc of the outline's radius.
+    std::vector<uint8_t> ring;
+    if (style.outline > 0) {
+        const float r = style.outline;
+        const int ri = int(std::ceil(r));
+        ring.assign(cover.size(), 0);
+        std::vector<std::pair<int, int>> disc;
+        for (int dy = -ri; dy <= ri; ++dy) {
+            for (int dx = -ri; dx <= ri; ++dx) {
+                if (float(dx * dx + dy * dy) <= r * r + 0.5f) disc.emplace_back(dx, dy);
+            }
+        }
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                uint8_t best = 0;
+                for (const auto& [dx, dy] : disc) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+                    best = std::max(best, cover[std::size_t(sy) * std::size_t(w) + std::size_t(sx)]);
+                    if (best == 255) break;
+                }
+                ring[std::size_t(y) * std::size_t(w) + std::size_t(x)] = best;
+            }
+        }
+    }
+    RefPtr<Bitmap> bitmap = Bitmap::make(w, h);
+    std::vector<uint32_t>& out = bitmap->editPixels();
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        // The letters over their outline, in straight alpha.
+        const float af = float(cover[i]) / 255.0f;
+        const float ao = ring.empty() ? 0.0f : float(ring[i]) / 255.0f * (1 - af);
+        const float a = af + ao;
+        if (a <= 0) continue;
+        auto channel = [&](uint8_t f, uint8_t o) {
+            return uint32_t(std::lround((float(f) * af + float(o) * ao) / a));
+        };
+        out[i] =
+            (uint32_t(std::lround(a * 255)) << 24) | (channel(style.fill.r, style.outlineColor.r) << 16) |
+            (channel(style.fill.g, style.outlineColor.g) << 8) | channel(style.fill.b, style.outlineColor.b);
+    }
+    return bitmap;
+}
+
+}  // namespace engine
