@@ -4,10 +4,7 @@
 
 #include "LayerBase.h"
 #include "engine/core/Ref.h"
-
-namespace engine {
-class Button;
-}
+#include "engine/ui/Button.h"
 
 /// The information dialog about the free gifts: its text lives in its layout;
 /// one button closes it. It neither requests an ad nor grants anything. Opened

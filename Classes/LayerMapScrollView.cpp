@@ -2,6 +2,8 @@
 
 using namespace engine;
 
+bool LayerMapScrollView::showLevelRequest = false;
+
 LayerMapScrollView* LayerMapScrollView::create() {
     return createObject<LayerMapScrollView>();
 }

@@ -10,4 +10,8 @@ public:
     static engine::Scene* createScene();
     bool init() override;
     const char* kindName() const override { return "LayerMapScrollView"; }
+
+    /// When the map is shown, open the level entry for `uiData::curMapID`: set
+    /// by the win and fail screens on their next-level and retry buttons.
+    static bool showLevelRequest;
 };

@@ -187,10 +187,11 @@ def win_stars():
 
 
 def win_window():
-    """The light behind the win panel: a slow glow and a few sparkles."""
-    sparkles = [(-250, 120), (250, 150), (-210, -160), (230, -120), (0, 260), (-60, -250)]
-    children = [sprite("Sprite_glow", U + "glow.png", [0, 0], scale=5.5, opacity=150, color=[255, 236, 150])]
-    tracks = [track("Sprite_glow", "scale", [key(0, 5.5, "sineInOut"), key(90, 6.0, "sineInOut"), key(179, 5.5)])]
+    """The light behind the stars of the win screen: a slow glow and a few sparkles."""
+    sparkles = [(-250, 60), (250, 80), (-210, -90), (230, -70), (-90, 120), (100, -110)]
+    children = [sprite("Sprite_glow", U + "glow.png", [0, 0], scale=[4.2, 2.4], opacity=170, color=[255, 236, 150])]
+    tracks = [track("Sprite_glow", "scale", [key(0, [4.2, 2.4], "sineInOut"), key(90, [4.6, 2.7], "sineInOut"),
+                                             key(179, [4.2, 2.4])])]
     for i, (x, y) in enumerate(sparkles):
         name = f"Sprite_sparkle_{i}"
         children.append(sprite(name, "pictures/fx/particle_sparkle.png", [x, y], scale=0.6, opacity=0,
@@ -208,8 +209,8 @@ def win_window():
 
 def win_screen():
     return dialog("Scene_Level_Win", [
-        embedded("ProjectNode_eff", "Node_winwindow.csb", [360, 720]),
         sprite("Sprite_panel", U + "panel_large.png", [360, 620]),
+        embedded("ProjectNode_eff", "Node_winwindow.csb", [360, 780]),
         *title("Level complete!", 1040),
         text("Text_level", "Level", [300, 935], 36),
         dict(type="AtlasLabel", name="AtlasLabel_Lv", text="1", position=[410, 935], **GOLD_DIGITS),

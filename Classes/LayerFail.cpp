@@ -1,0 +1,71 @@
+#include "LayerFail.h"
+
+#include "ADs.h"
+#include "LayerLoading.h"
+#include "LayerMapScrollView.h"
+#include "TransitionEffect.h"
+#include "engine/core/Actions.h"
+#include "engine/ui/Layout.h"
+#include "tools/MusicHelper.h"
+#include "tools/uiData.h"
+#include "tools/uiLives.h"
+#include "tools/uiTools.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kLayout = "Scene_Level_Fail.csb";
+constexpr int kFirstAdLevel = 5;
+constexpr int kCrossFade = 7;
+}  // namespace
+
+LayerFail* LayerFail::create() {
+    return createObject<LayerFail>();
+}
+
+bool LayerFail::init() {
+    if (!LayerBase::init()) return false;
+    // The life is taken and saved when the screen is created, whatever the player does next.
+    uiLives::loseLife();
+    MusicHelper::shared()->playEffect("soundpop/hover.ogg", false);
+
+    addDimLayer(6.0f, 180);
+    rootNode = Layout::load(kLayout);
+    if (!rootNode) return false;
+    uiTools::playTimeLineAni(rootNode, kLayout, true);
+    addChild(rootNode);
+    uiTools::playTimeLineAni(Layout::child(rootNode, "ProjectNode_click"), "Node_Click2.csb", true);
+    bindButton(rootNode, "Button_Close", [this](Node* s, int t) { menuCloseCallback(s, t); });
+    bindButton(rootNode, "Button_Play", [this](Node* s, int t) { menuTryAgainCallback(s, t); });
+    uiTools::uiOpenEffect(rootNode, nullptr, 0.5f);
+
+    if (uiData::curMapID >= kFirstAdLevel || uiData::isBoxOpen) ShowDelayAds(0.5f);
+    return true;
+}
+
+void LayerFail::menuCloseCallback(Node*, int touchEventType) {
+    if (!buttonActs(touchEventType)) return;
+    gotoMapScene();
+}
+
+void LayerFail::menuTryAgainCallback(Node*, int touchEventType) {
+    if (!buttonActs(touchEventType)) return;
+    goToLoadingScene();
+}
+
+void LayerFail::gotoMapScene() {
+    TransitionEffect::replaceScene(LayerLoading::createScene(2), kCrossFade);
+}
+
+void LayerFail::goToLoadingScene() {
+    LayerMapScrollView::showLevelRequest = true;
+    gotoMapScene();
+}
+
+void LayerFail::ShowDelayAds(float seconds) {
+    runAction(Sequence::create({Delay::create(seconds), CallFunction::create([this] { ShowAds(); })}));
+}
+
+void LayerFail::ShowAds() {
+    ADs::getInstance()->showFullAd("passlevel");
+}

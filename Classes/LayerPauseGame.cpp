@@ -1,0 +1,143 @@
+#include "LayerPauseGame.h"
+
+#include <string>
+
+#include "LayerExit.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "tools/MusicHelper.h"
+#include "tools/uiTools.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kLayout = "Scene_Level_Pause.csb";
+constexpr int kOverlayZ = 9999;
+constexpr const char* kSoundOpen = "res/uiversion2/zant/btsoundopen.png";
+constexpr const char* kSoundClose = "res/uiversion2/zant/btsoundclose.png";
+constexpr const char* kMusicOpen = "res/uiversion2/zant/btmusicopen.png";
+constexpr const char* kMusicClose = "res/uiversion2/zant/btmusicclose.png";
+
+void showPicture(Button* button, const char* picture) {
+    if (button) button->setNormalPicture(picture);
+}
+
+// After a switch: the music is heard exactly while its flag is on.
+void applyMusicFlag(MusicHelper* music) {
+    if (music->getm_bPlayMusic()) {
+        music->resumeMusic();
+    } else {
+        music->pauseMusic();
+    }
+}
+}  // namespace
+
+LayerPauseGame* LayerPauseGame::create() {
+    return createObject<LayerPauseGame>();
+}
+
+bool LayerPauseGame::init() {
+    if (!LayerBase::init()) return false;
+    addDimLayer(6.0f, 200);
+    rootNode = Layout::load(kLayout);
+    if (!rootNode) return false;
+    addChild(rootNode);
+    for (int i = 0; i < 3; ++i) {
+        menuButtons.emplace_back(bindButton(rootNode, "Button_" + std::to_string(i),
+                                            [this](Node* s, int t) { menuItemsCallback(s, t); }));
+    }
+    soundButton = bindButton(rootNode, "Button_Sound", [this](Node* s, int t) { menuSoundCallback(s, t); });
+    musicButton = bindButton(rootNode, "Button_Music", [this](Node* s, int t) { menuMusicCallback(s, t); });
+
+    // The switches are set up as the game always has: the music picture follows
+    // the music flag, then the sound switch sets both flags from the effects
+    // flag without redrawing the music picture and without touching the volume.
+    // So with music off and effects on, the music flag comes back on while its
+    // picture still shows it off (and the music stays silent).
+    MusicHelper* music = MusicHelper::shared();
+    if (!music->getm_bPlayMusic()) {
+        music->setm_bPlayMusic(false);
+        showPicture(musicButton, kMusicClose);
+    } else {
+        music->setm_bPlayMusic(true);
+        showPicture(musicButton, kMusicOpen);
+    }
+    if (!music->getm_bPlayEffect()) {
+        music->setm_bPlayEffect(false);
+        music->setm_bPlayMusic(false);
+        showPicture(soundButton, kSoundClose);
+    } else {
+        music->setm_bPlayEffect(true);
+        music->setm_bPlayMusic(true);
+        showPicture(soundButton, kSoundOpen);
+    }
+    uiTools::uiOpenEffect(rootNode, nullptr, 0.5f);
+    return true;
+}
+
+bool LayerPauseGame::onTouchBegan(const Touch&) {
+    return true;
+}
+
+void LayerPauseGame::onTouchMoved(const Touch&) {}
+
+void LayerPauseGame::onTouchEnded(const Touch&) {}
+
+void LayerPauseGame::onTouchCancelled(const Touch&) {}
+
+void LayerPauseGame::menuItemsCallback(Node* sender, int touchEventType) {
+    if (!buttonActs(touchEventType)) return;
+    if (sender == menuButtons[0].get() || sender == menuButtons[1].get()) {
+        uiExitAction();
+    } else if (sender == menuButtons[2].get()) {
+        gotoMapScene();
+    }
+}
+
+void LayerPauseGame::menuSoundCallback(Node*, int touchEventType) {
+    if (!buttonActs(touchEventType)) return;
+    MusicHelper* music = MusicHelper::shared();
+    if (!music->getm_bPlayEffect()) {
+        music->setm_bPlayEffect(true);
+        music->setm_bPlayMusic(true);
+        showPicture(soundButton, kSoundOpen);
+    } else {
+        music->setm_bPlayEffect(false);
+        music->setm_bPlayMusic(false);
+        showPicture(soundButton, kSoundClose);
+    }
+    applyMusicFlag(music);
+}
+
+void LayerPauseGame::menuMusicCallback(Node*, int touchEventType) {
+    if (!buttonActs(touchEventType)) return;
+    MusicHelper* music = MusicHelper::shared();
+    if (!music->getm_bPlayMusic()) {
+        music->setm_bPlayMusic(true);
+        showPicture(musicButton, kMusicOpen);
+    } else {
+        music->setm_bPlayMusic(false);
+        showPicture(musicButton, kMusicClose);
+    }
+    applyMusicFlag(music);
+}
+
+void LayerPauseGame::uiExitAction() {
+    // Once closing, the buttons take no more touches (a second tap would close twice).
+    for (auto& button : menuButtons) {
+        if (button) button->setEnabled(false);
+    }
+    uiTools::uiExitEffect(rootNode, [this](Node* node) { uiExitActionEnd(node); });
+}
+
+void LayerPauseGame::uiExitActionEnd(Node*) {
+    removeFromParent(true);
+}
+
+void LayerPauseGame::gotoMapScene() {
+    Node* level = parent();
+    if (level) {
+        if (LayerExit* confirm = LayerExit::create()) level->addChild(confirm, kOverlayZ);
+    }
+    removeFromParent(true);
+}

@@ -1,0 +1,206 @@
+// The pause screen's switches as the game has always set them (including the
+// music flag that opening the screen turns back on behind a "closed" picture),
+// continue and leave, and the leave confirmation's hearts and the life it costs.
+
+#include <gtest/gtest.h>
+
+#include "LayerExit.h"
+#include "LayerLoading.h"
+#include "LayerPauseGame.h"
+#include "engine/ui/Timeline.h"
+#include "game/overlays/OverlayFixture.h"
+
+using namespace engine;
+
+namespace {
+const std::string kZant = "res/uiversion2/zant/";
+}
+
+class PauseTest : public test::OverlayTest {
+protected:
+    LayerPauseGame* openPause() {
+        LayerPauseGame* pause = LayerPauseGame::create();
+        EXPECT_NE(pause, nullptr);
+        scene->addChild(pause, 9999);
+        seconds(0.5);
+        return pause;
+    }
+    LayerExit* openExit() {
+        LayerExit* exit = LayerExit::create();
+        EXPECT_NE(exit, nullptr);
+        scene->addChild(exit, 9999);
+        return exit;
+    }
+    static MusicHelper* music() { return MusicHelper::shared(); }
+    std::string picture(LayerPauseGame* pause, const char* name) const {
+        return Layout::child<Button>(pause->rootNode, name)->normalPicture();
+    }
+    /// The volume calls made so far, as "0" and "1".
+    std::vector<std::string> volumes() const {
+        std::vector<std::string> out;
+        for (const auto& call : audio.calls()) {
+            if (call.method == "setMusicVolume")
+                out.push_back(call.arguments.empty() ? "" : call.arguments[0]);
+        }
+        return out;
+    }
+    /// What each of the five heart places shows: "full", "empty", "at stake" or "".
+    std::vector<std::string> hearts(LayerExit* exit) const {
+        std::vector<std::string> out;
+        for (int k = 0; k < 5; ++k) {
+            Node* full = Layout::child(exit->rootNode, "Sprite_hp_" + std::to_string(k));
+            Node* empty = Layout::child(exit->rootNode, "Sprite_hpdec_" + std::to_string(k));
+            std::string shown = full->isVisible() ? "full" : empty->isVisible() ? "empty" : "";
+            if (exit->hpNode->isVisible() && exit->hpNode->position() == full->position())
+                shown += "at stake";
+            out.push_back(shown);
+        }
+        return out;
+    }
+};
+
+TEST_F(PauseTest, OpeningSetsTheSwitchesFromTheFlagsAsTheGameAlwaysHas) {
+    struct Case {
+        bool music, effects;
+        bool musicAfter, effectsAfter;
+        const char* musicPicture;
+        const char* soundPicture;
+    };
+    for (const Case& c : {Case{true, true, true, true, "btmusicopen.png", "btsoundopen.png"},
+                          // Music off, effects on: the flag comes back on, the picture stays closed.
+                          Case{false, true, true, true, "btmusicclose.png", "btsoundopen.png"},
+                          Case{true, false, false, false, "btmusicopen.png", "btsoundclose.png"},
+                          Case{false, false, false, false, "btmusicclose.png", "btsoundclose.png"}}) {
+        SCOPED_TRACE(testing::Message() << "music " << c.music << " effects " << c.effects);
+        music()->setm_bPlayMusic(c.music);
+        music()->setm_bPlayEffect(c.effects);
+        audio.clearCalls();
+        LayerPauseGame* pause = openPause();
+        EXPECT_EQ(music()->getm_bPlayMusic(), c.musicAfter);
+        EXPECT_EQ(music()->getm_bPlayEffect(), c.effectsAfter);
+        EXPECT_EQ(picture(pause, "Button_Music"), kZant + c.musicPicture);
+        EXPECT_EQ(picture(pause, "Button_Sound"), kZant + c.soundPicture);
+        EXPECT_TRUE(volumes().empty()) << "opening neither pauses nor resumes the music";
+        pause->removeFromParent();
+    }
+}
+
+TEST_F(PauseTest, WithMusicOffOneTapOnTheClosedMusicSwitchKeepsItClosed) {
+    music()->setm_bPlayMusic(false);
+    LayerPauseGame* pause = openPause();
+    ASSERT_TRUE(music()->getm_bPlayMusic());
+    press(pause->rootNode, "Button_Music");
+    EXPECT_FALSE(music()->getm_bPlayMusic());
+    EXPECT_EQ(picture(pause, "Button_Music"), kZant + "btmusicclose.png");
+    EXPECT_EQ(volumes(), (std::vector<std::string>{"0"}));
+    press(pause->rootNode, "Button_Music");
+    EXPECT_TRUE(music()->getm_bPlayMusic());
+    EXPECT_EQ(picture(pause, "Button_Music"), kZant + "btmusicopen.png");
+    EXPECT_EQ(volumes(), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(picture(pause, "Button_Sound"), kZant + "btsoundopen.png")
+        << "the music switch leaves the sound picture";
+}
+
+TEST_F(PauseTest, TheSoundSwitchSetsBothFlagsAndLeavesTheMusicPicture) {
+    LayerPauseGame* pause = openPause();
+    press(pause->rootNode, "Button_Sound");
+    EXPECT_FALSE(music()->getm_bPlayEffect());
+    EXPECT_FALSE(music()->getm_bPlayMusic());
+    EXPECT_EQ(picture(pause, "Button_Sound"), kZant + "btsoundclose.png");
+    EXPECT_EQ(picture(pause, "Button_Music"), kZant + "btmusicopen.png");
+    EXPECT_EQ(volumes(), (std::vector<std::string>{"0"}));
+
+    press(pause->rootNode, "Button_Sound");  // effects off: this tap's click is silent
+    EXPECT_TRUE(music()->getm_bPlayEffect());
+    EXPECT_TRUE(music()->getm_bPlayMusic());
+    EXPECT_EQ(picture(pause, "Button_Sound"), kZant + "btsoundopen.png");
+    EXPECT_EQ(volumes(), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(effects().size(), 1u);
+}
+
+TEST_F(PauseTest, BothContinueButtonsCloseWithTheClosingEffectAndTheLevelGoesOn) {
+    for (const char* name : {"Button_0", "Button_1"}) {
+        SCOPED_TRACE(name);
+        LayerPauseGame* pause = openPause();
+        press(pause->rootNode, name);
+        frames(17);
+        EXPECT_TRUE(onScreen(pause));
+        EXPECT_LT(pause->rootNode->scale(), 0.5f);
+        // A second tap while it closes does nothing more.
+        press(pause->rootNode, "Button_2");
+        frames(1);
+        EXPECT_FALSE(onScreen(pause));
+        EXPECT_EQ(scene->childCount(), 0u);
+    }
+    EXPECT_FALSE(fileBytes(mainPath()));
+}
+
+TEST_F(PauseTest, LeaveOpensTheConfirmationOverTheLevelAndRemovesThePauseAtOnce) {
+    LayerPauseGame* pause = openPause();
+    press(pause->rootNode, "Button_2");
+    EXPECT_FALSE(onScreen(pause));
+    ASSERT_EQ(scene->childCount(), 1u);
+    auto* exit = dynamic_cast<LayerExit*>(scene->children().front().get());
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->localZOrder(), 9999);
+}
+
+TEST_F(PauseTest, TheConfirmationShowsTheLivesWithTheOneAtStake) {
+    struct Case {
+        int lives;
+        std::vector<std::string> shown;
+    };
+    for (const Case& c : {Case{3, {"full", "full", "at stake", "empty", "empty"}},
+                          Case{0, {"empty", "empty", "empty", "empty", "empty"}},
+                          Case{1, {"at stake", "empty", "empty", "empty", "empty"}},
+                          Case{5, {"full", "full", "full", "full", "at stake"}}}) {
+        SCOPED_TRACE(c.lives);
+        uiData::HpNum = c.lives;
+        LayerExit* exit = openExit();
+        EXPECT_EQ(exit->hpShown, c.lives);
+        EXPECT_EQ(hearts(exit), c.shown);
+        EXPECT_EQ(exit->hpTimeline->currentAnimation(), "animation0");
+        seconds(0.5);  // opened: the heart at stake breaks
+        EXPECT_EQ(exit->hpTimeline->currentAnimation(), "animation1");
+        exit->removeFromParent();
+    }
+}
+
+TEST_F(PauseTest, CancellingReturnsToTheLevelWithNothingSpent) {
+    uiData::HpNum = 3;
+    uiData::onLineSecond = 40;
+    LayerExit* exit = openExit();
+    seconds(0.5);
+    press(exit->rootNode, "Button_0");
+    seconds(0.4);
+    EXPECT_FALSE(onScreen(exit));
+    EXPECT_EQ(uiData::HpNum, 3);
+    EXPECT_EQ(uiData::onLineSecond.load(), 40);
+    EXPECT_FALSE(fileBytes(mainPath()));
+    EXPECT_FALSE(director().nextScene());
+}
+
+TEST_F(PauseTest, ConfirmingSpendsALifeSavesAndGoesToTheMap) {
+    struct Case {
+        int lives, livesAfter;
+    };
+    for (const Case& c : {Case{3, 2}, Case{0, 0}}) {
+        SCOPED_TRACE(c.lives);
+        director().runWithScene(scene = Scene::create());
+        uiData::HpNum = c.lives;
+        uiData::onLineSecond = 40;
+        LayerExit* exit = openExit();
+        seconds(0.5);
+        press(exit->rootNode, "Button_1");
+        EXPECT_EQ(uiData::HpNum, c.livesAfter);
+        readSaveFilesBack();
+        EXPECT_EQ(uiData::HpNum, c.livesAfter);
+        EXPECT_EQ(uiData::onLineSecond.load(), 300);
+        frames(1);
+        auto* fade = dynamic_cast<TransitionScene*>(director().runningScene());
+        ASSERT_NE(fade, nullptr);
+        auto* loading = dynamic_cast<LayerLoading*>(fade->incoming()->children().front().get());
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->loadTarget, 2);
+    }
+}
