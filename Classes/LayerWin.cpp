@@ -5,8 +5,8 @@
 #include "ADs.h"
 #include "LayerLoading.h"
 #include "LayerMapScrollView.h"
+#include "LayerRate.h"
 #include "TransitionEffect.h"
-#include "engine/core/Log.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
@@ -121,7 +121,7 @@ void LayerWin::goToLoadingScene() {
 }
 
 void LayerWin::showRateLayer() {
-    engine::log("LayerWin: the rating screen is not built yet");
+    if (LayerRate* rate = LayerRate::create()) addChild(rate);
 }
 
 void LayerWin::ShowAds() {

@@ -7,8 +7,8 @@
 #include "LayerFail.h"
 #include "LayerLoading.h"
 #include "LayerMapScrollView.h"
+#include "LayerRate.h"
 #include "LayerWin.h"
-#include "engine/core/Log.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Timeline.h"
 #include "game/overlays/OverlayFixture.h"
@@ -30,6 +30,11 @@ protected:
         EXPECT_NE(screen, nullptr);
         if (screen) scene->addChild(screen, 9999);
         return screen;
+    }
+    static int rateScreens(Node* win) {
+        int n = 0;
+        for (const auto& child : win->children()) n += dynamic_cast<LayerRate*>(child.get()) != nullptr;
+        return n;
     }
     /// The screen the director runs or is about to run, through a transition.
     LayerBase* nextScreen() {
@@ -137,10 +142,9 @@ TEST_F(EndScreenTest, TheRatingButtonIsThereFromLevelIndexSixAndTheFirstWinOfInd
         uiData::curMapID = c.level;
         uiData::firstRate = c.firstRate;
         uiData::isBoxOpen = c.isBoxOpen;
-        LogCapture log;
         LayerWin* win = show(LayerWin::create(1, 0));
         EXPECT_EQ(Layout::findChild(win->rootNode, "Button_2")->isVisible(), c.rateButton);
-        EXPECT_EQ(log.contains("rating screen is not built yet"), c.asksRating);
+        EXPECT_EQ(rateScreens(win), c.asksRating ? 1 : 0);
         EXPECT_EQ(adTags(), c.ads);
         readSaveFilesBack();
         EXPECT_EQ(uiData::firstRate, c.firstRate || c.asksRating);
