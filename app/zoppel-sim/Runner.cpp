@@ -12,6 +12,7 @@
 #include "HostBridge.h"
 #include "LayerBase.h"
 #include "LevelDump.h"
+#include "OverlayDump.h"
 #include "PlayerDump.h"
 #include "Tools.h"
 #include "engine/audio/AudioEngine.h"
@@ -45,11 +46,27 @@ LayerBase* screenOf(Scene* scene) {
     return nullptr;
 }
 
-void collectOverlays(Node* node, std::vector<std::string>& names) {
-    for (const auto& child : node->children()) {
-        if (auto* layer = dynamic_cast<LayerBase*>(child.get())) names.push_back(layer->kindName());
-        collectOverlays(child.get(), names);
+/// True when the ancestors of `node` hold the scopes in order, the last scope
+/// nearest: each one a node's name or a screen's class name.
+bool insideScopes(Node* node, const std::vector<std::string>& scopes) {
+    Node* at = node->parent();
+    for (auto scope = scopes.rbegin(); scope != scopes.rend(); ++scope) {
+        while (at && at->name() != *scope && *scope != at->kindName()) at = at->parent();
+        if (!at) return false;
+        at = at->parent();
     }
+    return true;
+}
+
+/// The position in `overlays` (bottom to top) of the innermost overlay holding
+/// `node`, or -1 outside every overlay.
+int overlayRank(Node* node, const std::vector<LayerBase*>& overlays) {
+    for (Node* at = node; at; at = at->parent()) {
+        for (size_t i = overlays.size(); i-- > 0;) {
+            if (overlays[i] == at) return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 /// A resource's name as the game gave it: the full path less the search folder.
@@ -124,21 +141,36 @@ bool Runner::touch(const std::string& phase, Vec2 at, std::string& error) {
     return true;
 }
 
-bool Runner::press(const std::string& name, std::string& error) {
+bool Runner::press(const std::string& path, std::string& error) {
+    // "A/B/NAME": a node named NAME inside a node or overlay named A (a node
+    // name or an overlay's class name), itself inside B, and so on outwards.
+    std::vector<std::string> scopes;
+    size_t from = 0;
+    for (size_t slash; (slash = path.find('/', from)) != std::string::npos; from = slash + 1) {
+        scopes.push_back(path.substr(from, slash - from));
+    }
+    const std::string name = path.substr(from);
     Scene* scene = Director::instance().runningScene();
-    Node* front = nullptr;
+    const std::vector<LayerBase*> overlays = overlaysOf(screenOf(scene));
+    Node* best = nullptr;
+    int bestRank = -2;
     if (scene) {
-        // Drawn last is front-most.
         scene->forEachVisibleInDrawOrder([&](Node* n) {
-            if (n->name() == name) front = n;
+            if (n->name() != name || !insideScopes(n, scopes)) return;
+            // The topmost overlay first; within it, as outside any, the front-most.
+            const int rank = overlayRank(n, overlays);
+            if (rank >= bestRank) {
+                best = n;
+                bestRank = rank;
+            }
         });
     }
-    if (!front) {
-        error = "no visible node named '" + name + "' in the running scene";
+    if (!best) {
+        error = "no visible node named '" + path + "' in the running scene";
         return false;
     }
-    const Size size = front->contentSize();
-    host_->tap(front->toWorld({size.width / 2, size.height / 2}));
+    const Size size = best->contentSize();
+    host_->tap(best->toWorld({size.width / 2, size.height / 2}));
     return true;
 }
 
@@ -377,11 +409,7 @@ std::string Runner::dump() const {
     out.Bool(dynamic_cast<TransitionScene*>(scene) != nullptr);
     out.Key("overlays");
     out.StartArray();
-    if (screen) {
-        std::vector<std::string> names;
-        collectOverlays(screen, names);
-        for (const auto& n : names) out.String(n.c_str());
-    }
+    for (LayerBase* overlay : overlaysOf(screen)) writeOverlay(out, overlay);
     out.EndArray();
     out.Key("player");
     writePlayer(out);
