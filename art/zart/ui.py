@@ -526,52 +526,31 @@ def booster_pic(i, size=150):
     return svg
 
 
-def _mini_board(svg, x, y, cell, pattern, hl=None):
-    """A tiny 3 x 3 board; pattern holds colour ids (0 = empty); hl is a set of
-    (row, col) cells drawn highlighted."""
-    svg.add(f'<rect x="{num(x - 4)}" y="{num(y - 4)}" width="{num(cell * 3 + 8)}" height="{num(cell * 3 + 8)}" '
-            f'rx="8" fill="#3E6FA0" opacity="0.35" stroke="#FFFFFF" stroke-width="2"/>')
-    for r in range(3):
-        for c in range(3):
-            cid = pattern[r][c]
-            cx, cy = x + cell * (c + 0.5), y + cell * (r + 0.5)
-            if hl and (r, c) in hl:
-                svg.add(f'<rect x="{num(cx - cell / 2 + 1)}" y="{num(cy - cell / 2 + 1)}" width="{num(cell - 2)}" '
-                        f'height="{num(cell - 2)}" rx="5" fill="#FFF2A8" opacity="0.9"/>')
-            if cid:
-                shape = ELEMENTS[cid][2]
-                from .style import SHAPE_DY, HIGHLIGHT
-                s = cell * 0.4
-                glossy(svg, silhouette(shape), cx, cy + SHAPE_DY[shape] * s, s, ELEMENTS[cid][1], ow=1.6,
-                       shadow=False, highlight=HIGHLIGHT[shape])
+TIP_TEXT = [
+    ("Drill", "Tap one piece to clear it."),
+    ("Train", "Tap a row to clear all of it."),
+    ("Brush", "Tap a column to clear all of it."),
+    ("Magnet", "Tap a colour: all pieces of it go."),
+    ("Bucket", "Tap the board to mix the pieces."),
+]
 
 
 def tip_strip(i):
-    """Wordless lesson strip for booster i: the booster, a tap on the board,
-    and what it clears. 600 x 120."""
+    """Tip for booster i while it is armed: the booster and two short lines of
+    real text (DejaVu Sans Bold, the game's font): what it does, and that
+    its button puts it away again. 600 x 120."""
     w, h = 600, 120
     svg = Svg(w, h)
     svg.add(f'<rect x="4" y="8" width="{w - 8}" height="{h - 10}" rx="34" fill="{INK}" opacity="0.25"/>')
     svg.add(f'<rect x="4" y="4" width="{w - 8}" height="{h - 10}" rx="34" fill="{PANEL_CREAM}" '
             f'stroke="{INK}" stroke-width="3.5"/>')
     icons.BOOSTERS[i][1](svg, 66, 56, 40)
-    icons.arrow_right(svg, 152, 56, 26, "#FFFFFF")
-    pat = [[1, 4, 2], [3, 2, 5], [6, 1, 4]]
-    hl = {0: {(1, 1)}, 1: {(1, 0), (1, 1), (1, 2)}, 2: {(0, 1), (1, 1), (2, 1)},
-          3: {(1, 1), (0, 2)}, 4: set()}[i]
-    _mini_board(svg, 200, 18, 25, pat, hl)
-    icons.hand(svg, 252, 88, 26)
-    icons.arrow_right(svg, 330, 56, 26, "#FFFFFF")
-    after = [row[:] for row in pat]
-    if i == 4:
-        after = [[4, 2, 1], [5, 2, 3], [4, 1, 6]]
-    else:
-        for (r, c) in hl:
-            after[r][c] = 0
-    _mini_board(svg, 378, 18, 25, after)
-    # a sparkle on the result
-    sparkle(svg, 548, 40, 16, "#FFE680", outline=INK)
-    sparkle(svg, 540, 82, 9, "#FFE680", outline=INK)
+    name, what = TIP_TEXT[i]
+    font = 'font-family="DejaVu Sans" font-weight="bold"'
+    svg.add(f'<text x="124" y="40" {font} font-size="26" fill="{INK}">{name}</text>')
+    svg.add(f'<text x="124" y="71" {font} font-size="19" fill="{INK}">{what}</text>')
+    svg.add(f'<text x="124" y="98" {font} font-size="16" fill="{INK}" opacity="0.65">'
+            f'Tap its button again to keep it.</text>')
     return svg
 
 
@@ -779,7 +758,7 @@ def all_pictures():
                     f"booster button {i}, disabled"))
         out.append((f"teach_tools/tool_pic_{i}.png", booster_pic(i), f"booster picture {i} (won booster): {nm}"))
         out.append((f"teach_tools/tool_text_{i}.png", tip_strip(i),
-                    f"booster tip {i}: wordless strip booster -> tap -> result"))
+                    f"booster tip {i}: the booster and what it does, in text ({TIP_TEXT[i][0]})"))
     out.append((f"{U}info_pictogram.png", info_pictogram(), "information dialog: video -> gift (wordless)"))
     out.append((f"{U}rate_stars.png", rate_pictogram(), "rating screen: five stars"))
     out.append((f"{U}thumb_up.png", thumb_up(), "rating screen: thumb up"))
