@@ -1,0 +1,107 @@
+# Command-line tests of the automatic player zoppel-autoplay, on the small
+# levels of tests/fixtures/autoplay/map.
+#
+# Included by tests/CMakeLists.txt it registers the tests; run with `cmake -P`
+# it is the test driver itself.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  function(run expected_code out_var)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT code STREQUAL "${expected_code}")
+      message(FATAL_ERROR "exit code ${code}, expected ${expected_code}: ${ARGN}\n${out}${err}")
+    endif()
+    set(${out_var} "${out}" PARENT_SCOPE)
+    set(${out_var}_err "${err}" PARENT_SCOPE)
+  endfunction()
+  function(expect_equal what a b)
+    if(NOT a STREQUAL b)
+      message(FATAL_ERROR "${what} differ:\n--- expected\n${a}--- got\n${b}")
+    endif()
+  endfunction()
+
+  set(run_args --res ${LEVELS} --levels 1-4 --plays 6 --seed 9)
+  set(dir "${WORK}/autoplay-${SCENARIO}")
+  file(REMOVE_RECURSE "${dir}")
+  file(MAKE_DIRECTORY "${dir}")
+  # The report of one process: the figure every other way of running must give.
+  run(0 single ${TOOL} ${run_args} --json)
+  string(REGEX MATCHALL "\n" lines "${single}")
+  list(LENGTH lines count)
+  if(NOT count EQUAL 4)
+    message(FATAL_ERROR "4 report lines expected:\n${single}")
+  endif()
+
+  if(SCENARIO STREQUAL "jobs")
+    # The same seed gives the same report whatever the number of workers.
+    run(0 three ${TOOL} ${run_args} --json --jobs 3)
+    expect_equal("reports with --jobs 1 and --jobs 3" "${single}" "${three}")
+    # Exactly the keys of a report line, in order.
+    if(NOT single MATCHES "^{\"level\": 1, \"plays\": 6, \"winRate\": [0-9.]+, \"meanStars\": [0-9.]+, \"meanStepsLeft\": [0-9.]+, \"top5StepsLeft\": [0-9.]+, \"lossGoalCompletion\": ([0-9.]+|null)}\n")
+      message(FATAL_ERROR "unexpected report line:\n${single}")
+    endif()
+    # Another seed plays other games.
+    run(0 other ${TOOL} --res ${LEVELS} --levels 1-4 --plays 6 --seed 10 --json)
+    if(other STREQUAL single)
+      message(FATAL_ERROR "seeds 9 and 10 gave the same report")
+    endif()
+    # The table has a row per level; no progress bar when standard error is not a terminal.
+    run(0 table ${TOOL} ${run_args} --jobs 2)
+    if(NOT table MATCHES "^level  plays  win rate" OR NOT table MATCHES "\n    4      6 ")
+      message(FATAL_ERROR "unexpected table:\n${table}")
+    endif()
+    if(table_err MATCHES "levels")
+      message(FATAL_ERROR "a progress bar without a terminal:\n${table_err}")
+    endif()
+  elseif(SCENARIO STREQUAL "progress")
+    # On a terminal (a pseudo-terminal made by script) the progress bar shows.
+    string(REPLACE ";" " " command "${TOOL} ${run_args} --json")
+    run(0 shown script -qec "${command}" /dev/null)
+    if(NOT shown MATCHES "\\[#+\\] 4/4 levels")
+      message(FATAL_ERROR "no progress bar on a terminal:\n${shown}")
+    endif()
+  elseif(SCENARIO STREQUAL "parallel")
+    # The GNU parallel recipe of docs/LEVELS.md, locally with two shards.
+    string(REPLACE ";" " " args "${run_args}")
+    run(0 ignored parallel --will-cite "${TOOL} ${args} --json --shard {}/2 > ${dir}/shard-{}.json" ::: 1 2)
+    run(0 merged ${TOOL} merge --json ${dir}/shard-1.json ${dir}/shard-2.json)
+    expect_equal("merged GNU parallel shards and the single run" "${single}" "${merged}")
+    # merge prints the same table as a single run.
+    run(0 table ${TOOL} ${run_args})
+    run(0 mergedTable ${TOOL} merge ${dir}/shard-2.json ${dir}/shard-1.json)
+    expect_equal("tables" "${table}" "${mergedTable}")
+    # A level in two files, and a line that is no report, are refused.
+    run(1 twice ${TOOL} merge ${dir}/shard-1.json ${dir}/shard-1.json)
+    if(NOT twice_err MATCHES "level 1 is in both")
+      message(FATAL_ERROR "duplicate level not named:\n${twice_err}")
+    endif()
+    file(WRITE ${dir}/broken.json "{\"level\": 5, \"plays\": 6}\n")
+    run(1 broken ${TOOL} merge ${dir}/broken.json)
+    if(NOT broken_err MATCHES "broken.json, line 1: a report line has exactly the keys")
+      message(FATAL_ERROR "broken line not named:\n${broken_err}")
+    endif()
+  elseif(SCENARIO STREQUAL "slurm")
+    # The Slurm array script, run as Slurm runs its two tasks.
+    foreach(task 1 2)
+      run(0 ignored ${CMAKE_COMMAND} -E env SLURM_ARRAY_TASK_ID=${task} SLURM_ARRAY_TASK_COUNT=2
+          SLURM_CPUS_PER_TASK=2 AUTOPLAY=${TOOL} LEVELS=1-4 PLAYS=6 SEED=9 OUT=${dir}
+          "EXTRA=--res ${LEVELS}" bash ${SCRIPT})
+    endforeach()
+    run(0 merged ${TOOL} merge --json ${dir}/shard-1.json ${dir}/shard-2.json)
+    expect_equal("merged Slurm shards and the single run" "${single}" "${merged}")
+  else()
+    message(FATAL_ERROR "unknown SCENARIO '${SCENARIO}'")
+  endif()
+  file(REMOVE_RECURSE "${dir}")
+  return()
+endif()
+
+if(NOT TARGET zoppel-autoplay)
+  return()
+endif()
+foreach(scenario jobs progress parallel slurm)
+  add_test(NAME autoplay.${scenario}
+           COMMAND ${CMAKE_COMMAND} -DSCENARIO=${scenario} -DTOOL=$<TARGET_FILE:zoppel-autoplay>
+                   -DLEVELS=${CMAKE_CURRENT_LIST_DIR}/fixtures/autoplay
+                   -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/../scripts/autoplay.sbatch
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR} -P ${CMAKE_CURRENT_LIST_FILE})
+endforeach()

@@ -1,0 +1,227 @@
+// The automatic player: the moves it sees on a board, what its policies pick,
+// plays of real levels, and the figures of its report.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "LevelPlayer.h"
+#include "Policy.h"
+#include "Report.h"
+#include "game/board/BoardFixture.h"
+
+namespace {
+
+using autoplay::Move;
+using autoplay::Policy;
+
+class AutoplayBoard : public test::BoardTest {
+protected:
+    // A group of six 2s (it makes a column tool), a group of three 1s, a row
+    // tool, a locked column tool and single 3s and 4s on a checkerboard.
+    void SetUp() override {
+        BoardTest::SetUp();
+        test::Board b = test::checkerBoard(3, 4);
+        for (int c = 0; c < 6; ++c) b[8][c] = 2;
+        b[0][0] = b[0][1] = b[0][2] = 1;
+        b[4][4] = 7;
+        b[2][6] = 2008;
+        start(b);
+        before = colours();
+    }
+    std::string before;
+};
+
+TEST_F(AutoplayBoard, AcceptedMovesAreTheGroupsAndUnlockedToolsAndLeaveTheBoardAsItWas) {
+    const std::vector<Move> moves = autoplay::acceptedMoves(*layer);
+    std::set<std::pair<int, int>> cells;
+    for (const Move& m : moves) cells.insert({m.row, m.col});
+    std::set<std::pair<int, int>> expected = {{0, 0}, {0, 1}, {0, 2}, {4, 4}};
+    for (int c = 0; c < 6; ++c) expected.insert({8, c});
+    EXPECT_EQ(cells, expected);
+    for (const Move& m : moves) {
+        const int clears = m.row == 8 ? 6 : m.row == 0 ? 3 : 9;
+        const int strength = m.row == 8 ? 2 : 0;
+        EXPECT_EQ(m.clears, clears) << m.row << "," << m.col;
+        EXPECT_EQ(m.strength, strength) << m.row << "," << m.col;
+    }
+    // The group search marks members while it runs; none of that stays.
+    EXPECT_EQ(colours(), before);
+}
+
+TEST_F(AutoplayBoard, GreedyTakesWhatClearsMostRandomAnyAcceptedCell) {
+    const std::vector<Move> moves = autoplay::acceptedMoves(*layer);
+    engine::SeededRandom random(3);
+    for (int i = 0; i < 20; ++i) {
+        const Move m = autoplay::chooseMove(moves, Policy::Greedy, random);
+        EXPECT_EQ(m.row, 4);
+        EXPECT_EQ(m.col, 4);
+    }
+    // Without the row tool the column-tool group wins, at any of its cells (a seeded draw).
+    std::vector<Move> groups;
+    for (const Move& m : moves) {
+        if (m.row != 4) groups.push_back(m);
+    }
+    std::set<int> columns;
+    for (int i = 0; i < 60; ++i) {
+        const Move m = autoplay::chooseMove(groups, Policy::Greedy, random);
+        EXPECT_EQ(m.row, 8);
+        columns.insert(m.col);
+    }
+    EXPECT_EQ(columns.size(), 6u);
+    std::set<std::pair<int, int>> randomCells, playerCells;
+    for (int i = 0; i < 400; ++i) {
+        const Move r = autoplay::chooseMove(moves, Policy::Random, random);
+        randomCells.insert({r.row, r.col});
+        const Move p = autoplay::chooseMove(moves, Policy::Player, random);
+        playerCells.insert({p.row, p.col});
+    }
+    EXPECT_EQ(randomCells.size(), moves.size());
+    EXPECT_EQ(playerCells.size(), moves.size());
+}
+
+TEST(AutoplayPolicy, NamesRoundTrip) {
+    for (const char* name : {"random", "greedy", "player"}) {
+        Policy p;
+        ASSERT_TRUE(autoplay::policyByName(name, p));
+        EXPECT_STREQ(autoplay::policyName(p), name);
+    }
+    Policy p;
+    EXPECT_FALSE(autoplay::policyByName("smart", p));
+}
+
+/// Plays the fixture levels of tests/fixtures/autoplay with the game's resources.
+class AutoplayLevels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Files& files = engine::Files::instance();
+        savedRoot_ = files.assetRoot();
+        savedPaths_ = files.searchPaths();
+        files.setAssetRoot(ZOPPEL_ASSET_ROOT);
+        player_ =
+            std::make_unique<autoplay::LevelPlayer>(std::string(ZOPPEL_TEST_DIR) + "/fixtures/autoplay");
+    }
+    void TearDown() override {
+        player_.reset();
+        engine::Files& files = engine::Files::instance();
+        files.setAssetRoot(savedRoot_);
+        files.clearSearchPaths();
+        for (const auto& p : savedPaths_) files.addSearchPath(p);
+        uiData::resetStaticData();
+    }
+    autoplay::PlayResult play(int levelIndex, uint64_t seed, Policy policy) {
+        autoplay::PlayResult r;
+        std::string fault;
+        EXPECT_TRUE(player_->play(levelIndex, seed, policy, r, fault)) << fault;
+        return r;
+    }
+    std::unique_ptr<autoplay::LevelPlayer> player_;
+
+private:
+    std::string savedRoot_;
+    std::vector<std::string> savedPaths_;
+};
+
+TEST_F(AutoplayLevels, APlayEndsInAWinOrALossAndTheSameSeedPlaysTheSameGame) {
+    int wins = 0, losses = 0;
+    for (uint64_t seed = 0; seed < 8; ++seed) {
+        const autoplay::PlayResult a = play(0, seed, Policy::Random);
+        const autoplay::PlayResult b = play(0, seed, Policy::Random);
+        EXPECT_EQ(a.won, b.won);
+        EXPECT_EQ(a.taps, b.taps);
+        EXPECT_EQ(a.stepsLeft, b.stepsLeft);
+        EXPECT_DOUBLE_EQ(a.goalCompletion, b.goalCompletion);
+        if (a.won) {
+            ++wins;
+            EXPECT_DOUBLE_EQ(a.goalCompletion, 1.0);
+            EXPECT_EQ(a.stars, a.stepsLeft >= 6 ? 3 : a.stepsLeft >= 3 ? 2 : 1);
+            EXPECT_EQ(a.taps + a.stepsLeft, 12);  // every tap spent one of the level's 12 steps
+        } else {
+            ++losses;
+            EXPECT_EQ(a.stars, 0);
+            EXPECT_EQ(a.stepsLeft, 0);
+            EXPECT_LT(a.goalCompletion, 1.0);
+        }
+    }
+    // The first fixture level is won by random taps about half of the time: both ends are seen.
+    EXPECT_GT(wins, 0);
+    EXPECT_GT(losses, 0);
+}
+
+TEST_F(AutoplayLevels, AMissingLevelIsAFaultNamingIt) {
+    autoplay::PlayResult r;
+    std::string fault;
+    EXPECT_FALSE(player_->play(40, 1, Policy::Random, r, fault));
+    EXPECT_EQ(fault, "the level file of level 41 cannot be loaded");
+}
+
+TEST(AutoplayReport, FiguresOfWinsLossesAndTheBestFivePercent) {
+    // 40 plays: 30 losses with completion 0.5, wins with 1 to 10 steps left.
+    std::vector<autoplay::PlayResult> plays(30);
+    for (auto& p : plays) p.goalCompletion = 0.5;
+    for (int s = 1; s <= 10; ++s) {
+        autoplay::PlayResult w;
+        w.won = true;
+        w.stepsLeft = s;
+        w.stars = s >= 6 ? 3 : s >= 3 ? 2 : 1;
+        w.goalCompletion = 1;
+        plays.push_back(w);
+    }
+    plays[0].stuck = true;
+    const autoplay::LevelReport r = autoplay::summarise(7, plays);
+    EXPECT_EQ(r.level, 7);
+    EXPECT_EQ(r.plays, 40);
+    EXPECT_DOUBLE_EQ(r.winRate, 0.25);
+    EXPECT_DOUBLE_EQ(r.meanStars, (2 * 1 + 3 * 2 + 5 * 3) / 10.0);
+    EXPECT_DOUBLE_EQ(r.meanStepsLeft, 5.5);
+    EXPECT_DOUBLE_EQ(r.top5StepsLeft, (10 + 9) / 2.0);  // ceil(5 % of 40) = 2 plays
+    ASSERT_TRUE(r.lossGoalCompletion.has_value());
+    EXPECT_DOUBLE_EQ(*r.lossGoalCompletion, 0.5);
+    EXPECT_EQ(r.stuck, 1);
+    EXPECT_EQ(autoplay::toJsonLine(r),
+              "{\"level\": 7, \"plays\": 40, \"winRate\": 0.2500, \"meanStars\": 2.3000, \"meanStepsLeft\": "
+              "5.5000, \"top5StepsLeft\": 9.5000, \"lossGoalCompletion\": 0.5000}");
+    autoplay::LevelReport back;
+    std::string fault;
+    ASSERT_TRUE(autoplay::fromJsonLine(autoplay::toJsonLine(r), back, fault)) << fault;
+    EXPECT_EQ(autoplay::toJsonLine(back), autoplay::toJsonLine(r));
+}
+
+TEST(AutoplayReport, OnlyLossesRankAtZeroAndOnlyWinsHaveNoLossFigure) {
+    std::vector<autoplay::PlayResult> losses(3);
+    const autoplay::LevelReport lost = autoplay::summarise(1, losses);
+    EXPECT_DOUBLE_EQ(lost.winRate, 0);
+    EXPECT_DOUBLE_EQ(lost.meanStars, 0);
+    EXPECT_DOUBLE_EQ(lost.top5StepsLeft, 0);
+    autoplay::PlayResult w;
+    w.won = true;
+    w.stepsLeft = 4;
+    w.stars = 2;
+    const autoplay::LevelReport won = autoplay::summarise(2, {w, w});
+    EXPECT_FALSE(won.lossGoalCompletion.has_value());
+    EXPECT_NE(autoplay::toJsonLine(won).find("\"lossGoalCompletion\": null}"), std::string::npos);
+}
+
+TEST(AutoplayReport, ReadingRefusesLinesWithOtherKeysOrValues) {
+    const char* bad[] = {
+        "not json",
+        "{\"level\": 1, \"plays\": 2, \"winRate\": 1, \"meanStars\": 1, \"meanStepsLeft\": 1, "
+        "\"top5StepsLeft\": 1}",
+        "{\"level\": 1, \"plays\": 2, \"winRate\": 1, \"meanStars\": 1, \"meanStepsLeft\": 1, "
+        "\"top5StepsLeft\": 1, "
+        "\"lossGoalCompletion\": null, \"extra\": 1}",
+        "{\"level\": 0, \"plays\": 2, \"winRate\": 1, \"meanStars\": 1, \"meanStepsLeft\": 1, "
+        "\"top5StepsLeft\": 1, "
+        "\"lossGoalCompletion\": null}",
+        "{\"level\": 1, \"plays\": 2, \"winRate\": \"x\", \"meanStars\": 1, \"meanStepsLeft\": 1, "
+        "\"top5StepsLeft\": "
+        "1, \"lossGoalCompletion\": null}",
+    };
+    for (const char* line : bad) {
+        autoplay::LevelReport r;
+        std::string fault;
+        EXPECT_FALSE(autoplay::fromJsonLine(line, r, fault)) << line;
+        EXPECT_FALSE(fault.empty());
+    }
+}
+
+}  // namespace

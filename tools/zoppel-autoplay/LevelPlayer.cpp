@@ -1,0 +1,201 @@
+#include "LevelPlayer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "HostBridge.h"
+#include "LayerZoppel.h"
+#include "Tools.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Events.h"
+#include "engine/core/Files.h"
+#include "engine/core/Scene.h"
+#include "uiData.h"
+
+using namespace engine;
+
+namespace autoplay {
+namespace {
+
+/// Plays nothing and keeps nothing, so that long runs hold no call lists.
+class SilentAudio : public AudioEngine {
+public:
+    void preloadMusic(const std::string&) override {}
+    void playMusic(const std::string&, bool) override {}
+    void stopMusic(bool) override {}
+    void pauseMusic() override {}
+    void resumeMusic() override {}
+    bool isMusicPlaying() const override { return false; }
+    void setMusicVolume(float) override {}
+    float musicVolume() const override { return 1.0f; }
+    void preloadEffect(const std::string&) override {}
+    int playEffect(const std::string&, bool, float, float, float) override { return -1; }
+    void stopEffect(int) override {}
+    void stopAllEffects() override {}
+    void unloadEffect(const std::string&) override {}
+    void end() override {}
+};
+
+/// A level that has not ended after this much game time is a fault.
+constexpr int64_t kFrameLimit = 60 * 60 * 20;
+
+/// Fast-forwards to the end of the frame of the next discrete event (a call,
+/// an action ending, a timer, a per-frame update), the only moments at which
+/// the board can change.
+void forwardToNextEvent() {
+    Director& director = Director::instance();
+    const Ticks next = std::min(director.actions().untilNextEvent(), director.scheduler().untilNextTimer());
+    const Ticks frame = director.frameTicks();
+    const int64_t frames = next == kNever ? 1 : std::max<int64_t>(1, (next + frame - 1) / frame);
+    director.fastForwardFrames(frames);
+}
+
+LayerZoppel* runningLevel() {
+    Scene* scene = Director::instance().runningScene();
+    if (!scene) return nullptr;
+    for (const auto& child : scene->children()) {
+        if (auto* level = dynamic_cast<LayerZoppel*>(child.get())) return level;
+    }
+    return nullptr;
+}
+
+/// The board takes a tap now (the gate of its touch handler).
+bool takesTap(const LayerZoppel& board) {
+    return !board.isBoardBusy && !board.isGameOver && !board.isChangeToRunning &&
+           !board.isChangeLightRunning && !board.checkIsInDowning();
+}
+
+bool goalsMet() {
+    for (int n : uiData::curTaskNum) {
+        if (n > 0) return false;
+    }
+    return true;
+}
+
+/// Share of the goal counts met so far.
+double goalCompletion() {
+    int asked = 0, met = 0;
+    const auto& tasks = uiData::getInstance()->mapTaskData;
+    for (size_t i = 0; i < tasks.size() && i < uiData::TASK_SLOTS; ++i) {
+        if (tasks[i].id == 0 || tasks[i].num <= 0) continue;
+        asked += tasks[i].num;
+        met += tasks[i].num - std::max(0, uiData::curTaskNum[i]);
+    }
+    return asked ? static_cast<double>(met) / asked : 1.0;
+}
+
+int starsFor(int stepsLeft) {
+    if (stepsLeft >= 6) return 3;
+    if (stepsLeft >= 3) return 2;
+    return 1;
+}
+
+}  // namespace
+
+struct LevelPlayer::State {
+    SilentAudio audio;
+    uiData data;
+    std::string writable;
+};
+
+uint64_t playSeed(uint64_t seed, int levelIndex, int play) {
+    SeededRandom mix(seed ^ (static_cast<uint64_t>(levelIndex) << 32) ^ static_cast<uint64_t>(play));
+    mix.next64();
+    return mix.next64();
+}
+
+LevelPlayer::LevelPlayer(const std::string& extraResources) : state_(std::make_unique<State>()) {
+    Files& files = Files::instance();
+    files.clearSearchPaths();
+    if (!extraResources.empty()) files.addSearchPath(extraResources);
+    files.addSearchPath("res");
+    // Anything the game would save goes into a folder of this player's own.
+    char folder[] = "/tmp/zoppel-autoplay-XXXXXX";
+    if (mkdtemp(folder)) {
+        state_->writable = folder;
+        files.setWritablePath(state_->writable + "/");
+    }
+    AudioEngine::setCurrent(&state_->audio);
+    HostBridge::setCurrent(&HostBridge::recorder());
+    uiData::instance = &state_->data;
+}
+
+LevelPlayer::~LevelPlayer() {
+    Director::instance().reset();
+    uiData::instance = nullptr;
+    AudioEngine::setCurrent(nullptr);
+    HostBridge::setCurrent(nullptr);
+    if (!state_->writable.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(state_->writable, ignored);
+    }
+}
+
+bool LevelPlayer::play(int levelIndex, uint64_t seed, Policy policy, PlayResult& result, std::string& fault) {
+    result = PlayResult{};
+    Director& director = Director::instance();
+    director.reset();
+    director.setView(new View("zoppel-autoplay", {720, 1280}));
+    uiData::resetStaticData();
+    uiData::instance = &state_->data;
+    HostBridge::recorder().clear();
+    // As the level entry screen and the loading screen open a level.
+    for (int& count : uiData::curBtToolNum) count = -1;
+    if (!state_->data.loadZoppelMapData(levelIndex)) {
+        fault = "the level file of level " + std::to_string(levelIndex + 1) + " cannot be loaded";
+        return false;
+    }
+    uiData::setCurMapID(levelIndex);
+    uiData::setCurDifficut(0);
+    Tools::seedRandom(seed);
+    SeededRandom choices(seed ^ 0x5A17E5EEDull);
+    director.runWithScene(LayerZoppel::createScene());
+    LayerZoppel* board = runningLevel();
+    if (!board) {
+        fault = "the level scene of level " + std::to_string(levelIndex + 1) + " cannot be built";
+        return false;
+    }
+    EventDispatcher& events = director.events();
+    const uint64_t start = director.frameCount();
+    for (;;) {
+        while (!takesTap(*board) && !board->isGameOver) {
+            if (director.frameCount() - start > kFrameLimit) {
+                fault = "level " + std::to_string(levelIndex + 1) + " did not end within 20 minutes of play";
+                return false;
+            }
+            forwardToNextEvent();
+        }
+        if (goalsMet()) {
+            result.won = true;
+            break;
+        }
+        if (uiData::curTaskMoveSteps < 1 || board->isGameOver) break;
+        const std::vector<Move> moves = acceptedMoves(*board);
+        if (moves.empty()) {
+            result.stuck = true;
+            break;
+        }
+        const Move move = chooseMove(moves, policy, choices);
+        const int stepsBefore = uiData::curTaskMoveSteps;
+        const Vec2 at = board->toWorld(board->cellCentre(move.row, move.col));
+        events.dispatchTouch(EventDispatcher::Phase::Began, at);
+        events.dispatchTouch(EventDispatcher::Phase::Ended, at);
+        if (uiData::curTaskMoveSteps != stepsBefore - 1) {
+            fault = "level " + std::to_string(levelIndex + 1) + ": the board refused the tap on row " +
+                    std::to_string(move.row) + ", column " + std::to_string(move.col);
+            return false;
+        }
+        ++result.taps;
+    }
+    result.stepsLeft = uiData::curTaskMoveSteps;
+    result.stars = result.won ? starsFor(result.stepsLeft) : 0;
+    result.goalCompletion = goalCompletion();
+    director.reset();
+    return true;
+}
+
+}  // namespace autoplay

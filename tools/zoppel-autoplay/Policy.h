@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Random.h"
+
+class LayerZoppel;
+
+namespace autoplay {
+
+/// How the automatic player chooses its taps.
+enum class Policy {
+    Random,  ///< any tap the board accepts, every such cell equally likely
+    Greedy,  ///< the tap that clears most, then the one that makes the strongest tool
+    Player,  ///< a casual player: mostly greedy, sometimes any accepted tap (`kPlayerGreedyPercent`)
+};
+
+/// Share of the `player` policy's taps chosen greedily; the rest are random.
+constexpr int kPlayerGreedyPercent = 60;
+
+/// "random", "greedy", "player" -> the policy; false for any other name.
+bool policyByName(const std::string& name, Policy& policy);
+const char* policyName(Policy policy);
+
+/// A cell the player may tap, with what the tap is worth.
+struct Move {
+    int row = 0;
+    int col = 0;
+    int clears = 0;    ///< elements the tap clears at once (a tool: the cells its area covers)
+    int strength = 0;  ///< the tool a group leaves: 0 none, 1 row, 2 column, 3 bomb, 4 colour tool
+};
+
+/// Every cell of the board whose tap the board accepts now: a colour or jewel
+/// in a group of two or more (found with the board's own group search) and
+/// every unlocked tool that is not changing kind.
+std::vector<Move> acceptedMoves(LayerZoppel& board);
+
+/// The move `policy` takes among `moves` (not empty), drawing from `random`.
+Move chooseMove(const std::vector<Move>& moves, Policy policy, engine::SeededRandom& random);
+
+}  // namespace autoplay

@@ -1,0 +1,120 @@
+#include "Report.h"
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace autoplay {
+namespace {
+
+/// Figures are written with four decimals, so that a report read back and
+/// written again is the same text.
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", v);
+    return text;
+}
+
+}  // namespace
+
+LevelReport summarise(int level, const std::vector<PlayResult>& plays) {
+    LevelReport r;
+    r.level = level;
+    r.plays = static_cast<int>(plays.size());
+    if (plays.empty()) return r;
+    int wins = 0, stars = 0, steps = 0, losses = 0;
+    double completion = 0;
+    std::vector<int> ranked;  // steps left, a loss below every win
+    for (const PlayResult& p : plays) {
+        if (p.won) {
+            ++wins;
+            stars += p.stars;
+            steps += p.stepsLeft;
+            ranked.push_back(p.stepsLeft + 1);
+        } else {
+            ++losses;
+            completion += p.goalCompletion;
+            ranked.push_back(0);
+        }
+        r.stuck += p.stuck;
+    }
+    r.winRate = static_cast<double>(wins) / r.plays;
+    if (wins) {
+        r.meanStars = static_cast<double>(stars) / wins;
+        r.meanStepsLeft = static_cast<double>(steps) / wins;
+    }
+    if (losses) r.lossGoalCompletion = completion / losses;
+    std::sort(ranked.rbegin(), ranked.rend());
+    const size_t best = std::max<size_t>(1, static_cast<size_t>(std::ceil(0.05 * r.plays)));
+    int bestSteps = 0;
+    for (size_t i = 0; i < best; ++i) bestSteps += std::max(0, ranked[i] - 1);
+    r.top5StepsLeft = static_cast<double>(bestSteps) / static_cast<double>(best);
+    return r;
+}
+
+std::string toJsonLine(const LevelReport& r) {
+    return "{\"level\": " + std::to_string(r.level) + ", \"plays\": " + std::to_string(r.plays) +
+           ", \"winRate\": " + number(r.winRate) + ", \"meanStars\": " + number(r.meanStars) +
+           ", \"meanStepsLeft\": " + number(r.meanStepsLeft) +
+           ", \"top5StepsLeft\": " + number(r.top5StepsLeft) +
+           ", \"lossGoalCompletion\": " + (r.lossGoalCompletion ? number(*r.lossGoalCompletion) : "null") +
+           "}";
+}
+
+bool fromJsonLine(const std::string& line, LevelReport& r, std::string& fault) {
+    rapidjson::Document doc;
+    doc.Parse(line.c_str());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        fault = "not a JSON object";
+        return false;
+    }
+    static const char* keys[] = {"level",         "plays",         "winRate",           "meanStars",
+                                 "meanStepsLeft", "top5StepsLeft", "lossGoalCompletion"};
+    if (doc.MemberCount() != std::size(keys)) {
+        fault =
+            "a report line has exactly the keys level, plays, winRate, meanStars, meanStepsLeft, "
+            "top5StepsLeft and lossGoalCompletion";
+        return false;
+    }
+    for (const char* key : keys) {
+        if (!doc.HasMember(key)) {
+            fault = std::string("the key \"") + key + "\" is missing";
+            return false;
+        }
+        const auto& v = doc[key];
+        const bool nullable = std::string(key) == "lossGoalCompletion";
+        if (!v.IsNumber() && !(nullable && v.IsNull())) {
+            fault = std::string("\"") + key + "\" is not a number";
+            return false;
+        }
+    }
+    if (!doc["level"].IsInt() || !doc["plays"].IsInt() || doc["level"].GetInt() < 1 ||
+        doc["plays"].GetInt() < 0) {
+        fault = "\"level\" and \"plays\" are whole numbers (level 1 or more)";
+        return false;
+    }
+    r = LevelReport{};
+    r.level = doc["level"].GetInt();
+    r.plays = doc["plays"].GetInt();
+    r.winRate = doc["winRate"].GetDouble();
+    r.meanStars = doc["meanStars"].GetDouble();
+    r.meanStepsLeft = doc["meanStepsLeft"].GetDouble();
+    r.top5StepsLeft = doc["top5StepsLeft"].GetDouble();
+    if (!doc["lossGoalCompletion"].IsNull()) r.lossGoalCompletion = doc["lossGoalCompletion"].GetDouble();
+    return true;
+}
+
+std::string toTable(const std::map<int, LevelReport>& reports) {
+    std::string out = "level  plays  win rate  stars  steps left  best 5 %  goals on loss\n";
+    char row[160];
+    for (const auto& [level, r] : reports) {
+        const std::string loss = r.lossGoalCompletion ? number(*r.lossGoalCompletion).substr(0, 4) : "-";
+        std::snprintf(row, sizeof row, "%5d  %5d  %6.1f %%  %5.2f  %10.2f  %8.2f  %13s\n", level, r.plays,
+                      100.0 * r.winRate, r.meanStars, r.meanStepsLeft, r.top5StepsLeft, loss.c_str());
+        out += row;
+    }
+    return out;
+}
+
+}  // namespace autoplay

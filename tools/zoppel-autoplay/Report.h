@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LevelPlayer.h"
+
+namespace autoplay {
+
+/// The figures of one level over all its plays.
+struct LevelReport {
+    int level = 0;  ///< level number (level index + 1)
+    int plays = 0;
+    double winRate = 0;        ///< won plays / plays
+    double meanStars = 0;      ///< over the won plays (0 when none was won)
+    double meanStepsLeft = 0;  ///< over the won plays (0 when none was won)
+    /// Mean steps left of the best 5 % of the plays (at least one), ranked by
+    /// steps left with every win above every loss; a loss counts 0.
+    double top5StepsLeft = 0;
+    /// Mean goal completion (0 to 1) over the lost plays; none when no play was lost.
+    std::optional<double> lossGoalCompletion;
+    int stuck = 0;  ///< plays lost on a board without any move (not in the JSON line)
+};
+
+/// The report of level number `level` from its plays.
+LevelReport summarise(int level, const std::vector<PlayResult>& plays);
+
+/// One JSON line with exactly the keys level, plays, winRate, meanStars,
+/// meanStepsLeft, top5StepsLeft, lossGoalCompletion (null when nothing was lost).
+std::string toJsonLine(const LevelReport& report);
+/// Reads a line `toJsonLine` wrote; false with `fault` for anything else.
+bool fromJsonLine(const std::string& line, LevelReport& report, std::string& fault);
+
+/// The report as a table, one row per level in level order.
+std::string toTable(const std::map<int, LevelReport>& reports);
+
+}  // namespace autoplay

@@ -1,0 +1,168 @@
+#include "Workers.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace autoplay {
+namespace {
+
+/// Writes all of `text` (a line below the pipe's atomic size, so lines of
+/// several workers never mix).
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+/// The worker's loop: takes level numbers from `tasks` until it is empty and
+/// answers one line per level on `results`: "ok STUCK JSON" or "fault LEVEL TEXT".
+[[noreturn]] void work(const RunOptions& options, int tasks, int results) {
+    int code = 0;
+    {
+        LevelPlayer player(options.resources);
+        int32_t level = 0;
+        while (read(tasks, &level, sizeof level) == static_cast<ssize_t>(sizeof level)) {
+            LevelReport report;
+            std::string fault, line;
+            if (playLevel(player, options, level, report, fault)) {
+                line = "ok " + std::to_string(report.stuck) + " " + toJsonLine(report) + "\n";
+            } else {
+                for (char& c : fault) c = c == '\n' ? ' ' : c;
+                line = "fault " + std::to_string(level) + " " + fault.substr(0, 2000) + "\n";
+                code = 1;
+            }
+            if (!writeAll(results, line)) {
+                code = 1;
+                break;
+            }
+        }
+    }
+    // The game's statics belong to the parent's image too: leave without their destructors.
+    _exit(code);
+}
+
+void drawProgress(size_t done, size_t total) {
+    constexpr int kWidth = 40;
+    const int filled = total ? static_cast<int>(kWidth * done / total) : kWidth;
+    std::fprintf(stderr, "\r[%s%s] %zu/%zu levels", std::string(static_cast<size_t>(filled), '#').c_str(),
+                 std::string(static_cast<size_t>(kWidth - filled), ' ').c_str(), done, total);
+    std::fflush(stderr);
+}
+
+/// Reads one result line into `reports`; false with `fault` for a fault line.
+bool takeLine(const std::string& line, std::map<int, LevelReport>& reports, std::string& fault) {
+    if (line.compare(0, 3, "ok ") == 0) {
+        const size_t space = line.find(' ', 3);
+        LevelReport report;
+        if (space == std::string::npos || !fromJsonLine(line.substr(space + 1), report, fault)) {
+            fault = "a worker answered a broken line: " + line;
+            return false;
+        }
+        report.stuck = std::atoi(line.c_str() + 3);
+        reports[report.level] = report;
+        return true;
+    }
+    if (line.compare(0, 6, "fault ") == 0) {
+        const size_t space = line.find(' ', 6);
+        fault = space == std::string::npos ? line.substr(6) : line.substr(space + 1);
+        return false;
+    }
+    fault = "a worker answered a broken line: " + line;
+    return false;
+}
+
+}  // namespace
+
+bool playLevel(LevelPlayer& player, const RunOptions& options, int level, LevelReport& report,
+               std::string& fault) {
+    std::vector<PlayResult> plays;
+    plays.reserve(static_cast<size_t>(options.plays));
+    for (int i = 0; i < options.plays; ++i) {
+        PlayResult result;
+        if (!player.play(level - 1, playSeed(options.seed, level - 1, i), options.policy, result, fault)) {
+            fault += " (play " + std::to_string(i) + ")";
+            return false;
+        }
+        plays.push_back(result);
+    }
+    report = summarise(level, plays);
+    return true;
+}
+
+bool runLevels(const RunOptions& options, std::map<int, LevelReport>& reports, std::string& fault) {
+    int tasks[2], results[2];
+    if (pipe(tasks) != 0 || pipe(results) != 0) {
+        fault = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    // Every level goes into the task pipe before the workers start; a pipe
+    // holds 16,384 of them.
+    for (int level : options.levels) {
+        const int32_t v = level;
+        if (write(tasks[1], &v, sizeof v) != static_cast<ssize_t>(sizeof v)) {
+            fault = "too many levels for one run";
+            return false;
+        }
+    }
+    close(tasks[1]);
+    std::fflush(nullptr);
+    const int jobs = std::max(1, std::min<int>(options.jobs, static_cast<int>(options.levels.size())));
+    std::vector<pid_t> workers;
+    for (int j = 0; j < jobs; ++j) {
+        const pid_t pid = fork();
+        if (pid < 0) {
+            fault = std::string("cannot start a worker: ") + std::strerror(errno);
+            break;
+        }
+        if (pid == 0) {
+            close(results[0]);
+            work(options, tasks[0], results[1]);
+        }
+        workers.push_back(pid);
+    }
+    close(tasks[0]);
+    close(results[1]);
+    // Lines come in as workers finish levels.
+    std::string pending, firstFault = fault;
+    char buffer[4096];
+    size_t done = 0;
+    if (options.progress) drawProgress(0, options.levels.size());
+    for (;;) {
+        const ssize_t n = read(results[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        pending.append(buffer, static_cast<size_t>(n));
+        for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            std::string lineFault;
+            if (!takeLine(pending.substr(0, end), reports, lineFault) && firstFault.empty())
+                firstFault = lineFault;
+            pending.erase(0, end + 1);
+            ++done;
+            if (options.progress) drawProgress(done, options.levels.size());
+        }
+    }
+    close(results[0]);
+    if (options.progress) std::fprintf(stderr, "\n");
+    for (pid_t pid : workers) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (firstFault.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            firstFault = "a worker process ended abnormally";
+        }
+    }
+    if (firstFault.empty() && reports.size() != options.levels.size()) firstFault = "levels went missing";
+    fault = firstFault;
+    return fault.empty();
+}
+
+}  // namespace autoplay

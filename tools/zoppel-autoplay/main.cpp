@@ -1,0 +1,198 @@
+// zoppel-autoplay: plays levels with the real game and reports how hard they are.
+//
+//   zoppel-autoplay [--levels 1-200] [--plays N] [--policy random|greedy|player] [--seed N]
+//                   [--jobs N] [--shard I/N] [--json] [--res DIR]
+//   zoppel-autoplay merge [--json] FILE...
+//
+// See docs/LEVELS.md.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "Workers.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: zoppel-autoplay [OPTIONS]\n"
+    "       zoppel-autoplay merge [--json] FILE...\n"
+    "Plays levels with the real game, headless, and reports per level: plays, win rate, mean\n"
+    "stars and steps left of the wins, steps left of the best 5 % of plays, and goal completion\n"
+    "of the losses.\n"
+    "  --levels LIST     level numbers, e.g. 1-200 or 1,5,9-12 (default 1-200)\n"
+    "  --plays N         plays per level (default 100)\n"
+    "  --policy NAME     random, greedy or player (default player)\n"
+    "  --seed N          seed of the run (default 1): the same seed gives the same report\n"
+    "  --jobs N          worker processes (default 1)\n"
+    "  --shard I/N       only every N-th level of the list, starting with its I-th (1 to N)\n"
+    "  --json            one JSON line per level instead of the table\n"
+    "  --res DIR         a resource folder searched before res/ (levels under DIR/map/)\n"
+    "merge combines the --json outputs of shards into one report.\n";
+
+int usage(const std::string& message) {
+    std::fprintf(stderr, "zoppel-autoplay: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+bool toInt(const std::string& text, long long& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return *end == '\0';
+}
+
+/// "1-200", "3", "1,5,9-12" -> level numbers in order, each once.
+bool parseLevels(const std::string& text, std::vector<int>& levels) {
+    levels.clear();
+    std::set<int> seen;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = text.find(',', start);
+        const std::string item =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const size_t dash = item.find('-');
+        long long from = 0, to = 0;
+        if (dash == std::string::npos ? !toInt(item, from) : !toInt(item.substr(0, dash), from)) return false;
+        to = from;
+        if (dash != std::string::npos && !toInt(item.substr(dash + 1), to)) return false;
+        if (from < 1 || to < from || to > 100000) return false;
+        for (long long l = from; l <= to; ++l) {
+            if (seen.insert(static_cast<int>(l)).second) levels.push_back(static_cast<int>(l));
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return !levels.empty();
+}
+
+void print(const std::map<int, autoplay::LevelReport>& reports, bool json) {
+    if (json) {
+        for (const auto& entry : reports) std::printf("%s\n", autoplay::toJsonLine(entry.second).c_str());
+    } else {
+        std::fputs(autoplay::toTable(reports).c_str(), stdout);
+    }
+}
+
+int merge(int argc, char** argv) {
+    bool json = false;
+    std::map<int, autoplay::LevelReport> reports;
+    std::map<int, std::string> from;
+    int files = 0;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--json") {
+            json = true;
+            continue;
+        }
+        std::ifstream in(arg);
+        if (!in) {
+            std::fprintf(stderr, "zoppel-autoplay: cannot read %s\n", arg.c_str());
+            return 1;
+        }
+        ++files;
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            autoplay::LevelReport report;
+            std::string fault;
+            if (!autoplay::fromJsonLine(line, report, fault)) {
+                std::fprintf(stderr, "zoppel-autoplay: %s, line %d: %s\n", arg.c_str(), number,
+                             fault.c_str());
+                return 1;
+            }
+            if (from.count(report.level)) {
+                std::fprintf(stderr, "zoppel-autoplay: level %d is in both %s and %s\n", report.level,
+                             from[report.level].c_str(), arg.c_str());
+                return 1;
+            }
+            from[report.level] = arg;
+            reports[report.level] = report;
+        }
+    }
+    if (!files) return usage("merge needs the files to merge");
+    print(reports, json);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "merge") return merge(argc - 2, argv + 2);
+    autoplay::RunOptions options;
+    parseLevels("1-200", options.levels);
+    bool json = false;
+    long long shard = 1, shards = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--json") {
+            json = true;
+            continue;
+        }
+        if (i + 1 >= argc) return usage("'" + arg + "' needs a value");
+        const std::string value = argv[++i];
+        long long n = 0;
+        if (arg == "--levels") {
+            if (!parseLevels(value, options.levels))
+                return usage("--levels needs level numbers such as 1-200");
+        } else if (arg == "--plays" && toInt(value, n) && n >= 1 && n <= 10000000) {
+            options.plays = static_cast<int>(n);
+        } else if (arg == "--policy") {
+            if (!autoplay::policyByName(value, options.policy)) {
+                return usage("--policy is random, greedy or player, not '" + value + "'");
+            }
+        } else if (arg == "--seed" && toInt(value, n) && n >= 0) {
+            options.seed = static_cast<uint64_t>(n);
+        } else if (arg == "--jobs" && toInt(value, n) && n >= 1 && n <= 256) {
+            options.jobs = static_cast<int>(n);
+        } else if (arg == "--shard") {
+            const size_t slash = value.find('/');
+            if (slash == std::string::npos || !toInt(value.substr(0, slash), shard) ||
+                !toInt(value.substr(slash + 1), shards) || shards < 1 || shard < 1 || shard > shards) {
+                return usage("--shard needs I/N with 1 <= I <= N");
+            }
+        } else if (arg == "--res") {
+            options.resources = value;
+        } else {
+            return usage("bad option '" + arg + " " + value + "'");
+        }
+    }
+    // A shard keeps every N-th level of the list, starting with its I-th.
+    std::vector<int> mine;
+    for (size_t i = 0; i < options.levels.size(); ++i) {
+        if (static_cast<long long>(i % static_cast<size_t>(shards)) == shard - 1)
+            mine.push_back(options.levels[i]);
+    }
+    options.levels = mine;
+    std::map<int, autoplay::LevelReport> reports;
+    if (!options.levels.empty()) {
+        // Resources come from the folder holding res/: the source tree unless
+        // ZOPPEL_ASSET_ROOT names another.
+        const char* root = std::getenv("ZOPPEL_ASSET_ROOT");
+        engine::Files::instance().setAssetRoot(root && *root ? root : ZOPPEL_DEFAULT_ASSET_ROOT);
+        options.progress = isatty(STDERR_FILENO) == 1;
+        std::string fault;
+        if (!autoplay::runLevels(options, reports, fault)) {
+            std::fprintf(stderr, "zoppel-autoplay: %s\n", fault.c_str());
+            return 1;
+        }
+    }
+    for (const auto& [level, r] : reports) {
+        if (r.stuck) {
+            std::fprintf(stderr, "zoppel-autoplay: level %d: %d of %d plays lost on a board without a move\n",
+                         level, r.stuck, r.plays);
+        }
+    }
+    print(reports, json);
+    return 0;
+}
