@@ -4,6 +4,7 @@
 #include "ObjElement.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "uiData.h"
 
 using namespace engine;
@@ -144,6 +145,35 @@ bool cellCentre(int row, int col, Vec2& at, std::string& error) {
         return false;
     }
     at = level->toWorld(level->cellCentre(row, col));
+    return true;
+}
+
+namespace {
+/// The first node named `name` below `node`, breadth first.
+Node* findBelow(Node* node, const std::string& name) {
+    std::vector<Node*> queue{node};
+    for (size_t i = 0; i < queue.size(); ++i) {
+        for (const auto& child : queue[i]->children()) {
+            if (child->name() == name) return child.get();
+            queue.push_back(child.get());
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+bool putBooster(int slot, int id, int count, std::string& error) {
+    LayerZoppel* level = runningLevel();
+    if (!level) {
+        error = "booster needs a level scene";
+        return false;
+    }
+    uiData::curBtToolID[slot] = id;
+    uiData::curBtToolNum[slot] = count;
+    if (auto* button = dynamic_cast<Button*>(findBelow(level, "Button_" + std::to_string(slot + 1)))) {
+        button->setNormalPicture("enginemain/tools_" + std::to_string(id) + ".png");
+        if (slot == 0) button->setVisible(true);
+    }
     return true;
 }
 

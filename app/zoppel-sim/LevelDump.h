@@ -43,6 +43,13 @@ engine::Scene* openLevel(int levelIndex, std::string& error);
 /// element changing kind (layer peeling, box turning, ice forming).
 bool isLevelIdle();
 
+/// Puts `count` boosters of id `id` into booster slot `slot` (0, the skill box's,
+/// or 1, the reward box's) of the running level, as those boxes do: the slot's
+/// id and count in the player data, the slot's HUD button ("Button_1" or
+/// "Button_2") showing the booster's picture, and slot 0's button shown, as
+/// the charged skill box shows it. False with `error` when no level scene runs.
+bool putBooster(int slot, int id, int count, std::string& error);
+
 /// The centre of a board cell in design coordinates; false with `error` when no
 /// level scene runs or the cell is off the board.
 bool cellCentre(int row, int col, engine::Vec2& at, std::string& error);

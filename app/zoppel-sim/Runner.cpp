@@ -327,6 +327,18 @@ bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
         host_->tap(at);
         return true;
     }
+    if (verb == "booster") {
+        if (!wantWords(c, 4, error)) return false;
+        auto slot = parseInt(c.words[1]);
+        auto id = parseInt(c.words[2]);
+        auto count = parseInt(c.words[3]);
+        if (!slot || !id || !count || *slot < 0 || *slot > 1 || *id < 0 || *id > 4 || *count < -1 ||
+            *count > 999) {
+            error = "booster needs a SLOT of 0 or 1, an ID of 0 to 4 and a COUNT of -1 to 999";
+            return false;
+        }
+        return putBooster(static_cast<int>(*slot), static_cast<int>(*id), static_cast<int>(*count), error);
+    }
     if (verb == "settle") {
         if (!wantWords(c, 1, error)) return false;
         if (!runningLevel()) {
