@@ -58,6 +58,7 @@ protected:
         files.setAssetRoot(savedRoot_);
         files.clearSearchPaths();
         for (const auto& p : savedPaths_) files.addSearchPath(p);
+        engine::Layout::clearCache();  // a test may have read layouts of its own
         PlayerDataFixture::TearDown();
     }
 

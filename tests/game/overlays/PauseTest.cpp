@@ -7,8 +7,10 @@
 #include "LayerExit.h"
 #include "LayerLoading.h"
 #include "LayerPauseGame.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Timeline.h"
 #include "game/overlays/OverlayFixture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -203,4 +205,38 @@ TEST_F(PauseTest, ConfirmingSpendsALifeSavesAndGoesToTheMap) {
         ASSERT_NE(loading, nullptr);
         EXPECT_EQ(loading->loadTarget, 2);
     }
+}
+
+// A layout that lacks nodes: each missing one is logged with the file and its
+// name, and the screen works with what is there.
+TEST_F(PauseTest, ALayoutWithoutSomeNodesIsReportedAndTheRestStillWorks) {
+    test::TempDir res;
+    res.write("Scene_Level_Pause.csb", R"({"root": {"name": "pause", "children": [
+        {"type": "Button", "name": "Button_0", "normal": "pictures/ui/buttons/btn_continue.png", "position": [360, 640]},
+        {"type": "Button", "name": "Button_Sound", "normal": "uiversion2/zant/btsoundopen.png", "position": [200, 900]}]}})");
+    res.write("Scene_Pause_Exit.csb", R"({"root": {"name": "exit", "children": [
+        {"type": "Button", "name": "Button_0", "normal": "pictures/ui/buttons/btn_continue.png", "position": [360, 640]}]}})");
+    Files::instance().addSearchPathFront(res.path());
+    Layout::clearCache();
+    LogCapture log;
+    LayerPauseGame* pause = openPause();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(log.contains("\"Scene_Level_Pause.csb\": no node \"Button_Music\"")) << log.lines().front();
+    EXPECT_TRUE(log.contains("no node \"Button_2\""));
+    music()->setm_bPlayMusic(false);
+    press(pause->rootNode, "Button_Sound");  // the master switch still works without its partner
+    EXPECT_FALSE(music()->getm_bPlayEffect());
+    press(pause->rootNode, "Button_0");
+    seconds(0.4);
+    EXPECT_FALSE(onScreen(pause));
+
+    uiData::HpNum = 2;
+    LayerExit* exit = openExit();
+    ASSERT_NE(exit, nullptr);
+    EXPECT_TRUE(log.contains("no node \"ProjectNode_Hp\""));
+    EXPECT_TRUE(log.contains("no node \"Sprite_hp_0\""));
+    seconds(0.5);  // no heart to break, and nothing breaks
+    press(exit->rootNode, "Button_0");
+    seconds(0.4);
+    EXPECT_FALSE(onScreen(exit));
 }
