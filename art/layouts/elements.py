@@ -20,12 +20,18 @@ of art/zart/board.py under res/pictures/board/. Standard library only:
 Element timelines (60 frames a second):
   animation0         normal look (still)
   animation1..4      tool previews on a group that would make a row tool, a
-                     column tool, a bomb, a colour tool: a small badge in the
-                     corner that swells gently (1.5 s a breath). On tools,
-                     animation1 is the dashed ring of tools that fire together.
+                     column tool, a bomb, a colour tool: a soft glow in the
+                     tool's light under the piece (wide for the row tool, tall
+                     for the column tool, warm for the bomb, white for the
+                     colour tool) that breathes slowly (1.5 s a breath); the
+                     glows of a group's members merge into one halo round the
+                     group. On tools, animation1 is the dashed ring of tools
+                     that fire together.
   animation5..10     jewels only: the jewel showing colour 1..6 (the board
                      changes a jewel's colour by playing these on its layout)
-Clear effects run once from frame 0 and end on their last frame.
+Clear effects run once from frame 0 and end on their last frame. Their light
+(rings, flashes, sweeps, blasts, beams, sparkles) is drawn additively, so it
+brightens any background; the cleared piece itself leaves no copy behind.
 """
 
 import argparse
@@ -189,21 +195,21 @@ def element_layout(i):
         # Tools that would fire together wear a dashed ring that breathes.
         children.append(sprite("badge", B + "preview_combo.png", visible=False))
     else:
-        # The badge sits on the upper right corner, over the outline.
-        children.append(sprite("badge", B + "preview_row.png", position=[21, 21], visible=False))
+        # The glow lies under the piece (z -1), round it on the cell.
+        children.append(sprite("badge", B + "preview_glow_row.png", visible=False, z=-1))
     vis, pic, scale, opacity = [], [], [], []
     for name, s, e in frames:
         n = int(name[len("animation"):])
         shows = 1 <= n <= 4
         vis.append(key(s, shows, "hold"))
         if shows and not tool:
-            pic.append(key(s, B + f"preview_{PREVIEWS[n - 1]}.png", "hold"))
+            pic.append(key(s, B + f"preview_glow_{PREVIEWS[n - 1]}.png", "hold"))
         if shows:
             mid = s + (e - s) // 2
             if tool:
                 opacity += [key(s, 255, "sineInOut"), key(mid, 140, "sineInOut"), key(e, 255, "hold")]
             else:
-                scale += [key(s, 1.0, "sineInOut"), key(mid, 1.14, "sineInOut"), key(e, 1.0, "hold")]
+                opacity += [key(s, 150, "sineInOut"), key(mid, 255, "sineInOut"), key(e, 150, "hold")]
     tracks.append(track("badge", "visible", vis))
     if pic:
         tracks.append(track("badge", "picture", pic))
@@ -269,6 +275,11 @@ def fragment_of(i):
     return FX + "particle_dot.png", WHITE
 
 
+def lighten(rgb, t=0.45):
+    """A colour taken toward white, for light of that colour."""
+    return [round(c + (255 - c) * t) for c in rgb]
+
+
 def colour_of_kind(i):
     """The element colour a coloured kind (tool, block, box, jewel) belongs to, or 0."""
     for first in (1, 10, 24, 36, 45):
@@ -277,7 +288,7 @@ def colour_of_kind(i):
     return 0
 
 
-def pieces(picture, tint, count=6, reach=50, size=1.0, phase=0.0, spin=160, last=POP - 1):
+def pieces(picture, tint, count=6, reach=50, size=1.0, phase=0.0, spin=160, last=POP - 1, light=False):
     """Pieces that fly out of the cell, turning, and fade."""
     nodes, tracks = [], []
     for k in range(count):
@@ -286,6 +297,8 @@ def pieces(picture, tint, count=6, reach=50, size=1.0, phase=0.0, spin=160, last
         extra = {"scale": size}
         if tint:
             extra["color"] = list(tint)
+        if light:
+            extra["blend"] = "add"
         nodes.append(sprite(name, picture, **extra))
         end = [round(reach * math.cos(a), 1), round(reach * math.sin(a), 1)]
         turn = spin if k % 2 else -spin
@@ -299,8 +312,8 @@ def pieces(picture, tint, count=6, reach=50, size=1.0, phase=0.0, spin=160, last
 
 
 def grow(name, picture, tint=None, start=0.3, end=1.0, first=0, last=POP - 1, alpha=255, ease="quadOut"):
-    """A picture that swells from `start` to `end` and fades out."""
-    extra = {"scale": start if first == 0 else 0}
+    """Light that swells from `start` to `end` and fades out (drawn additively)."""
+    extra = {"scale": start if first == 0 else 0, "blend": "add"}
     if tint:
         extra["color"] = list(tint)
     keys = [key(first, start, ease), key(last, end)]
@@ -325,7 +338,7 @@ def sweep(name, vertical, offset=0, tint=None, first=0, last=POP - 1):
     def size(along, across):
         return [across, along] if vertical else [along, across]
 
-    extra = {"position": [offset, 0] if vertical else [0, offset], "scale": size(0, 0)}
+    extra = {"position": [offset, 0] if vertical else [0, offset], "scale": size(0, 0), "blend": "add"}
     if tint:
         extra["color"] = list(tint)
     return [sprite(name, pic, **extra)], [
@@ -354,12 +367,15 @@ def effect_layout(i):
     if 10 <= i <= 15:
         n, t = grow("flash", FX + "burst_flash.png", tint, start=0.5, end=2.2)
         nodes, tracks = nodes + n, tracks + t
-    n, t = grow("ring", FX + "burst_ring.png", tint, start=0.25, end=0.85, alpha=220)
+    # A quick white flash where the piece was, a ring of its colour, and its
+    # pieces flying out. The piece itself is not copied: it leaves no ghost.
+    n, t = grow("flash_pop", FX + "burst_flash.png", lighten(tint), start=0.45, end=0.95, last=12, alpha=200)
     nodes, tracks = nodes + n, tracks + t
-    n, t = grow("pop", picture_of(i), start=1.0, end=1.3, last=14, alpha=230)
+    n, t = grow("ring", FX + "burst_ring.png", tint, start=0.25, end=0.85, alpha=235)
     nodes, tracks = nodes + n, tracks + t
     picture, ptint = fragment_of(i)
-    n, t = pieces(picture, ptint, count=5 if i % 2 else 6, phase=30 if i % 2 else 0)
+    n, t = pieces(picture, ptint, count=5 if i % 2 else 6, phase=30 if i % 2 else 0,
+                  light=picture.endswith(("particle_spark.png", "particle_star.png", "particle_dot.png")))
     nodes, tracks = nodes + n, tracks + t
     if c and (24 <= i <= 29 or 36 <= i <= 41):
         # A colour block or box also drops a shard of its colour.
@@ -377,6 +393,7 @@ def overlay_effect_layout(add_id):
         # The bubble bursts into a ring of droplets.
         nodes, tracks = grow("pop", FX + "bubble_pop.png", start=0.7, end=1.25)
         n, t = grow("bubble", B + "bubble.png", start=1.0, end=1.3, last=8)
+        n[0].pop("blend")  # the bubble's own skin bursts; only its pop is light
         return layout("Node_Effect_ADD_ID_1", n + nodes, effect_timeline(t + tracks))
     # The lock springs open and drops away; two links fly off.
     nodes = [sprite("lock", FX + "lock_open.png", position=[18, -18], scale=0.6)]
@@ -473,8 +490,8 @@ def beam_layout(tool_id):
     c = tool_id - 9
     last = BEAM_ARRIVES + 3
     nodes = [
-        sprite("beam", FX + f"light_beam_{c}.png", anchor=[0, 0.5], scale=[0, 1]),
-        sprite("spark", FX + "particle_sparkle.png", scale=1.2),
+        sprite("beam", FX + f"light_beam_{c}.png", anchor=[0, 0.5], scale=[0, 1], blend="add"),
+        sprite("spark", FX + "particle_sparkle.png", scale=1.2, blend="add"),
     ]
     tracks = [
         track("beam", "scale", [key(0, [0, 1], "quadOut"), key(BEAM_ARRIVES, [1, 1])]),

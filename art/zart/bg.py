@@ -88,6 +88,8 @@ LEVEL_THEMES = [
     ("#A8DBF5", "#E4F5FF", "#BFE3A6", "meadow by day"),
     ("#9ED8E8", "#DDF3F6", "#A9DCD6", "sea shore"),
     ("#F7CDB8", "#FFF1E4", "#E8C9A8", "evening"),
+    ("#CBBDEA", "#F1ECFA", "#C6B6DE", "lavender dusk"),
+    ("#F3DDA6", "#FFF7E2", "#D8C38C", "autumn field"),
 ]
 
 

@@ -100,11 +100,14 @@ def tool_line(vertical):
     return svg
 
 
-def bomb(svg, cx, cy, s, shadow=True, ow=OUTLINE_W):
-    """A round black bomb with a fuse and a spark, at scale s."""
+def bomb(svg, cx, cy, s, shadow=True, ow=OUTLINE_W, rim=False):
+    """A round black bomb with a fuse and a spark, at scale s; with `rim`, a
+    light ring round it so that it reads on dark backgrounds too."""
     body = circle_cmds(0.72)
     if shadow:
         svg.path(place(body, cx, cy + 0.08 * s, s), fill=INK, opacity=0.3)
+    if rim:
+        svg.path(place(body, cx, cy, s), fill="none", stroke="#FFF6D8", sw=ow * 2.6, opacity=0.95)
     # fuse cap and fuse
     cap = place(rrect_cmds(0.2, 0.13, 0.05), cx + 0.36 * s, cy - 0.6 * s, s, rot=40)
     svg.path(cap, fill="#5B6070", stroke=INK, sw=ow * 0.8)
@@ -125,7 +128,7 @@ def bomb(svg, cx, cy, s, shadow=True, ow=OUTLINE_W):
 
 def tool_bomb():
     svg = _canvas()
-    bomb(svg, C - 3, C + 3, S * 1.2)
+    bomb(svg, C - 3, C + 3, S * 1.2, rim=True)
     return svg
 
 
@@ -163,8 +166,9 @@ P = 32  # preview badge canvas
 
 
 def preview(kind):
-    """Small calm badge shown on a group that would make a tool
-    (row, col, bomb, color) or on tools that would combine (combo)."""
+    """The dashed ring on tools that would combine (combo); (row, col, bomb,
+    color) a small badge of the tool a group would make (no longer shipped:
+    groups show the glows of art/zart/hud.py)."""
     svg = Svg(P, P)
     c = P / 2
     if kind == "combo":
@@ -690,9 +694,6 @@ def all_pictures():
                     f"jewel showing colour {c}: faceted {shape_of(c)} with a sparkle"))
     out.append((f"{B}bubble.png", bubble(), "bubble overlay (add-id 1), drawn over the cell"))
     out.append((f"{B}lock.png", lock_overlay(), "lock overlay (add-id 2): crossed chains, padlock"))
-    for k in ("row", "col", "bomb", "color"):
-        out.append((f"{B}preview_{k}.png", preview(k),
-                    f"tool preview badge: this group would make a {k} tool (animations 1-4)"))
     out.append((f"{B}preview_combo.png", preview("combo"),
                 "tool preview: dashed ring on tools that would fire together"))
     out.append((f"{B}blank.png", blank_cell(), "blank cell (id 0): faint dashed inset"))

@@ -31,7 +31,7 @@ namespace {
 constexpr uint64_t kSeed = 11;
 constexpr int kSteps = 25;
 // Frames after each tap; every move of the list is over long before, and so is
-// the step alarm (its timeline is 111 frames long).
+// the step alarm (its timeline is 73 frames long).
 constexpr int kWaitFrames = 180;
 
 struct Tap {
