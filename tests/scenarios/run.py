@@ -11,7 +11,13 @@ followed by runner commands. A line
     #--- mkdir NAME
 
 between runs puts a folder NAME in the save folder before the next run (to
-stand in the place of a save file). In the options, `$LEVELS` stands for the folder
+stand in the place of a save file). A line
+
+    #--- save
+
+between runs reads the save folder back with `zoppel-save dump` (given as the
+third argument); the checks after it look at that dump, e.g.
+`#> engine_ui_rms_db.fields.HpNum == 4`. In the options, `$LEVELS` stands for the folder
 tests/scenarios/levels (test levels for `--res`, e.g. `--res $LEVELS/board`).
 Lines of the form
 
@@ -65,6 +71,9 @@ def parse(path):
             if text.startswith("#--- mkdir "):
                 runs.append({"mkdir": text[len("#--- mkdir "):].strip()})
                 continue
+            if text.startswith("#--- save"):
+                runs.append({"save": True, "lines": ["dump"], "checks": []})
+                continue
             if text.startswith("#--- run"):
                 runs.append({"args": text[len("#--- run"):].strip(), "lines": [], "checks": []})
                 continue
@@ -82,23 +91,33 @@ def parse(path):
 
 def main():
     runner, scenario = sys.argv[1], sys.argv[2]
+    save_tool = sys.argv[3] if len(sys.argv) > 3 else None
     failures = 0
     with tempfile.TemporaryDirectory() as data:
         for run in parse(scenario):
             if "mkdir" in run:
                 os.makedirs(os.path.join(data, run["mkdir"]), exist_ok=True)
                 continue
-            options = run["args"].replace("$LEVELS", shlex.quote(LEVELS))
-            args = [runner, "--data", data] + shlex.split(options)
-            result = subprocess.run(args, input="\n".join(run["lines"]) + "\n", capture_output=True,
-                                    text=True, timeout=120)
+            if "save" in run:
+                if not save_tool:
+                    print(f"{scenario}: a '#--- save' block needs zoppel-save as the third argument")
+                    failures += 1
+                    continue
+                result = subprocess.run([save_tool, "dump", data], capture_output=True, text=True, timeout=60)
+                # The save dump is one JSON object over several lines.
+                result.stdout = json.dumps(json.loads(result.stdout)) if result.returncode == 0 else ""
+            else:
+                options = run["args"].replace("$LEVELS", shlex.quote(LEVELS))
+                args = [runner, "--data", data] + shlex.split(options)
+                result = subprocess.run(args, input="\n".join(run["lines"]) + "\n", capture_output=True,
+                                        text=True, timeout=120)
             sys.stderr.write(result.stderr)
             expected_code = 0
             for number, _, path_, op, value in run["checks"]:
                 if path_ == "exit":
                     expected_code = value
             if result.returncode != expected_code:
-                print(f"{scenario}: run '{run['args']}' exited {result.returncode}, expected {expected_code}")
+                print(f"{scenario}: run '{run.get('args', 'save')}' exited {result.returncode}, expected {expected_code}")
                 failures += 1
             dumps = [json.loads(l) for l in result.stdout.splitlines() if l.startswith("{")]
             for number, count, path_, op, value in run["checks"]:
