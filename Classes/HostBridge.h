@@ -73,15 +73,39 @@ struct HostCall {
 /// A stand-in that keeps every call in the order made, doing nothing else.
 class RecordingHost : public HostBridge {
 public:
-    /// Every call since construction or the last `clear()`, oldest first.
+    /// Every call since construction or the last `clear()`, oldest first; with a
+    /// limit set, only the newest `limit` of them.
     const std::vector<HostCall>& calls() const { return calls_; }
-    void clear() { calls_.clear(); }
+    void clear() {
+        calls_.clear();
+        dropped_ = 0;
+    }
+    /// Keeps at most `limit` calls, dropping the oldest (0: keep all, the default).
+    void setCallLimit(size_t limit) {
+        limit_ = limit;
+        trim();
+    }
+    /// Calls dropped by the limit since the last `clear()`.
+    size_t droppedCalls() const { return dropped_; }
 
-    void showFullAd(const std::string& tag) override { calls_.push_back({"showFullAd", {tag}}); }
-    void showBanner(int position) override { calls_.push_back({"showBanner", {std::to_string(position)}}); }
-    void onQuit() override { calls_.push_back({"onQuit", {}}); }
-    void rate() override { calls_.push_back({"rate", {}}); }
+    void showFullAd(const std::string& tag) override { add({"showFullAd", {tag}}); }
+    void showBanner(int position) override { add({"showBanner", {std::to_string(position)}}); }
+    void onQuit() override { add({"onQuit", {}}); }
+    void rate() override { add({"rate", {}}); }
 
 private:
+    void add(HostCall call) {
+        calls_.push_back(std::move(call));
+        trim();
+    }
+    void trim() {
+        if (limit_ == 0 || calls_.size() <= limit_) return;
+        const size_t extra = calls_.size() - limit_;
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(extra));
+        dropped_ += extra;
+    }
+
     std::vector<HostCall> calls_;
+    size_t limit_ = 0;
+    size_t dropped_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <rapidjson/writer.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
@@ -80,6 +81,33 @@ std::string resourceName(const std::string& path) {
     return path;
 }
 
+// Bounds of the numbers a script may give: each keeps a command finite and its
+// conversion exact.
+constexpr int64_t kMaxFrames = 1000000;                // about 4.6 hours of play
+constexpr double kMaxWaitSeconds = kMaxFrames / 60.0;  // the same in seconds
+constexpr double kMaxClockAdvance = 86400;             // one day; `clock set` jumps further
+constexpr float kDesignWidth = 720, kDesignHeight = 1280;
+// Host and audio calls kept for the dump: a long run records in bounded memory.
+constexpr size_t kCallRecordLimit = 1000;
+
+std::string numberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+/// A number of seconds from 0 to `max`, or false with `error` naming the limit.
+bool secondsWithin(const std::string& word, double max, const std::string& what, double& seconds,
+                   std::string& error) {
+    auto value = parseNumber(word);
+    if (!value || *value < 0 || *value > max) {
+        error = what + " needs a number of seconds from 0 to " + numberText(max) + ", not '" + word + "'";
+        return false;
+    }
+    seconds = *value;
+    return true;
+}
+
 bool wantWords(const Command& c, size_t count, std::string& error) {
     if (c.words.size() == count) return true;
     error = "'" + c.words[0] + "' takes " + std::to_string(count - 1) + " argument(s)";
@@ -105,8 +133,10 @@ void Runner::start() {
     if (!options_.dataDir.empty()) files.setWritablePath(options_.dataDir);
     if (options_.seed) Tools::seedRandom(*options_.seed);
     runnerAudio().clearCalls();
+    runnerAudio().setCallLimit(kCallRecordLimit);
     AudioEngine::setCurrent(&runnerAudio());
     HostBridge::recorder().clear();
+    HostBridge::recorder().setCallLimit(kCallRecordLimit);
     HostBridge::setCurrent(&HostBridge::recorder());
     host_ = std::make_unique<HeadlessHost>(std::make_unique<AppDelegate>());
     host_->launch();
@@ -176,12 +206,9 @@ bool Runner::press(const std::string& path, std::string& error) {
 
 bool Runner::clockCommand(const Command& c, std::string& error) {
     if (c.words.size() == 3 && c.words[1] == "advance") {
-        auto seconds = parseNumber(c.words[2]);
-        if (!seconds || *seconds < 0) {
-            error = "clock advance needs a number of seconds of 0 or more";
-            return false;
-        }
-        clock_->advance(static_cast<int64_t>(std::llround(*seconds * 1e6)));
+        double seconds = 0;
+        if (!secondsWithin(c.words[2], kMaxClockAdvance, "clock advance", seconds, error)) return false;
+        clock_->advance(static_cast<int64_t>(std::llround(seconds * 1e6)));
         return true;
     }
     if (c.words.size() == 3 && c.words[1] == "set") {
@@ -223,8 +250,9 @@ bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
     if (verb == "frames") {
         if (!wantWords(c, 2, error)) return false;
         auto n = parseInt(c.words[1]);
-        if (!n || *n < 0) {
-            error = "frames needs a whole number of 0 or more";
+        if (!n || *n < 0 || *n > kMaxFrames) {
+            error = "frames needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", not '" +
+                    c.words[1] + "'";
             return false;
         }
         frames(*n);
@@ -232,12 +260,9 @@ bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
     }
     if (verb == "wait") {
         if (!wantWords(c, 2, error)) return false;
-        auto seconds = parseNumber(c.words[1]);
-        if (!seconds || *seconds < 0) {
-            error = "wait needs a number of seconds of 0 or more";
-            return false;
-        }
-        frames(static_cast<int64_t>(std::llround(*seconds * 60)));
+        double seconds = 0;
+        if (!secondsWithin(c.words[1], kMaxWaitSeconds, "wait", seconds, error)) return false;
+        frames(static_cast<int64_t>(std::llround(seconds * 60)));
         return true;
     }
     if (verb == "tap" || verb == "touch") {
@@ -245,8 +270,9 @@ bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
         if (!wantWords(c, first + 2, error)) return false;
         auto x = parseNumber(c.words[first]);
         auto y = parseNumber(c.words[first + 1]);
-        if (!x || !y) {
-            error = verb + " needs design coordinates X Y";
+        if (!x || !y || *x < 0 || *x > kDesignWidth || *y < 0 || *y > kDesignHeight) {
+            error = verb + " needs design coordinates X from 0 to 720 and Y from 0 to 1280, not '" +
+                    c.words[first] + " " + c.words[first + 1] + "'";
             return false;
         }
         const Vec2 at{static_cast<float>(*x), static_cast<float>(*y)};
@@ -256,6 +282,10 @@ bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
     }
     if (verb == "press") {
         if (!wantWords(c, 2, error)) return false;
+        if (c.words[1].empty()) {
+            error = "press needs a node name, not an empty one";
+            return false;
+        }
         return press(c.words[1], error);
     }
     if (verb == "key") {
@@ -285,6 +315,10 @@ bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
     }
     if (verb == "screenshot") {
         if (!wantWords(c, 2, error)) return false;
+        if (c.words[1].empty()) {
+            error = "screenshot needs a file name, not an empty one";
+            return false;
+        }
         return screenshot(c.words[1], error);
     }
     if (verb == "dump") {
@@ -447,6 +481,8 @@ std::string Runner::dump() const {
         out.EndObject();
     }
     out.EndArray();
+    out.Key("hostDropped");
+    out.Uint64(HostBridge::recorder().droppedCalls());
     out.Key("audio");
     out.StartArray();
     for (const auto& call : runnerAudio().calls()) {
@@ -462,6 +498,8 @@ std::string Runner::dump() const {
         out.EndObject();
     }
     out.EndArray();
+    out.Key("audioDropped");
+    out.Uint64(runnerAudio().droppedCalls());
     out.EndObject();
     return buffer.GetString();
 }

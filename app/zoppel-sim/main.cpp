@@ -172,9 +172,8 @@ int play(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const int code = play(argc, argv);
-    std::cout.flush();
-    std::fflush(nullptr);
-    // The clock thread stays parked in the virtual clock for good: leave without
-    // running static destructors under its feet.
-    std::_Exit(code);
+    // The clock thread stays parked in the virtual clock's gate for good; it
+    // touches nothing that static destruction ends, so the process ends
+    // normally (and the sanitizers' checks at exit see everything it drove).
+    return code;
 }

@@ -41,6 +41,20 @@ std::vector<std::string> HeadlessAudio::callLines() const {
 
 void HeadlessAudio::record(const char* method, const std::string& file, std::vector<std::string> arguments) {
     calls_.push_back({method, file, std::move(arguments)});
+    if (limit_ > 0 && calls_.size() > limit_) {
+        const size_t extra = calls_.size() - limit_;
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(extra));
+        dropped_ += extra;
+    }
+}
+
+void HeadlessAudio::setCallLimit(size_t limit) {
+    limit_ = limit;
+    if (limit_ > 0 && calls_.size() > limit_) {
+        const size_t extra = calls_.size() - limit_;
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(extra));
+        dropped_ += extra;
+    }
 }
 
 void HeadlessAudio::preloadMusic(const std::string& path) {

@@ -41,11 +41,20 @@ public:
     void unloadEffect(const std::string& path) override;
     void end() override;
 
-    /// Every call since construction (or the last clearCalls), in order.
+    /// Every call since construction (or the last clearCalls), in order; with a
+    /// limit set, only the newest `limit` of them.
     const std::vector<AudioCall>& calls() const { return calls_; }
     /// The calls as lines of `AudioCall::text`.
     std::vector<std::string> callLines() const;
-    void clearCalls() { calls_.clear(); }
+    void clearCalls() {
+        calls_.clear();
+        dropped_ = 0;
+    }
+    /// Keeps at most `limit` calls, dropping the oldest (0: keep all, the default).
+    /// A long run then records in bounded memory.
+    void setCallLimit(size_t limit);
+    /// Calls dropped by the limit since the last clearCalls.
+    size_t droppedCalls() const { return dropped_; }
 
     /// The music file last played (empty when none or after a release).
     const std::string& music() const { return music_; }
@@ -60,6 +69,8 @@ private:
     void record(const char* method, const std::string& file, std::vector<std::string> arguments = {});
 
     std::vector<AudioCall> calls_;
+    size_t limit_ = 0;
+    size_t dropped_ = 0;
     std::string music_;
     bool musicPlaying_ = false;
     bool musicPaused_ = false;

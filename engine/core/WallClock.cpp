@@ -15,9 +15,11 @@ struct ClockState {
     std::optional<int32_t> fixedOffset;
 };
 
+// Never destroyed: the detached clock thread goes on sleeping through it while
+// the process ends and static objects are torn down.
 ClockState& state() {
-    static ClockState s;
-    return s;
+    static auto* s = new ClockState();
+    return *s;
 }
 
 LocalTime fromTm(const std::tm& tm) {

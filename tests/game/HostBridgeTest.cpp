@@ -66,6 +66,18 @@ TEST_F(HostBridgeTest, TheChosenHostWinsOverThePlatformHost) {
     EXPECT_EQ(chosen.calls(), (std::vector<HostCall>{{"onQuit", {}}}));
 }
 
+TEST_F(HostBridgeTest, ARecorderWithALimitKeepsTheNewestCalls) {
+    RecordingHost host;
+    host.setCallLimit(2);
+    host.showFullAd("a");
+    host.showBanner(4);
+    host.rate();
+    EXPECT_EQ(host.calls(), (std::vector<HostCall>{{"showBanner", {"4"}}, {"rate", {}}}));
+    EXPECT_EQ(host.droppedCalls(), 1u);
+    host.clear();
+    EXPECT_EQ(host.droppedCalls(), 0u);
+}
+
 TEST_F(HostBridgeTest, DesktopOnQuitCallsTheQuitHookOnce) {
     int quits = 0;
     HostBridge::desktop().setQuitHook([&] { ++quits; });

@@ -25,7 +25,8 @@ Lines of the form
 
 check the latest `dump` printed before them: PATH is a dotted path into the
 dump (list entries by index, negative from the end, `len(...)` for a length),
-OP is one of == != < <= > >= contains, VALUE is JSON.
+OP is one of == != < <= > >= contains, VALUE is JSON. The PATH `exit` checks
+the run's exit code (0 unless checked) and `stderr` what it printed there.
 """
 import json
 import os
@@ -122,6 +123,12 @@ def main():
             dumps = [json.loads(l) for l in result.stdout.splitlines() if l.startswith("{")]
             for number, count, path_, op, value in run["checks"]:
                 if path_ == "exit":
+                    continue
+                if path_ == "stderr":
+                    ok, actual = check({"stderr": result.stderr}, path_, op, value)
+                    if not ok:
+                        print(f"{scenario}:{number}: stderr {op} {json.dumps(value)} failed: it is {actual!r}")
+                        failures += 1
                     continue
                 if count == 0 or count > len(dumps):
                     print(f"{scenario}:{number}: no dump before this check")

@@ -152,3 +152,19 @@ TEST(HeadlessAudio, EndStopsAndFreesEverythingAndMayBeRepeated) {
     // Still usable afterwards.
     EXPECT_GT(audio.playEffect("/e/a.ogg", false, 1, 0, 1), 0);
 }
+
+TEST(HeadlessAudio, ACallLimitKeepsTheNewestCallsAndCountsTheRest) {
+    HeadlessAudio audio;
+    audio.playMusic("/m/a.mp3", true);
+    audio.playMusic("/m/b.mp3", true);
+    audio.setCallLimit(3);  // applies to what is there already
+    EXPECT_EQ(audio.calls().size(), 2u);
+    for (int i = 0; i < 10; ++i) audio.stopEffect(i);
+    ASSERT_EQ(audio.calls().size(), 3u);
+    EXPECT_EQ(audio.droppedCalls(), 9u);
+    EXPECT_EQ(audio.callLines().front(), "stopEffect 7");
+    EXPECT_EQ(audio.callLines().back(), "stopEffect 9");
+    EXPECT_EQ(audio.music(), "/m/b.mp3");  // the state is kept whatever is dropped
+    audio.clearCalls();
+    EXPECT_EQ(audio.droppedCalls(), 0u);
+}
