@@ -1,5 +1,7 @@
 #include "LevelDump.h"
 
+#include "LayerLevelTask.h"
+#include "LayerTeach.h"
 #include "LayerZoppel.h"
 #include "ObjElement.h"
 #include "engine/core/Director.h"
@@ -161,6 +163,46 @@ Node* findBelow(Node* node, const std::string& name) {
     return nullptr;
 }
 }  // namespace
+
+LevelGate levelGate(Node** lessonButton) {
+    if (lessonButton) *lessonButton = nullptr;
+    LayerZoppel* level = runningLevel();
+    if (!boardBuilt(level)) return LevelGate::NoLevel;
+    LayerBase* top = nullptr;
+    for (const auto& child : level->children()) {
+        if (auto* overlay = dynamic_cast<LayerBase*>(child.get())) top = overlay;
+    }
+    if (dynamic_cast<LayerLevelTask*>(top)) return LevelGate::Intro;
+    if (auto* lesson = dynamic_cast<LayerTeach*>(top)) {
+        // A player taps the button once the lesson has opened.
+        const bool opened = lesson->rootNode && lesson->rootNode->scale() >= 0.999f;
+        if (lessonButton && opened && !lesson->menuButtons.empty()) *lessonButton = lesson->menuButtons[0];
+        return LevelGate::Lesson;
+    }
+    if (top) return LevelGate::Overlay;
+    if (level->isGameOver) return LevelGate::Over;
+    return isLevelIdle() ? LevelGate::Ready : LevelGate::Busy;
+}
+
+const char* gateName(LevelGate gate) {
+    switch (gate) {
+        case LevelGate::NoLevel:
+            return "no level scene runs";
+        case LevelGate::Intro:
+            return "the goal intro is still shown";
+        case LevelGate::Lesson:
+            return "the lesson is still open";
+        case LevelGate::Overlay:
+            return "a screen lies over the level";
+        case LevelGate::Over:
+            return "the level has ended";
+        case LevelGate::Busy:
+            return "the board is still busy";
+        case LevelGate::Ready:
+            return "ready";
+    }
+    return "";
+}
 
 bool putBooster(int slot, int id, int count, std::string& error) {
     LayerZoppel* level = runningLevel();

@@ -9,8 +9,9 @@
 
 class LayerZoppel;
 namespace engine {
+class Node;
 class Scene;
-}
+}  // namespace engine
 
 namespace sim {
 
@@ -42,6 +43,23 @@ engine::Scene* openLevel(int levelIndex, std::string& error);
 /// no element falling, no colour-tool sequence or beam on its way, and no
 /// element changing kind (layer peeling, box turning, ice forming).
 bool isLevelIdle();
+
+/// What stands between the running level and a tap on its board, first to last.
+enum class LevelGate {
+    NoLevel,  ///< no level scene runs
+    Intro,    ///< the goal intro is shown
+    Lesson,   ///< a lesson waits for its button
+    Overlay,  ///< another screen lies over the level (pause, win, fail, a dialog)
+    Over,     ///< the level has ended (win or fail decided)
+    Busy,     ///< the board is not idle
+    Ready,    ///< a tap on the board is taken now
+};
+
+/// The gate of the running level. For `Lesson`, `lessonButton` gets the
+/// lesson's button once the lesson has finished opening (null before).
+LevelGate levelGate(engine::Node** lessonButton);
+/// A word for a gate, for messages.
+const char* gateName(LevelGate gate);
 
 /// Puts `count` boosters of id `id` into booster slot `slot` (0, the skill box's,
 /// or 1, the reward box's) of the running level, as those boxes do: the slot's

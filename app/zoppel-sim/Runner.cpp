@@ -204,6 +204,27 @@ bool Runner::press(const std::string& path, std::string& error) {
     return true;
 }
 
+bool Runner::ready(std::string& error) {
+    // As a player: wait out the intro, close the lesson with its button once
+    // it has opened, wait for the board.
+    constexpr int kReadyFrames = 30 * 60;
+    LevelGate gate = LevelGate::NoLevel;
+    for (int i = 0; i <= kReadyFrames; ++i) {
+        Node* button = nullptr;
+        gate = levelGate(&button);
+        if (gate == LevelGate::Ready) return true;
+        if (gate == LevelGate::NoLevel) break;
+        if (button) {
+            const Size size = button->contentSize();
+            host_->tap(button->toWorld({size.width / 2, size.height / 2}));
+        }
+        if (i < kReadyFrames) frames(1);
+    }
+    error =
+        std::string("ready: the level does not take taps on its board after 30 s (") + gateName(gate) + ")";
+    return false;
+}
+
 bool Runner::clockCommand(const Command& c, std::string& error) {
     if (c.words.size() == 3 && c.words[1] == "advance") {
         double seconds = 0;
@@ -372,6 +393,10 @@ bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
             return false;
         }
         return putBooster(static_cast<int>(*slot), static_cast<int>(*id), static_cast<int>(*count), error);
+    }
+    if (verb == "ready") {
+        if (!wantWords(c, 1, error)) return false;
+        return ready(error);
     }
     if (verb == "settle") {
         if (!wantWords(c, 1, error)) return false;

@@ -57,6 +57,8 @@ private:
     bool touch(const std::string& phase, engine::Vec2 at, std::string& error);
     bool press(const std::string& name, std::string& error);
     bool clockCommand(const Command& command, std::string& error);
+    /// Runs frames until the running level takes a tap on its board (see docs/RUNNER.md).
+    bool ready(std::string& error);
     bool screenshot(const std::string& file, std::string& error);
 
     Options options_;
