@@ -559,6 +559,14 @@ void parseTimeline(const Value& object, const std::string& file, TimelineSpec& t
             }
         }
     }
+    // Several tracks usually drive one node: the names are listed once, so that
+    // a timeline finds each node with one walk over its layout.
+    for (TrackSpec& track : timeline.tracks) {
+        if (track.node.empty()) continue;
+        auto known = std::find(timeline.nodes.begin(), timeline.nodes.end(), track.node);
+        track.nodeIndex = static_cast<int>(known - timeline.nodes.begin());
+        if (known == timeline.nodes.end()) timeline.nodes.push_back(track.node);
+    }
     timeline.lastFrame = maxFrame;
     int last = 0;
     if (r.integer("lastFrame", last)) {

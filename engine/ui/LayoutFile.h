@@ -123,6 +123,7 @@ struct TrackSpec {
     std::string node;  // empty: the node the timeline runs on
     TrackProperty property = TrackProperty::Position;
     std::vector<KeySpec> keys;  // sorted by frame
+    int nodeIndex = -1;         // `node` in `TimelineSpec::nodes`; -1 for the node the timeline runs on
 };
 
 struct AnimationSpec {
@@ -135,6 +136,7 @@ struct TimelineSpec {
     int lastFrame = 0;
     std::vector<AnimationSpec> animations;
     std::vector<TrackSpec> tracks;
+    std::vector<std::string> nodes;  // the node names the tracks drive, each once, in order of first use
 };
 
 /// A whole layout file.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <set>
 
@@ -23,6 +22,7 @@ using layoutfile::TrackSpec;
 namespace {
 
 constexpr int64_t kTicksPerSecond = 1000000000;
+constexpr int64_t kNoStep = std::numeric_limits<int64_t>::max();  // a step never reached
 
 std::function<void(const std::string&)>& soundPlayer() {
     static auto* player = new std::function<void(const std::string&)>();
@@ -43,19 +43,28 @@ uint8_t mix(uint8_t a, uint8_t b, float p) {
     return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
 
-/// The first node named `name` in `root`'s subtree, breadth first, not looking
-/// inside embedded layouts (their nodes belong to their own files).
-Node* findInLayout(Node* root, const std::string& name) {
-    std::deque<Node*> queue;
+/// The first node of each of `names` in `root`'s subtree, breadth first, not
+/// looking inside embedded layouts (their nodes belong to their own files), in
+/// one walk for all the names; null for a name not found.
+void findInLayout(Node* root, const std::vector<std::string>& names, std::vector<Node*>& found) {
+    found.assign(names.size(), nullptr);
+    if (names.empty()) return;
+    static thread_local std::vector<Node*> queue;
+    queue.clear();
     for (const auto& child : root->children()) queue.push_back(child.get());
-    while (!queue.empty()) {
-        Node* n = queue.front();
-        queue.pop_front();
-        if (n->name() == name) return n;
-        if (dynamic_cast<LayoutNode*>(n)) continue;
+    std::size_t missing = names.size();
+    for (std::size_t head = 0; head < queue.size() && missing > 0; ++head) {
+        Node* n = queue[head];
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!found[i] && n->name() == names[i]) {
+                found[i] = n;
+                --missing;
+                break;
+            }
+        }
+        if (n->childCount() == 0 || dynamic_cast<LayoutNode*>(n)) continue;
         for (const auto& child : n->children()) queue.push_back(child.get());
     }
-    return nullptr;
 }
 
 }  // namespace
@@ -67,9 +76,10 @@ struct Timeline::Binding {
     Node* node = nullptr;
     RefPtr<Node> hold;
     const TrackSpec* track;
-    uint64_t serial = std::numeric_limits<uint64_t>::max();
-    int64_t pass = -1;
-    std::size_t key = 0;
+    uint64_t serial = std::numeric_limits<uint64_t>::max();  // what was applied last: the play,
+    int64_t pass = -1;                                       // its pass
+    std::size_t key = 0;                                     // and the key
+    int at = -1;  // the cursor: the last key at or before the frame shown, -1 before the first
 };
 
 Timeline* Timeline::create(const std::string& file) {
@@ -245,12 +255,16 @@ void Timeline::stop() {
 
 void Timeline::bind() {
     bindings_.clear();
+    quietUntil_ = 0;
     bound_ = target_ != nullptr;
     if (!target_) return;
+    const auto& timeline = doc_->timeline;
+    std::vector<Node*> nodes;
+    findInLayout(target_, timeline.nodes, nodes);
     std::set<std::string> missing;
-    bindings_.reserve(doc_->timeline.tracks.size());
-    for (const auto& track : doc_->timeline.tracks) {
-        Node* node = track.node.empty() ? target_ : findInLayout(target_, track.node);
+    bindings_.reserve(timeline.tracks.size());
+    for (const auto& track : timeline.tracks) {
+        Node* node = track.nodeIndex < 0 ? target_ : nodes[static_cast<std::size_t>(track.nodeIndex)];
         if (!node && missing.insert(track.node).second) {
             log("timeline \"%s\": no node \"%s\" under \"%s\"", doc_->file.c_str(), track.node.c_str(),
                 target_->name().c_str());
@@ -322,20 +336,51 @@ bool Timeline::fire(int64_t step) {
     return true;
 }
 
+int Timeline::seek(Binding& b, int frame) {
+    const auto& keys = b.track->keys;
+    if (b.at >= 0 && keys[static_cast<std::size_t>(b.at)].frame > frame) {
+        // Back in time (a new pass or another play): search.
+        auto after = std::upper_bound(keys.begin(), keys.end(), frame,
+                                      [](int f, const KeySpec& k) { return f < k.frame; });
+        b.at = static_cast<int>(after - keys.begin()) - 1;
+    }
+    while (static_cast<std::size_t>(b.at + 1) < keys.size() &&
+           keys[static_cast<std::size_t>(b.at + 1)].frame <= frame) {
+        ++b.at;
+    }
+    return b.at;
+}
+
 void Timeline::apply(int64_t step) {
+    // Until `quietUntil_` no binding has anything to set (values hold between keys).
+    if (quietSerial_ == playSerial_ && step < quietUntil_) return;
     const int frame = frameAtStep(step);
     const int64_t pass = passAtStep(step);
+    const int64_t period = static_cast<int64_t>(end_) - start_ + 1;
+    const int64_t nextPass = loop_ ? (pass + 1) * period : kNoStep;
+    // The step at which the frame shown reaches `later` (after the frame of `step`).
+    auto reaching = [&](int later) { return later <= end_ ? step + (later - frame) : nextPass; };
+    int64_t quiet = nextPass;  // a new pass sets the held values again
     for (Binding& b : bindings_) {
         Node* node = b.node;
         const TrackSpec& track = *b.track;
         if (!node || isCue(track.property)) continue;
         const auto& keys = track.keys;
-        auto after = std::upper_bound(keys.begin(), keys.end(), frame,
-                                      [](int f, const KeySpec& k) { return f < k.frame; });
-        if (after == keys.begin()) continue;  // before the first key the node is left alone
-        const std::size_t index = static_cast<std::size_t>(after - keys.begin()) - 1;
+        const int at = seek(b, frame);
+        if (at < 0) {
+            // Before the first key the node is left alone.
+            quiet = std::min(quiet, reaching(keys.front().frame));
+            continue;
+        }
+        const std::size_t index = static_cast<std::size_t>(at);
         const KeySpec& key = keys[index];
-        const bool tween = tweens(track.property) && !key.hold && after != keys.end();
+        const bool last = index + 1 == keys.size();
+        const bool tween = tweens(track.property) && !key.hold && !last;
+        if (tween) {
+            quiet = step;  // a moving value is set on every step, even the same one again
+        } else if (!last) {
+            quiet = std::min(quiet, reaching(keys[index + 1].frame));
+        }
         // A value that holds is set once on reaching its key (again on each pass),
         // so the game may change the property in between.
         if (!tween && b.serial == playSerial_ && b.pass == pass && b.key == index) continue;
@@ -345,7 +390,7 @@ void Timeline::apply(int64_t step) {
         float p = 0;
         const KeySpec* next = &key;
         if (tween) {
-            next = &*after;
+            next = &keys[index + 1];
             p = static_cast<float>(frame - key.frame) / static_cast<float>(next->frame - key.frame);
             p = ease(key.ease, p, key.easeParameter);
         }
@@ -385,6 +430,8 @@ void Timeline::apply(int64_t step) {
                 break;
         }
     }
+    quietSerial_ = playSerial_;
+    quietUntil_ = quiet;
 }
 
 Ticks Timeline::untilNextEvent() const {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,6 +139,53 @@ TEST_F(TimelineTest, AHeldValueIsSetOnReachingItsKeySoTheGameCanMoveTheNodeInBet
     EXPECT_EQ(hold->position(), Vec2(50, 50));
     frames(1);  // the next pass sets it again
     EXPECT_EQ(hold->position(), Vec2(7, 7));
+}
+
+TEST_F(TimelineTest, WhateverPlayedBeforeAFrameShowsWhatAFreshTimelineShowsThere) {
+    // Plays that jump forwards and back, loops crossing passes and fast-forward
+    // over several keys; after each, the sprite shows what a new timeline shows
+    // on that frame. Opacity and scale have their first key at frame 10: before
+    // it a timeline leaves them alone, so they are compared from there on.
+    setUpBasic();
+    auto shown = [](Sprite* s, int frame) {
+        std::ostringstream out;
+        out << s->position().x << "," << s->position().y << " " << s->isVisible() << " " << s->picture();
+        if (frame >= 10) out << " " << int(s->opacity()) << " " << s->scaleX() << "," << s->scaleY();
+        return out.str();
+    };
+    struct Step {
+        std::string what;
+        std::function<void()> run;
+    };
+    const std::vector<Step> steps = {
+        {"stand, looping", [&] { timeline->play("stand", true); }},
+        {"7 frames", [&] { frames(7); }},
+        {"11 frames: the next pass", [&] { frames(11); }},
+        {"short", [&] { timeline->play("short", false); }},
+        {"3 frames", [&] { frames(3); }},
+        {"frame 25", [&] { timeline->showFrame(25); }},
+        {"frame 13, back", [&] { timeline->showFrame(13); }},
+        {"loop10, looping", [&] { timeline->play("loop10", true); }},
+        {"fast-forward 24 frames", [&] { director().fastForwardFrames(24); }},
+        {"4 frames", [&] { frames(4); }},
+        {"frames 2 to 28", [&] { timeline->playRange(2, 28, false); }},
+        {"fast-forward 13 frames", [&] { director().fastForwardFrames(13); }},
+        {"1 frame", [&] { frames(1); }},
+        {"frames 0 to 9, looping", [&] { timeline->playRange(0, 9, true); }},
+        {"fast-forward 95 frames", [&] { director().fastForwardFrames(95); }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        const int frame = timeline->currentFrame();
+        LayoutNode* fresh = loadIntoScene("timeline_basic.csb");
+        ASSERT_NE(fresh, nullptr);
+        RefPtr<Timeline> reference = Timeline::create("timeline_basic.csb");
+        fresh->runAction(reference.get());
+        reference->showFrame(frame);
+        EXPECT_EQ(shown(sprite, frame), shown(static_cast<Sprite*>(fresh->childByName("Sprite_1")), frame))
+            << "after " << step.what << ", on frame " << frame;
+        fresh->removeFromParent();
+    }
 }
 
 TEST_F(TimelineTest, ATimelineDrivesItsOwnFileNotTheInsideOfEmbeddedLayouts) {
