@@ -1,7 +1,7 @@
 #include "engine/core/Events.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <utility>
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -71,20 +71,50 @@ bool EventDispatcher::deliverable(const Entry& e) const {
     return e.node->isActive() && e.node->isVisibleInTree();
 }
 
-std::vector<std::shared_ptr<EventDispatcher::Entry>> EventDispatcher::orderedFor(bool touch) {
-    // Front-most first: the reverse of drawing order over the running scene.
-    std::unordered_map<const Node*, std::size_t> depth;
-    if (Scene* scene = Director::instance().runningScene()) {
-        std::size_t index = 0;
-        scene->forEachVisibleInDrawOrder([&](Node* n) { depth[n] = index++; });
+namespace {
+
+/// Where `node` is drawn in `scene`, as a key that sorts in drawing order: from
+/// the scene down, the slot of each node among its parent's children and the
+/// parent itself (children of negative z come before the parent, the others
+/// after it), and last the node's own slot among its children. False when the
+/// node is not drawn: not in the scene, or hidden itself or by an ancestor.
+bool drawKey(const Node* node, const Scene* scene, std::vector<int>& key) {
+    key.clear();
+    const auto& own = node->children();
+    int below = 0;  // children drawn before the node (sorted by z, so the first ones)
+    while (static_cast<std::size_t>(below) < own.size() &&
+           own[static_cast<std::size_t>(below)]->localZOrder() < 0) {
+        ++below;
     }
-    std::vector<std::shared_ptr<Entry>> before, graph, after;
+    key.push_back(below);
+    for (const Node* n = node; n != scene; n = n->parent()) {
+        const Node* parent = n->parent();
+        if (!parent || !n->isVisible()) return false;
+        const auto& kids = parent->children();
+        int index = 0;
+        while (kids[static_cast<std::size_t>(index)].get() != n) ++index;
+        key.push_back(n->localZOrder() < 0 ? index : index + 1);
+    }
+    if (!scene->isVisible()) return false;
+    std::reverse(key.begin(), key.end());
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<EventDispatcher::Entry>> EventDispatcher::orderedFor(bool touch) {
+    // Front-most first: the reverse of drawing order over the running scene,
+    // worked out from the places of the listeners' nodes alone.
+    const Scene* scene = Director::instance().runningScene();
+    std::vector<std::shared_ptr<Entry>> before, after;
+    std::vector<std::pair<std::vector<int>, std::shared_ptr<Entry>>> graph;
+    std::vector<int> key;
     for (const auto& e : entries_) {
         if (e->isTouch != touch || !deliverable(*e)) continue;
         if (!e->node) {
             (e->priority < 0 ? before : after).push_back(e);
-        } else if (depth.count(e->node)) {
-            graph.push_back(e);
+        } else if (scene && drawKey(e->node, scene, key)) {
+            graph.emplace_back(key, e);
         }
     }
     auto byPriority = [](const std::shared_ptr<Entry>& a, const std::shared_ptr<Entry>& b) {
@@ -92,13 +122,11 @@ std::vector<std::shared_ptr<EventDispatcher::Entry>> EventDispatcher::orderedFor
     };
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
-    std::stable_sort(graph.begin(), graph.end(),
-                     [&](const std::shared_ptr<Entry>& a, const std::shared_ptr<Entry>& b) {
-                         const std::size_t da = depth[a->node], db = depth[b->node];
-                         // Listeners of one node: the one registered first is asked first.
-                         return da != db ? da > db : a->order < b->order;
-                     });
-    before.insert(before.end(), graph.begin(), graph.end());
+    std::stable_sort(graph.begin(), graph.end(), [](const auto& a, const auto& b) {
+        // Listeners of one node: the one registered first is asked first.
+        return a.first != b.first ? a.first > b.first : a.second->order < b.second->order;
+    });
+    for (auto& g : graph) before.push_back(std::move(g.second));
     before.insert(before.end(), after.begin(), after.end());
     return before;
 }

@@ -48,6 +48,53 @@ TEST_F(EventsTest, FrontMostNodeIsAskedFirstAcrossTheTreeWithEqualZInOrderOfAddi
     EXPECT_EQ(log, (std::vector<std::string>{"front:began", "backChild:began", "back:began", "under:began"}));
 }
 
+TEST_F(EventsTest, ListenersAreAskedInTheReverseOfDrawingOrderWhateverTheShapeOfTheTree) {
+    // A tree of 60 nodes under one another with z from -2 to 2, some hidden, a
+    // listener on each; then z orders change, nodes move and a branch leaves
+    // the scene. Every time, the order of asking is the reverse of the order
+    // in which the scene draws the listeners' nodes.
+    std::vector<Node*> nodes{scene};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 60; ++i) {
+        Node* parent = nodes[next(static_cast<uint32_t>(nodes.size()))];
+        Node* n = addTarget(parent, "n" + std::to_string(i), static_cast<int>(next(5)) - 2, false, false);
+        n->setVisible(next(8) != 0);
+        nodes.push_back(n);
+    }
+    auto expected = [&] {
+        std::vector<std::string> drawn;
+        scene->forEachVisibleInDrawOrder([&](Node* n) {
+            if (n != scene) drawn.insert(drawn.begin(), n->name() + ":began");
+        });
+        return drawn;
+    };
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        log.clear();
+        touch(Phase::Began);
+        touch(Phase::Cancelled);
+        std::vector<std::string> asked;
+        for (const auto& line : log) {
+            if (line.size() > 6 && line.compare(line.size() - 6, 6, ":began") == 0) asked.push_back(line);
+        }
+        EXPECT_EQ(asked, expected());
+        for (int i = 0; i < 10; ++i) nodes[1 + next(60)]->setLocalZOrder(static_cast<int>(next(5)) - 2);
+        Node* moved = nodes[1 + next(60)];
+        Node* to = round == 2 ? nodes[0] : nodes[1 + next(10)];
+        bool inside = false;  // a node cannot move under itself
+        for (Node* n = to; n; n = n->parent()) inside = inside || n == moved;
+        if (inside) continue;
+        RefPtr<Node> keep(moved);
+        moved->removeFromParent(false);
+        to->addChild(moved, static_cast<int>(next(5)) - 2);
+        if (round == 1) nodes[1 + next(60)]->removeFromParent(false);
+    }
+}
+
 TEST_F(EventsTest, ASwallowingClaimHidesTheTouchFromTheRestAndOnlyClaimantsGetLaterPhases) {
     addTarget(scene, "bottom", 0, true, false);
     addTarget(scene, "middle", 1, true, true);
