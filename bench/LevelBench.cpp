@@ -8,7 +8,7 @@
 //   per frame; `realtime_x` says how many times faster than real time (1/60 s
 //   per frame) that is.
 // - BM_MovesWithSettle: 500 moves on the first level's board with 600 steps
-//   (bench/levels/long), each a `tapcell` on the first cell of the hint group
+//   (tests/scenarios/levels/long), each a `tapcell` on the first cell of the hint group
 //   followed by `settle` (frame by frame until the board is idle), as a script
 //   would play them. The counters give the processor time per move: the
 //   median over all 500 (`median_us`), over the first and the last hundred
@@ -145,7 +145,7 @@ private:
 };
 
 std::string longLevelDir() {
-    return std::string(ZOPPEL_ASSET_ROOT) + "/bench/levels/long";
+    return std::string(ZOPPEL_ASSET_ROOT) + "/tests/scenarios/levels/long";
 }
 
 void BM_LevelAtRest(benchmark::State& state) {

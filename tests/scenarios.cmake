@@ -12,3 +12,13 @@ if(TARGET zoppel-sim AND TARGET zoppel-save AND Python3_Interpreter_FOUND)
     set_tests_properties(scenario.${name} PROPERTIES TIMEOUT 180)
   endforeach()
 endif()
+
+# Speed switches of the runner change nothing the game does: a long level gives
+# the same dumps with and without each of them.
+if(TARGET zoppel-sim AND Python3_Interpreter_FOUND)
+  add_test(NAME scenario.switches.long_level
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/same_dumps.py
+                   $<TARGET_FILE:zoppel-sim> ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/switches/long_level.sim
+                   --draw-frames)
+  set_tests_properties(scenario.switches.long_level PROPERTIES TIMEOUT 300)
+endif()

@@ -139,6 +139,7 @@ void Runner::start() {
     HostBridge::recorder().setCallLimit(kCallRecordLimit);
     HostBridge::setCurrent(&HostBridge::recorder());
     host_ = std::make_unique<HeadlessHost>(std::make_unique<AppDelegate>());
+    host_->setDrawEveryFrame(options_.drawFrames);
     host_->launch();
     // The clock thread has started; let it reach its first sleep before time moves.
     clock_->waitForSleepers(1);

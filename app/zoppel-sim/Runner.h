@@ -22,6 +22,7 @@ struct Options {
     std::string dataDir;           ///< writable folder for the save files
     std::optional<uint64_t> seed;  ///< seed of the game's random generator
     int64_t startMicros = 0;       ///< wall time at start, microseconds since the epoch (UTC = local)
+    bool drawFrames = false;       ///< draw every frame onto a null canvas, as a window would
 };
 
 /// How a script is read.

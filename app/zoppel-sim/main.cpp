@@ -29,6 +29,8 @@ const char kUsage[] =
     "  --seed N       seed of the game's random generator (default 0)\n"
     "  --time \"YYYY-MM-DD HH:MM:SS\"\n"
     "                 the wall time at start, UTC (default: now)\n"
+    "  --draw-frames  draw every frame onto a canvas that draws nothing, as a\n"
+    "                 window would (slower; the game plays the same)\n"
     "  --help         this text\n"
     "Folders are taken from the current folder; both must exist.\n"
     "Exit code: 0, or 2 for a bad option or a script line that fails.\n";
@@ -118,6 +120,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& line) {
             const auto when = v ? sim::parseDateTime(v) : std::nullopt;
             if (!when) return badOption("--time needs \"YYYY-MM-DD HH:MM:SS\"");
             line.options.startMicros = *when * 1000000;
+        } else if (arg == "--draw-frames") {
+            line.options.drawFrames = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return badOption("unknown option '" + arg + "'");
         } else if (!haveScript) {

@@ -14,7 +14,7 @@ HeadlessHost::~HeadlessHost() {
 
 bool HeadlessHost::launch() {
     Director& director = Director::instance();
-    director.setCanvas(&canvas_);
+    director.setCanvas(drawEveryFrame_ ? &canvas_ : nullptr);
     const Size size = windowSize_;
     director.setViewFactory([size](const std::string& name) { return new View(name, size); });
     if (!app_) return false;
@@ -22,6 +22,11 @@ bool HeadlessHost::launch() {
     const bool launched = app_->onLaunched();
     if (!director.view()) director.setView(director.createView("headless"));
     return launched;
+}
+
+void HeadlessHost::setDrawEveryFrame(bool on) {
+    drawEveryFrame_ = on;
+    Director::instance().setCanvas(on ? &canvas_ : nullptr);
 }
 
 void HeadlessHost::frames(int64_t count) {

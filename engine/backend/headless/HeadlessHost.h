@@ -21,6 +21,8 @@ public:
 
 /// Runs an application without a window on the virtual clock: tests, tools and
 /// the automatic player drive it frame by frame and feed it touches and keys.
+/// Frames are not drawn (drawing changes nothing in the game; a screenshot
+/// draws the scene itself) unless drawing every frame is asked for.
 class HeadlessHost {
 public:
     /// Takes the application object; `launch()` starts it.
@@ -52,13 +54,20 @@ public:
     /// Ends the application as a process shutdown does (the object is destroyed).
     void quit();
 
+    /// With `on`, every frame is drawn onto the null canvas, as a window would
+    /// draw it (off at first).
+    void setDrawEveryFrame(bool on);
+    bool drawsEveryFrame() const { return drawEveryFrame_; }
+
     Application* app() const { return app_.get(); }
+    /// The canvas frames are drawn onto while drawing every frame.
     NullCanvas& canvas() { return canvas_; }
 
 private:
     std::unique_ptr<Application> app_;
     Size windowSize_;
     NullCanvas canvas_;
+    bool drawEveryFrame_ = false;
 };
 
 }  // namespace engine
