@@ -4,13 +4,13 @@
 
 #include "ADs.h"
 #include "LayerLogo.h"
-#include "MusicHelper.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Files.h"
 #include "engine/core/WallClock.h"
 #include "engine/ui/Timeline.h"
-#include "uiLives.h"
+#include "tools/MusicHelper.h"
+#include "tools/uiLives.h"
 
 using namespace engine;
 

@@ -1,10 +1,10 @@
 #include "LayerLoading.h"
 
 #include "LayerMapScrollView.h"
-#include "LayerZoppel.h"
+#include "LayerZoppel/LayerZoppel.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Layout.h"
-#include "uiTools.h"
+#include "tools/uiTools.h"
 
 using namespace engine;
 

@@ -2,10 +2,10 @@
 
 #include "HollinSDK.h"
 #include "LayerMainUI.h"
-#include "MusicHelper.h"
 #include "TransitionEffect.h"
-#include "uiData.h"
-#include "uiLives.h"
+#include "tools/MusicHelper.h"
+#include "tools/uiData.h"
+#include "tools/uiLives.h"
 
 using namespace engine;
 

@@ -2,12 +2,12 @@
 
 #include "HollinSDK.h"
 #include "LayerLoading.h"
-#include "MusicHelper.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
-#include "uiLives.h"
-#include "uiTools.h"
+#include "tools/MusicHelper.h"
+#include "tools/uiLives.h"
+#include "tools/uiTools.h"
 
 using namespace engine;
 

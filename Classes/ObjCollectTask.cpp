@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ElementKind.h"
 #include "ObjElement.h"
 #include "engine/ui/Layout.h"
 
@@ -21,10 +22,10 @@ bool ObjCollectTask::init(int colourId, int addId) {
     if (!init()) return false;
     colorID = colourId;
     addID = addId;
-    if (colourId > 0) {
+    if (colourId > ELEMENT_BLANK) {
         if (ObjElement* element = ObjElement::create(colourId)) addChild(element);
     }
-    if (addId > 0) {
+    if (addId > ADD_NONE) {
         if (Node* overlay = Layout::load("elements2/Node_Element_ADD_ID_" + std::to_string(addId) + ".csb")) {
             addChild(overlay);
         }

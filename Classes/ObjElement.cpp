@@ -2,26 +2,19 @@
 
 #include <string>
 
-#include "LayerZoppel.h"
+#include "ElementKind.h"
+#include "LayerZoppel/LayerZoppel.h"
 #include "ObjElementEffectExp.h"
-#include "Tools.h"
 #include "engine/core/Actions.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Timeline.h"
-#include "uiData.h"
-#include "uiTools.h"
+#include "tools/Tools.h"
+#include "tools/uiData.h"
+#include "tools/uiTools.h"
 
 using namespace engine;
 
 namespace {
-
-bool between(int v, int lo, int hi) {
-    return v >= lo && v <= hi;
-}
-
-bool isColourOrJewel(int id) {
-    return between(id, 1, 6) || between(id, 45, 50);
-}
 
 std::string elementLayout(int colourId) {
     return "elements2/Node_Element_ID_" + std::to_string(colourId) + ".csb";
@@ -29,6 +22,12 @@ std::string elementLayout(int colourId) {
 
 std::string animationName(int n) {
     return "animation" + std::to_string(n);
+}
+
+/// A jewel's layout shows its current colour as "animation5" (jewel 45) to
+/// "animation10" (jewel 50).
+int jewelAnimation(int jewelId) {
+    return jewelId - ELEMENT_JEWEL + 5;
 }
 
 }  // namespace
@@ -55,9 +54,9 @@ bool ObjElement::init(int colourId, int addId) {
     if (!init()) return false;
     colorID = colourId;
     addID = addId;
-    if (colourId >= 0) setColorID(colourId, 0);
+    if (colourId > ELEMENT_NONE) setColorID(colourId, 0);
     setColorShadowID(0);
-    if (addId > 0) setAddID(addId);
+    if (addId > ADD_NONE) setAddID(addId);
     return true;
 }
 
@@ -68,7 +67,7 @@ void ObjElement::setColorID(int colourId, int animation) {
         colorNode = nullptr;
         colorTimeline = nullptr;
     }
-    if (colourId < 0) return;
+    if (colourId <= ELEMENT_NONE) return;
     const std::string file = elementLayout(colourId);
     colorNode = Layout::load(file);
     if (!colorNode) return;  // logged by the loader; the element still works as a cell
@@ -88,18 +87,18 @@ void ObjElement::setColorShadowID(int shadow) {
     if (shadow == shadowID) return;
     shadowID = shadow;
     // A jewel's animations show its current colour, not previews.
-    if (between(colorID, 45, 50) || !colorTimeline) return;
+    if (kind::isJewel(colorID) || !colorTimeline) return;
     colorTimeline->play(animationName(shadow), true);
 }
 
 void ObjElement::setAddID(int addId) {
     addID = addId;
-    if (addId == 1) return;  // the bubble is the scene's node
+    if (addId == ADD_BUBBLE) return;  // the bubble is the scene's node
     if (addIDNode) {
         addIDNode->removeFromParent(true);
         addIDNode = nullptr;
     }
-    if (addId > 0) {
+    if (addId > ADD_NONE) {
         addIDNode = Layout::load("elements2/Node_Element_ADD_ID_" + std::to_string(addId) + ".csb");
         if (addIDNode) addChild(addIDNode, 1);
     }
@@ -143,16 +142,16 @@ void ObjElement::EndToIceAni() {
         iceNode->removeFromParent(true);
         iceNode = nullptr;
     }
-    ChangeToColorID(17, 0);
+    ChangeToColorID(ELEMENT_ICE, 0);
 }
 
 void ObjElement::LogicOneTouch() {
-    if (!between(colorID, 45, 50)) return;
+    if (!kind::isJewel(colorID)) return;
     const auto& jewels = uiData::getInstance()->mapJewelIDs;
     // A level whose starting board had no jewel has nothing to draw from: the jewel keeps its colour.
     if (jewels.empty()) return;
     colorID = jewels[static_cast<size_t>(Tools::getRandomInt(static_cast<int>(jewels.size())))];
-    if (colorTimeline) colorTimeline->play(animationName(colorID - 40), true);
+    if (colorTimeline) colorTimeline->play(animationName(jewelAnimation(colorID)), true);
 }
 
 void ObjElement::addClearEffect(int colourId, int addId) {
@@ -167,21 +166,21 @@ void ObjElement::addClearEffect(int colourId, int addId) {
 void ObjElement::removeOverlayAlone() {
     uiData::curScore += 50;
     const int removed = addID;
-    addClearEffect(0, removed);
+    addClearEffect(ELEMENT_BLANK, removed);
     if (auto* scene = dynamic_cast<LayerZoppel*>(parent())) {
-        scene->collectElementToTask(0, removed, position());
+        scene->collectElementToTask(GOAL_EMPTY, removed, position());
         scene->removeAddIDAni(mapRow, mapCol);
     }
-    setAddID(0);
+    setAddID(ADD_NONE);
 }
 
 void ObjElement::setDisExp(bool byTool) {
-    if (isChangeTarget || isChanging || colorID < 0) return;
-    if (colorID == 0) {
-        if (addID > 0) removeOverlayAlone();
+    if (isChangeTarget || isChanging || colorID < ELEMENT_BLANK) return;
+    if (colorID == ELEMENT_BLANK) {
+        if (addID > ADD_NONE) removeOverlayAlone();
         return;
     }
-    if (addID == 2 && checkIsDropGoods()) {
+    if (addID == ADD_LOCK && checkIsDropGoods()) {
         removeOverlayAlone();
         return;
     }
@@ -189,22 +188,23 @@ void ObjElement::setDisExp(bool byTool) {
     auto* scene = dynamic_cast<LayerZoppel*>(parent());
     // The neighbours are hit before this element changes.
     if (!byTool && checkCanExpAround4Dir() && scene) scene->searchAround4DirToExp(mapRow, mapCol, colorID);
-    addClearEffect(colorID, 0);
+    addClearEffect(colorID, ADD_NONE);
     // A bubble stays on the cell when what is under it is an obstacle.
-    const bool overlayGoes = !(addID == 1 && !checkAddBubbleCanDis());
-    if (addID != 0 && overlayGoes) addClearEffect(0, addID);
-    if (scene) scene->collectElementToTask(goalKindOf(colorID), overlayGoes ? addID : 0, position());
-    if (colorID == 17) LayerZoppel::isIceElementCanExtend = false;
+    const bool overlayGoes = !(addID == ADD_BUBBLE && !checkAddBubbleCanDis());
+    if (addID != ADD_NONE && overlayGoes) addClearEffect(ELEMENT_BLANK, addID);
+    if (scene)
+        scene->collectElementToTask(kind::goalKindOf(colorID), overlayGoes ? addID : ADD_NONE, position());
+    if (colorID == ELEMENT_ICE) LayerZoppel::isIceElementCanExtend = false;
 
     auto endChangeLater = [this]() {
         runAction(
             Sequence::create({Delay::create(0.2), CallFunction::create([this]() { AniChangingEnd(); })}));
     };
-    if (between(colorID, 19, 22)) {
+    if (kind::isPeelingLayerBlock(colorID)) {
         isChanging = true;
         setColorID(colorID - 1, 0);
         endChangeLater();
-    } else if (between(colorID, 36, 41)) {
+    } else if (kind::isColourBox(colorID)) {
         const auto& changes = uiData::getInstance()->mapChangeIDs;
         // With nothing to turn into (no level loaded) the box stays as it is.
         if (!changes.empty()) {
@@ -213,18 +213,18 @@ void ObjElement::setDisExp(bool byTool) {
                 changes[static_cast<size_t>(Tools::getRandomInt(static_cast<int>(changes.size())))], 0);
             endChangeLater();
         }
-    } else if (colorID == 44) {
+    } else if (colorID == ELEMENT_DOUBLE_SHELL) {
         isChanging = true;
-        ChangeToColorID(43, 0);
+        ChangeToColorID(ELEMENT_SHELL, 0);
         endChangeLater();
     } else {
         if (colorNode) colorNode->setVisible(false);
-        colorID = 0;
+        colorID = ELEMENT_BLANK;
     }
     shadowID = 0;
-    if (overlayGoes && addID != 0) {
+    if (overlayGoes && addID != ADD_NONE) {
         if (scene) scene->removeAddIDAni(mapRow, mapCol);
-        setAddID(0);
+        setAddID(ADD_NONE);
     }
 }
 
@@ -240,12 +240,12 @@ bool ObjElement::setDisExpByAround(int hitColour) {
 }
 
 void ObjElement::setCollectToBlank() {
-    if (colorID <= 0) return;
+    if (colorID <= ELEMENT_BLANK) return;
     uiData::curScore += 50;
     uiData* data = uiData::getInstance();
     for (size_t i = 0; i < data->mapTaskData.size() && i < uiData::TASK_SLOTS; ++i) {
         const TaskData& task = data->mapTaskData[i];
-        if (uiData::curTaskNum[i] > 0 && task.id > 0 && task.id == colorID) {
+        if (uiData::curTaskNum[i] > 0 && kind::isElementGoal(task.id) && task.id == colorID) {
             uiData::curTaskNum[i] -= 1;
             uiData::curTaskShowNum[i] = uiData::curTaskNum[i];
         }
@@ -253,7 +253,7 @@ void ObjElement::setCollectToBlank() {
     auto* scene = dynamic_cast<LayerZoppel*>(parent());
     if (checkCanExpAround4Dir() && scene) scene->searchAround4DirToExp(mapRow, mapCol, colorID);
     if (colorNode) colorNode->setVisible(false);
-    colorID = 0;
+    colorID = ELEMENT_BLANK;
     shadowID = 0;
     // A colour that was turning into ice is gone now: its ice forming ends
     // with it, or the blank cell would turn into ice when the animation ends.
@@ -264,14 +264,14 @@ void ObjElement::setCollectToBlank() {
         iceNode = nullptr;
         isChanging = false;
     }
-    if (addID != 0) {
+    if (addID != ADD_NONE) {
         const int removed = addID;
-        addClearEffect(0, removed);
+        addClearEffect(ELEMENT_BLANK, removed);
         if (scene) {
-            scene->collectElementToTask(0, removed, position());
+            scene->collectElementToTask(GOAL_EMPTY, removed, position());
             scene->removeAddIDAni(mapRow, mapCol);
         }
-        setAddID(0);
+        setAddID(ADD_NONE);
     }
 }
 
@@ -280,7 +280,7 @@ void ObjElement::AniChangingEnd() {
 }
 
 bool ObjElement::checkTouchIn(Vec2 point) const {
-    const bool tappable = isColourOrJewel(colorID) || (between(colorID, 7, 15) && addID != 2);
+    const bool tappable = kind::isColourOrJewel(colorID) || (kind::isTool(colorID) && addID != ADD_LOCK);
     if (!tappable) return false;
     const Vec2 p = position();
     return point.x >= p.x - CELL_HALF && point.x <= p.x + CELL_HALF && point.y >= p.y - CELL_HALF &&
@@ -288,48 +288,37 @@ bool ObjElement::checkTouchIn(Vec2 point) const {
 }
 
 bool ObjElement::checkBlankAndUnlock() const {
-    return colorID == 0 && addID != 2;
+    return colorID == ELEMENT_BLANK && addID != ADD_LOCK;
 }
 
 bool ObjElement::checkLock() const {
-    return addID == 2 || between(colorID, 17, 29) || colorID == 42;
+    return addID == ADD_LOCK || kind::isFixed(colorID);
 }
 
 bool ObjElement::checkAddBubbleCanDis() const {
-    return between(colorID, 1, 15) || between(colorID, 45, 50);
+    return kind::isColourOrJewel(colorID) || kind::isTool(colorID);
 }
 
 bool ObjElement::checkCanDropGoods() const {
-    return between(colorID, 30, 33) && addID != 2;
+    return kind::isGoods(colorID) && addID != ADD_LOCK;
 }
 
 bool ObjElement::checkIsDropGoods() const {
-    return between(colorID, 30, 33);
+    return kind::isGoods(colorID);
 }
 
 bool ObjElement::checkIsCanDisByToolXiTieShi() const {
-    return isColourOrJewel(colorID);
+    return kind::isColourOrJewel(colorID);
 }
 
 bool ObjElement::checkIsCanDisByToolBianSe() const {
-    return isColourOrJewel(colorID);
+    return kind::isColourOrJewel(colorID);
 }
 
 bool ObjElement::checkCanExpAround4Dir() const {
-    return between(colorID, 1, 15) || between(colorID, 45, 50);
+    return kind::hitsNeighbours(colorID);
 }
 
 bool ObjElement::checkCanExpByAround(int hitColour) const {
-    if (between(colorID, 16, 23) || colorID == 35 || colorID == 43 || colorID == 44) return true;
-    int colour = 0;
-    if (between(colorID, 24, 29)) colour = colorID - 23;
-    if (between(colorID, 36, 41)) colour = colorID - 35;
-    if (colour == 0) return false;
-    return hitColour == colour || hitColour == colour + 44;
-}
-
-int ObjElement::goalKindOf(int colourId) {
-    if (between(colourId, 24, 29)) return 23;
-    if (between(colourId, 36, 41)) return 35;
-    return colourId;
+    return kind::breaksByAnyNeighbour(colorID) || kind::colourBoundBreaks(colorID, hitColour);
 }

@@ -73,10 +73,6 @@ public:
     bool checkCanExpAround4Dir() const;
     bool checkCanExpByAround(int hitColour) const;
 
-    /// The goal kind a clear of `colourId` reports: colour blocks report 23,
-    /// colour boxes 35, everything else itself.
-    static int goalKindOf(int colourId);
-
     const char* kindName() const override { return "ObjElement"; }
 
     engine::Node* colorNode = nullptr;          // layout of the current colour id; a child

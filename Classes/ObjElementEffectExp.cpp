@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ElementKind.h"
 #include "engine/core/Actions.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Timeline.h"
@@ -23,9 +24,9 @@ bool ObjElementEffectExp::init(int colourId, int addId) {
     colorID = colourId;
     addID = addId;
     std::string file;
-    if (colourId > 0) {
+    if (colourId > ELEMENT_BLANK) {
         file = "elements_effect/Node_Effect_ID_" + std::to_string(colourId) + ".csb";
-    } else if (addId > 0) {
+    } else if (addId > ADD_NONE) {
         file = "elements_effect/Node_Effect_ADD_ID_" + std::to_string(addId) + ".csb";
     }
     if (!file.empty()) effectNode = Layout::load(file);

@@ -19,9 +19,6 @@ set(ZOPPEL_HOST_JNI_PREFIX "Java_${_zoppel_mangled}_" CACHE INTERNAL
   "Prefix of the exported names of the host class's native methods")
 
 if(NOT TARGET engine_jni)
-  add_subdirectory(${CMAKE_SOURCE_DIR}/engine/jni ${CMAKE_BINARY_DIR}/engine/jni)
-endif()
-if(NOT TARGET engine_jni)
   message(STATUS "zoppel: no JDK found, the shared library for the Java host is not built")
   return()
 endif()

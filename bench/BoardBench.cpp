@@ -26,17 +26,17 @@
 #include <string>
 #include <vector>
 
-#include "LayerZoppel.h"
+#include "LayerZoppel/LayerZoppel.h"
 #include "ObjElement.h"
-#include "Tools.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/core/Director.h"
 #include "engine/core/Events.h"
 #include "engine/core/Files.h"
 #include "engine/core/Scene.h"
-#include "uiData.h"
-#include "uiLevelFile.h"
+#include "tools/Tools.h"
+#include "tools/uiData.h"
+#include "tools/uiLevelFile.h"
 
 using namespace engine;
 

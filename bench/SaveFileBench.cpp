@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "RecordStore.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "uiData.h"
-#include "uiRms.h"
+#include "extension/io/RecordStore.h"
+#include "tools/uiData.h"
+#include "tools/uiRms.h"
 
 namespace {
 

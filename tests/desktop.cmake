@@ -35,14 +35,10 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 # Registration mode.
-if(NOT TARGET engine_sdl)
-  return()
-endif()
-
 file(GLOB DESKTOP_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/desktop/*.cpp)
 add_executable(desktop_tests ${DESKTOP_TEST_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/support/TestMain.cpp)
 target_include_directories(desktop_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(desktop_tests PRIVATE engine_sdl GTest::gtest GTest::gmock)
+target_link_libraries(desktop_tests PRIVATE engine_fx engine_sdl GTest::gtest GTest::gmock)
 target_compile_definitions(desktop_tests PRIVATE
   ZOPPEL_ASSET_ROOT="${ZOPPEL_ASSET_ROOT}"
   ZOPPEL_TEST_DIR="${CMAKE_CURRENT_LIST_DIR}")
@@ -52,7 +48,7 @@ gtest_discover_tests(desktop_tests DISCOVERY_TIMEOUT 60
                      PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 
 find_program(ZOPPEL_XVFB_RUN xvfb-run)
-if(ZOPPEL_XVFB_RUN AND TARGET zoppel-demo)
+if(ZOPPEL_XVFB_RUN)
   add_test(NAME desktop.window_matches_offscreen_screenshot
            COMMAND ${CMAKE_COMMAND} -DDEMO=$<TARGET_FILE:zoppel-demo> -DXVFB=${ZOPPEL_XVFB_RUN}
                    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/desktop-window -P ${CMAKE_CURRENT_LIST_FILE})

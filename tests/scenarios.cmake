@@ -1,24 +1,20 @@
 # Runner scenarios: each tests/scenarios/*.sim is one test, run by run.py
 # against the zoppel-sim executable (and zoppel-save, which reads the save
 # folder back).
-find_package(Python3 COMPONENTS Interpreter)
-if(TARGET zoppel-sim AND TARGET zoppel-save AND Python3_Interpreter_FOUND)
-  file(GLOB SCENARIOS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/*.sim)
-  foreach(scenario ${SCENARIOS})
-    get_filename_component(name ${scenario} NAME_WE)
-    add_test(NAME scenario.${name}
-             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/run.py
-                     $<TARGET_FILE:zoppel-sim> ${scenario} $<TARGET_FILE:zoppel-save>)
-    set_tests_properties(scenario.${name} PROPERTIES TIMEOUT 180)
-  endforeach()
-endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB SCENARIOS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/*.sim)
+foreach(scenario ${SCENARIOS})
+  get_filename_component(name ${scenario} NAME_WE)
+  add_test(NAME scenario.${name}
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/run.py
+                   $<TARGET_FILE:zoppel-sim> ${scenario} $<TARGET_FILE:zoppel-save>)
+  set_tests_properties(scenario.${name} PROPERTIES TIMEOUT 180)
+endforeach()
 
 # Speed switches of the runner change nothing the game does: a long level gives
 # the same dumps with and without each of them.
-if(TARGET zoppel-sim AND Python3_Interpreter_FOUND)
-  add_test(NAME scenario.switches.long_level
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/same_dumps.py
-                   $<TARGET_FILE:zoppel-sim> ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/switches/long_level.sim
-                   --draw-frames)
-  set_tests_properties(scenario.switches.long_level PROPERTIES TIMEOUT 300)
-endif()
+add_test(NAME scenario.switches.long_level
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/same_dumps.py
+                 $<TARGET_FILE:zoppel-sim> ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/switches/long_level.sim
+                 --draw-frames)
+set_tests_properties(scenario.switches.long_level PROPERTIES TIMEOUT 300)

@@ -73,9 +73,6 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 # Registration mode.
-if(NOT TARGET zoppel-level OR NOT TARGET zoppel-save)
-  return()
-endif()
 
 set(_levels ${CMAKE_CURRENT_LIST_DIR}/fixtures/levels)
 set(_driver ${CMAKE_CURRENT_LIST_FILE})

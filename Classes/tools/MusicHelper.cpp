@@ -1,4 +1,4 @@
-#include "MusicHelper.h"
+#include "tools/MusicHelper.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Files.h"

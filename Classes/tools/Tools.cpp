@@ -1,4 +1,4 @@
-#include "Tools.h"
+#include "tools/Tools.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,12 @@
-#include "uiData.h"
+#include "tools/uiData.h"
 
 #include <algorithm>
 
+#include "ElementKind.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "uiLevelFile.h"
-#include "uiRms.h"
+#include "tools/uiLevelFile.h"
+#include "tools/uiRms.h"
 
 static_assert(sizeof(int) == 4, "the save files hold 32-bit ints");
 
@@ -239,12 +240,12 @@ void uiData::applyLevel(const LevelFileData& level) {
 }
 
 void uiData::addJewelUnit(int colourId) {
-    if (colourId < 45 || colourId > 50) return;
+    if (!kind::isJewel(colourId)) return;
     if (std::find(mapJewelIDs.begin(), mapJewelIDs.end(), colourId) != mapJewelIDs.end()) return;
     mapJewelIDs.push_back(colourId);
 }
 
 int uiData::getTaskNum() const {
-    return static_cast<int>(
-        std::count_if(mapTaskData.begin(), mapTaskData.end(), [](const TaskData& t) { return t.id != 0; }));
+    return static_cast<int>(std::count_if(mapTaskData.begin(), mapTaskData.end(),
+                                          [](const TaskData& t) { return t.id != GOAL_EMPTY; }));
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TaskData.h"
+#include "tools/TaskData.h"
 
 struct LevelFileData;
 

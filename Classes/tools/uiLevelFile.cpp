@@ -1,4 +1,4 @@
-#include "uiLevelFile.h"
+#include "tools/uiLevelFile.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -7,6 +7,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+
+#include "ElementKind.h"
 
 namespace {
 
@@ -95,7 +97,7 @@ bool uiLevelFile::isValidGoalKind(int kind) {
 }
 
 bool uiLevelFile::isValidCellCode(int code) {
-    return code == -1 || (code >= 0 && code % 1000 <= 50);
+    return code == NO_CELL || (code >= 0 && colorIdOf(code) <= ELEMENT_LAST);
 }
 
 bool uiLevelFile::parse(const std::string& text, LevelFileData& out, std::string& fault) {
@@ -166,11 +168,13 @@ std::vector<int> uiLevelFile::changeIDs(const std::array<int, 9>& colorRow) {
     for (int v : colorRow) {
         if (v <= 0) continue;
         ids.push_back(v);
-        if (v >= 1 && v <= 6) {
-            ids.push_back(v + 9);
-            ids.push_back(v + 23);
+        if (kind::isColour(v)) {
+            ids.push_back(kind::colourToolOf(v));
+            ids.push_back(kind::colourBlockOf(v));
         }
     }
-    for (int v : {7, 8, 9, 16, 18}) ids.push_back(v);
+    for (int v :
+         {ELEMENT_TOOL_ROW, ELEMENT_TOOL_COL, ELEMENT_TOOL_EXP3, ELEMENT_SOFT_BLOCK, ELEMENT_LAYER_BLOCK})
+        ids.push_back(v);
     return ids;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TaskData.h"
+#include "tools/TaskData.h"
 
 /// The content of one level file, checked and decoded by position.
 struct LevelFileData {
@@ -23,6 +23,8 @@ class uiLevelFile {
 public:
     static constexpr int ENTRIES = 12;
     static constexpr int ROW_LENGTH = 9;
+    static constexpr int NO_CELL = -1;        // the cell code of a cell that does not exist
+    static constexpr int ADD_ID_STEP = 1000;  // cell code = add-id * 1000 + colour id
 
     /// "map/MapData_<levelIndex + 1>.json".
     static std::string fileName(int levelIndex);
@@ -38,9 +40,9 @@ public:
     /// True for -1 and for codes whose add-id is 0 or more and colour id 0 to 50.
     static bool isValidCellCode(int code);
     /// Add-id (overlay) of a cell code; 0 for -1.
-    static int addIdOf(int code) { return code / 1000; }
+    static int addIdOf(int code) { return code / ADD_ID_STEP; }
     /// Colour id (element kind) of a cell code; -1 for -1.
-    static int colorIdOf(int code) { return code % 1000; }
+    static int colorIdOf(int code) { return code % ADD_ID_STEP; }
 
     /// Every positive value of the colour row, in order (repeats kept).
     static std::vector<int> colorIDs(const std::array<int, 9>& colorRow);

@@ -1,11 +1,11 @@
-#include "uiLives.h"
+#include "tools/uiLives.h"
 
 #include <algorithm>
 #include <atomic>
 
-#include "uiData.h"
-#include "uiRms.h"
-#include "uiTools.h"
+#include "tools/uiData.h"
+#include "tools/uiRms.h"
+#include "tools/uiTools.h"
 
 void uiLives::countDownOneSecond() {
     std::atomic<int32_t>& countdown = uiData::onLineSecond;

@@ -1,11 +1,11 @@
-#include "uiRms.h"
+#include "tools/uiRms.h"
 
 #include <string>
 
-#include "IOHelper.h"
-#include "RecordStore.h"
 #include "engine/core/Log.h"
-#include "uiData.h"
+#include "extension/io/IOHelper.h"
+#include "extension/io/RecordStore.h"
+#include "tools/uiData.h"
 
 namespace {
 

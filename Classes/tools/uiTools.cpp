@@ -1,4 +1,4 @@
-#include "uiTools.h"
+#include "tools/uiTools.h"
 
 #include "engine/core/Actions.h"
 #include "engine/core/Node.h"

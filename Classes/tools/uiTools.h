@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "MyDate.h"
+#include "tools/MyDate.h"
 
 namespace engine {
 class Node;

@@ -2,12 +2,12 @@
 
 #include "LayerLevelTask.h"
 #include "LayerTeach.h"
-#include "LayerZoppel.h"
+#include "LayerZoppel/LayerZoppel.h"
 #include "ObjElement.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "uiData.h"
+#include "tools/uiData.h"
 
 using namespace engine;
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "uiData.h"
-#include "uiRms.h"
+#include "tools/uiData.h"
+#include "tools/uiRms.h"
 
 namespace sim {
 namespace {

@@ -15,7 +15,6 @@
 #include "LevelDump.h"
 #include "OverlayDump.h"
 #include "PlayerDump.h"
-#include "Tools.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/backend/sdl/SoftwareFrame.h"
@@ -24,7 +23,8 @@
 #include "engine/core/Files.h"
 #include "engine/core/Scene.h"
 #include "engine/core/WallClock.h"
-#include "uiRms.h"
+#include "tools/Tools.h"
+#include "tools/uiRms.h"
 
 using namespace engine;
 

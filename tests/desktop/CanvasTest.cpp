@@ -204,21 +204,21 @@ TEST_P(CanvasTest, OffscreenPicturesHoldADrawingAndShowIt) {
 }
 
 TEST_P(CanvasTest, TheDesignAreaIsStretchedToTheOutput) {
-    SoftwareFrame frame(360, 320, GetParam());  // half as wide, a quarter as tall
-    ASSERT_TRUE(frame.valid());
-    frame.canvas().beginFrame({720, 1280});
-    frame.canvas().fillRect({360, 640}, Transform{}, kGreen);  // the bottom-left quarter of the design area
-    EXPECT_TRUE(near(frame.pixel(10, 310), kGreen));
-    EXPECT_TRUE(near(frame.pixel(170, 170), kGreen));
-    EXPECT_TRUE(near(frame.pixel(190, 170), kBlack));
-    EXPECT_TRUE(near(frame.pixel(170, 150), kBlack));
+    SoftwareFrame output(360, 320, GetParam());  // half as wide, a quarter as tall
+    ASSERT_TRUE(output.valid());
+    output.canvas().beginFrame({720, 1280});
+    output.canvas().fillRect({360, 640}, Transform{}, kGreen);  // the bottom-left quarter of the design area
+    EXPECT_TRUE(near(output.pixel(10, 310), kGreen));
+    EXPECT_TRUE(near(output.pixel(170, 170), kGreen));
+    EXPECT_TRUE(near(output.pixel(190, 170), kBlack));
+    EXPECT_TRUE(near(output.pixel(170, 150), kBlack));
 }
 
 TEST_P(CanvasTest, AMissingPictureIsLoggedOnceAndDrawsNothing) {
-    SoftwareFrame frame(72, 128, GetParam());
-    frame.canvas().beginFrame({720, 1280});
+    SoftwareFrame output(72, 128, GetParam());
+    output.canvas().beginFrame({720, 1280});
     LogCapture capture;
-    for (int i = 0; i < 3; ++i) frame.canvas().drawPicture("/no/such/picture.png", {}, {64, 64}, {}, kWhite);
+    for (int i = 0; i < 3; ++i) output.canvas().drawPicture("/no/such/picture.png", {}, {64, 64}, {}, kWhite);
     EXPECT_EQ(capture.lines().size(), 1u);
     EXPECT_TRUE(capture.contains("/no/such/picture.png"));
     EXPECT_FALSE(frame.canvas().preload("/no/such/picture.png"));

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "Tools.h"
 #include "engine/core/WallClock.h"
-#include "uiTools.h"
+#include "tools/Tools.h"
+#include "tools/uiTools.h"
 
 namespace {
 

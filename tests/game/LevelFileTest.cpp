@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 #include "support/SmallStack.h"
 #include "support/TempDir.h"
-#include "uiData.h"
-#include "uiLevelFile.h"
+#include "tools/uiData.h"
+#include "tools/uiLevelFile.h"
 
 namespace {
 
@@ -212,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "entry 1 (goal row), index 5: goal kind -2147483648 is no kind"},
         Rejection{"bad_goal_kind_minus3.json", "entry 1 (goal row), index 5: goal kind -3 is no kind"},
         Rejection{"bad_goal_kind_51.json", "entry 1 (goal row), index 5: goal kind 51 is no kind"}),
-    [](const ::testing::TestParamInfo<Rejection>& info) {
-        std::string name = info.param.fixture;
+    [](const ::testing::TestParamInfo<Rejection>& test) {
+        std::string name = test.param.fixture;
         name = name.substr(0, name.find('.'));
         for (char& ch : name) {
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "PlayerDataFixture.h"
-#include "uiLives.h"
+#include "tools/uiLives.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "RecordStore.h"
 #include "engine/core/Files.h"
 #include "engine/core/WallClock.h"
+#include "extension/io/RecordStore.h"
 #include "support/TempDir.h"
-#include "uiData.h"
-#include "uiRms.h"
-#include "uiTools.h"
+#include "tools/uiData.h"
+#include "tools/uiRms.h"
+#include "tools/uiTools.h"
 
 namespace test {
 

@@ -434,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      };
                                  },
                                  false}),
-    [](const ::testing::TestParamInfo<WriteFault>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WriteFault>& test) { return std::string(test.param.name); });
 
 TEST_F(PlayerDataFixture, WritesThatComeInPiecesStillGiveTheWholeFile) {
     RecordFileOps ops = RecordStore::systemFileOps();

@@ -300,9 +300,9 @@ TEST(MissingMethod, AMissingHostMethodIsLoggedAndTheCallSkipped) {
 
 /// The standard JNI name of a native method: "Java_", the class path with
 /// "_" as "_1" and "/" as "_", "_", the method name.
-std::string jniName(const std::string& classPath, const std::string& method) {
+std::string jniName(const std::string& hostClass, const std::string& method) {
     std::string name = "Java_";
-    for (char c : classPath) {
+    for (char c : hostClass) {
         if (c == '_') {
             name += "_1";
         } else if (c == '/') {

@@ -10,10 +10,11 @@
 #include <string>
 
 #include "BoardPicture.h"
+#include "ElementKind.h"
 #include "GenerateCommand.h"
 #include "LevelCheck.h"
 #include "engine/core/Files.h"
-#include "uiLevelFile.h"
+#include "tools/uiLevelFile.h"
 
 namespace {
 
@@ -89,16 +90,15 @@ int show(const char* path) {
     std::printf("goals:\n");
     for (size_t slot = 0; slot < level.tasks.size(); ++slot) {
         const TaskData& t = level.tasks[slot];
-        if (t.id == 0 && t.num == 0) {
+        if (t.id == GOAL_EMPTY && t.num == 0) {
             std::printf("  slot %zu: empty\n", slot);
         } else {
-            std::printf("  slot %zu: %d x kind %d (%s)\n", slot, t.num, t.id,
-                        LevelCheck::goalKindName(t.id).c_str());
+            std::printf("  slot %zu: %d x kind %d (%s)\n", slot, t.num, t.id, kind::goalName(t.id).c_str());
         }
     }
     const std::vector<int> colours = uiLevelFile::colorIDs(level.colorRow);
     std::string named;
-    for (int c : colours) named += (named.empty() ? "" : ", ") + LevelCheck::kindName(c);
+    for (int c : colours) named += (named.empty() ? "" : ", ") + kind::name(c);
     std::printf("colour list: %s%s\n", list(colours).c_str(),
                 named.empty() ? "" : (" (" + named + ")").c_str());
     std::printf("change list: %s\n", list(uiLevelFile::changeIDs(level.colorRow)).c_str());
@@ -109,9 +109,9 @@ int show(const char* path) {
     for (int r = 0; r < uiLevelFile::ROW_LENGTH; ++r) {
         std::printf("  %d: ", r);
         for (int code : level.cells[static_cast<size_t>(r)]) {
-            if (code == -1) {
+            if (code == uiLevelFile::NO_CELL) {
                 std::printf("%6s", "##");
-            } else if (code == 0) {
+            } else if (code == ELEMENT_BLANK) {
                 std::printf("%6s", ".");
             } else {
                 std::printf("%6d", code);
@@ -120,22 +120,28 @@ int show(const char* path) {
         std::printf("\n");
     }
     std::printf("kinds on the board:\n");
-    int counts[51] = {};
-    int overlays[3] = {};
+    int counts[ELEMENT_LAST + 1] = {};
+    int bubbles = 0, locks = 0, others = 0;
     for (const auto& row : level.cells) {
         for (int code : row) {
-            if (code < 0) continue;
+            if (code == uiLevelFile::NO_CELL) continue;
             ++counts[uiLevelFile::colorIdOf(code)];
             const int add = uiLevelFile::addIdOf(code);
-            if (add > 0) ++overlays[add < 3 ? add : 0];
+            if (add == ADD_BUBBLE) {
+                ++bubbles;
+            } else if (add == ADD_LOCK) {
+                ++locks;
+            } else if (add != ADD_NONE) {
+                ++others;
+            }
         }
     }
-    for (int k = 1; k <= 50; ++k) {
-        if (counts[k]) std::printf("  %2d %-26s x %d\n", k, LevelCheck::kindName(k).c_str(), counts[k]);
+    for (int k = ELEMENT_COLOR; k <= ELEMENT_LAST; ++k) {
+        if (counts[k]) std::printf("  %2d %-26s x %d\n", k, kind::name(k).c_str(), counts[k]);
     }
-    if (overlays[1]) std::printf("  bubbles x %d\n", overlays[1]);
-    if (overlays[2]) std::printf("  locks x %d\n", overlays[2]);
-    if (overlays[0]) std::printf("  other overlays x %d\n", overlays[0]);
+    if (bubbles) std::printf("  bubbles x %d\n", bubbles);
+    if (locks) std::printf("  locks x %d\n", locks);
+    if (others) std::printf("  other overlays x %d\n", others);
     return 0;
 }
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "IOHelper.h"
-#include "RecordStore.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "uiData.h"
-#include "uiRms.h"
+#include "extension/io/IOHelper.h"
+#include "extension/io/RecordStore.h"
+#include "tools/uiData.h"
+#include "tools/uiRms.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "IOHelper.h"
+#include "extension/io/IOHelper.h"
 
-#include "RecordStore.h"
+#include "extension/io/RecordStore.h"
 
 int32_t IOHelper::decodeInt(const uint8_t* bytes) {
     const uint32_t u = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |

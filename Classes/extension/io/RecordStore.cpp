@@ -1,4 +1,4 @@
-#include "RecordStore.h"
+#include "extension/io/RecordStore.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

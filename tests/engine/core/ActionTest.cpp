@@ -123,7 +123,7 @@ TEST_F(ActionTest, EveryActionEndsExactlyOnItsTargetWhateverTheFrameLength) {
             n->setRotation(45);
             Action* action = c.make();
             n->runAction(action);
-            runOdd(action->duration() / 1e9, frame);
+            runOdd(static_cast<double>(action->duration()) / 1e9, frame);
             EXPECT_EQ(n->runningActionCount(), 0u);
             c.check(n);
             n->removeFromParent();

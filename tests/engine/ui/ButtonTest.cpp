@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "engine/core/Events.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
-#include "tests/engine/ui/UiTestSupport.h"
 
 using namespace engine;
 

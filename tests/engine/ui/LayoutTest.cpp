@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/Timeline.h"
 #include "support/SmallStack.h"
 #include "support/TempDir.h"
-#include "tests/engine/ui/UiTestSupport.h"
 
 using namespace engine;
 

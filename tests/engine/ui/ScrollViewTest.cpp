@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
-#include "tests/engine/ui/UiTestSupport.h"
 
 using namespace engine;
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Timeline.h"
 #include "support/TempDir.h"
-#include "tests/engine/ui/UiTestSupport.h"
 
 using namespace engine;
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Panel.h"
-#include "tests/engine/ui/UiTestSupport.h"
 
 using namespace engine;
 

@@ -32,7 +32,8 @@ TEST_F(BoardGridTest, EvenBoardShapesMoveHalfACellUpAndLeft) {
         EXPECT_EQ(layer->mapTop, c.top);
         for (int r = 0; r < 9; ++r) {
             for (int col = 0; col < 9; ++col) {
-                EXPECT_EQ(at(r, col)->position(), engine::Vec2(c.left + 76.0f * col, c.top - 76.0f * r));
+                EXPECT_EQ(at(r, col)->position(), engine::Vec2(static_cast<float>(c.left + 76 * col),
+                                                               static_cast<float>(c.top - 76 * r)));
             }
         }
         engine::Director::instance().reset();

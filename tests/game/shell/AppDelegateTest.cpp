@@ -12,7 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Files.h"
 #include "support/TempDir.h"
-#include "uiData.h"
+#include "tools/uiData.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 
 #include "LayerLoading.h"
 #include "LayerMapScrollView.h"
-#include "LayerZoppel.h"
+#include "LayerZoppel/LayerZoppel.h"
 #include "engine/core/Director.h"
 #include "engine/core/Files.h"
 #include "support/EngineFixture.h"

@@ -210,6 +210,12 @@ private:
                     std::function<void(const engine::TimelineEvent&)> onEvent);
     /// Removes the child of this layer that holds `node` (a beam, an alarm).
     void removeLayerChildOf(engine::Node* node);
+    /// Takes the search marks off the members a flood fill found.
+    static void clearSearchMarks(const std::vector<ObjElement*>& found);
+
+    // A flood fill marks each member it found by adding this to its colour id,
+    // so that it cannot match again.
+    static constexpr int SEARCH_MARK = 100;
 
     // Tools whose own area is being run: a tool is not fired again from inside its own area.
     std::vector<ObjElement*> firingTools_;

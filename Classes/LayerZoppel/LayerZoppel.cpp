@@ -1,24 +1,26 @@
-#include "LayerZoppel.h"
+#include "LayerZoppel/LayerZoppel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 
-#include "MusicHelper.h"
+#include "ElementKind.h"
 #include "ObjCollect.h"
 #include "ObjCollectTask.h"
 #include "ObjElement.h"
 #include "ObjToolsEffectExp.h"
-#include "Tools.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Events.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Timeline.h"
-#include "uiData.h"
-#include "uiTools.h"
+#include "tools/MusicHelper.h"
+#include "tools/Tools.h"
+#include "tools/uiData.h"
+#include "tools/uiLevelFile.h"
+#include "tools/uiTools.h"
 
 using namespace engine;
 
@@ -62,8 +64,8 @@ bool LayerZoppel::init() {
 // ---------------------------------------------------------------- board setup
 
 int LayerZoppel::elementZOrder(int colourId, int row) {
-    if (colourId >= 7 && colourId <= 15) return 27 - row;
-    if (colourId >= 30 && colourId <= 34) return 18 - row;
+    if (kind::isTool(colourId)) return 27 - row;
+    if (kind::isGoodsBand(colourId)) return 18 - row;
     return 9 - row;
 }
 
@@ -108,8 +110,8 @@ void LayerZoppel::loadMap(int /*levelIndex*/) {
     for (int row = 0; row < ROWS; ++row) {
         for (int col = 0; col < COLS; ++col) {
             const int code = data->mapData[static_cast<size_t>(row)][static_cast<size_t>(col)];
-            const int addId = code / 1000;
-            const int colourId = code % 1000;
+            const int addId = uiLevelFile::addIdOf(code);
+            const int colourId = uiLevelFile::colorIdOf(code);
             data->addJewelUnit(colourId);
             ObjElement* element = ObjElement::create(colourId, addId);
             const Vec2 centre = cellCentre(row, col);
@@ -117,14 +119,14 @@ void LayerZoppel::loadMap(int /*levelIndex*/) {
             element->setRowColInMap(row, col);
             addChild(element, elementZOrder(colourId, row));
             elementMap[static_cast<size_t>(row)][static_cast<size_t>(col)] = element;
-            if (addId == 1) loadAddIDAni(1, Z_BUBBLE - row, row, col);
+            if (addId == ADD_BUBBLE) loadAddIDAni(ADD_BUBBLE, Z_BUBBLE - row, row, col);
         }
     }
     setShowHint();
 }
 
 void LayerZoppel::loadAddIDAni(int addId, int zOrder, int row, int col) {
-    if (addId < 1 || !onBoard(row, col) || addIDAniMap.size() != ROWS) return;
+    if (addId <= ADD_NONE || !onBoard(row, col) || addIDAniMap.size() != ROWS) return;
     Node* node = Layout::load("elements2/Node_Element_ADD_ID_" + std::to_string(addId) + ".csb");
     if (!node) return;
     auto& slot = addIDAniMap[static_cast<size_t>(row)][static_cast<size_t>(col)];
@@ -189,10 +191,9 @@ bool LayerZoppel::checkDis(int row, int col) {
     }
     std::vector<ObjElement*> group;
     searchSameColor(row, col, id, group);
-    for (ObjElement* e : group) {
-        if (e->colorID > 100) e->colorID -= 100;
-    }
-    const int colour = id > 44 ? id - 44 : id;
+    clearSearchMarks(group);
+    // A jewel counts as its colour.
+    const int colour = kind::isJewel(id) ? kind::colourOf(id) : id;
     if (group.size() < 2) return false;
     uiData::curScore += 50 * static_cast<int>(group.size()) - 100;
     disSameLinks(group, colour, row, col);
@@ -212,10 +213,9 @@ void LayerZoppel::ShackErrorAction(int row, int col) {
 void LayerZoppel::searchSameColor(int row, int col, int colour, std::vector<ObjElement*>& group) {
     ObjElement* e = elementAt(row, col);
     if (!e) return;
-    // A jewel and the plain element of its colour are 44 apart.
-    if (e->colorID != colour && e->colorID - colour != 44 && colour - e->colorID != 44) return;
+    if (!kind::joinsGroup(e->colorID, colour)) return;
     group.push_back(e);
-    e->colorID += 100;
+    e->colorID += SEARCH_MARK;
     searchSameColor(row, col - 1, colour, group);
     searchSameColor(row - 1, col, colour, group);
     searchSameColor(row, col + 1, colour, group);
@@ -225,7 +225,10 @@ void LayerZoppel::searchSameColor(int row, int col, int colour, std::vector<ObjE
 void LayerZoppel::disSameLinks(std::vector<ObjElement*>& group, int colour, int row, int col) {
     const size_t size = group.size();
     if (size >= 5) {
-        const int toolId = size >= 10 ? colour + 9 : size >= 7 ? 9 : size == 6 ? 8 : 7;
+        const int toolId = size >= 10  ? kind::colourToolOf(colour)
+                           : size >= 7 ? ELEMENT_TOOL_EXP3
+                           : size == 6 ? ELEMENT_TOOL_COL
+                                       : ELEMENT_TOOL_ROW;
         collectSameToNewElement(group, toolId, row, col);
         DelayCheckDownLogic(0.25f);
         return;
@@ -277,6 +280,12 @@ void LayerZoppel::addNewToolPlist(ObjElement* tool) {
     tool->addChild(sparkle, 1100);
 }
 
+void LayerZoppel::clearSearchMarks(const std::vector<ObjElement*>& found) {
+    for (ObjElement* e : found) {
+        if (e->colorID > SEARCH_MARK) e->colorID -= SEARCH_MARK;
+    }
+}
+
 // ------------------------------------------------------------- neighbour hits
 
 void LayerZoppel::searchAround4DirToExp(int row, int col, int colour) {
@@ -292,25 +301,12 @@ void LayerZoppel::AroundElementToExp(int row, int col, int colour) {
 
 // ---------------------------------------------------- tools and combinations
 
-namespace {
-
-bool isTool(int id) {
-    return id >= 7 && id <= 15;
-}
-bool isColourTool(int id) {
-    return id >= 10 && id <= 15;
-}
-
-}  // namespace
-
 bool LayerZoppel::isElementToolDis(int id, int row, int col) {
     ObjElement* e = elementAt(row, col);
-    if (!e || e->isChanging || !isTool(id)) return false;
+    if (!e || e->isChanging || !kind::isTool(id)) return false;
     std::vector<ObjElement*> tools;
     searchDubbleElementToolsDis(row, col, tools);
-    for (ObjElement* t : tools) {
-        if (t->colorID > 100) t->colorID -= 100;
-    }
+    clearSearchMarks(tools);
     if (tools.size() < 2) {
         fireSingleTool(id, row, col);
     } else {
@@ -321,7 +317,7 @@ bool LayerZoppel::isElementToolDis(int id, int row, int col) {
 
 bool LayerZoppel::isElementToolDisByTools(int id, int row, int col) {
     ObjElement* e = elementAt(row, col);
-    if (!e || e->isChanging || !isTool(id)) return false;
+    if (!e || e->isChanging || !kind::isTool(id)) return false;
     fireSingleTool(id, row, col);
     return true;
 }
@@ -329,15 +325,15 @@ bool LayerZoppel::isElementToolDisByTools(int id, int row, int col) {
 void LayerZoppel::fireSingleTool(int id, int row, int col) {
     ObjElement* self = elementAt(row, col);
     firingTools_.push_back(self);
-    if (id == 7 || id == 8) {
+    if (id == ELEMENT_TOOL_ROW || id == ELEMENT_TOOL_COL) {
         playSound("soundpop/swap.lineline.mp3");
-        if (id == 7) {
+        if (id == ELEMENT_TOOL_ROW) {
             ElementDisRow(row, col);
         } else {
             ElementDisCol(row, col);
         }
         DelayCheckDownLogic(0.4f);
-    } else if (id == 9) {
+    } else if (id == ELEMENT_TOOL_EXP3) {
         playSound("soundpop/tool_exp3.ogg");
         ElementDisExp3(row, col);
         DelayCheckDownLogic(0.4f);
@@ -363,9 +359,9 @@ void LayerZoppel::toolHitCell(int row, int col, bool own) {
 
 void LayerZoppel::searchDubbleElementToolsDis(int row, int col, std::vector<ObjElement*>& tools) {
     ObjElement* e = elementAt(row, col);
-    if (!e || !isTool(e->colorID) || e->addID == 2) return;
+    if (!e || !kind::isTool(e->colorID) || e->addID == ADD_LOCK) return;
     tools.push_back(e);
-    e->colorID += 100;
+    e->colorID += SEARCH_MARK;
     searchDubbleElementToolsDis(row, col - 1, tools);
     searchDubbleElementToolsDis(row - 1, col, tools);
     searchDubbleElementToolsDis(row, col + 1, tools);
@@ -399,30 +395,30 @@ void LayerZoppel::collectDubbleToolsElement(std::vector<ObjElement*>& tools, int
 
 void LayerZoppel::disDubbleToolsLinks(std::vector<ObjElement*>& tools, int a, int b, int /*id*/, int row,
                                       int col) {
-    int kind = 0;
-    if (isColourTool(a) && isColourTool(b)) {
+    int effectKind = 0;
+    if (kind::isColourTool(a) && kind::isColourTool(b)) {
         playSound("soundpop/tool_exp3.ogg");
         ElementDoubleDisChangeClear(row, col);
-        kind = 4;
-    } else if (isColourTool(a)) {
+        effectKind = 4;
+    } else if (kind::isColourTool(a)) {
         playSound("soundpop/swap.colorcolor.cleanAll.mp3");
         const Vec2 source = tools.empty() ? cellCentre(row, col) : tools[0]->position();
         ElementDoubleDisChangeTo(source, a, b, row, col);
-        kind = 3;
-    } else if (a == 9 && b == 9) {
+        effectKind = 3;
+    } else if (a == ELEMENT_TOOL_EXP3 && b == ELEMENT_TOOL_EXP3) {
         playSound("soundpop/tool_exp3.ogg");
         ElementDubbleDisExp7(row, col);
-        kind = 1;
-    } else if (a == 9) {
+        effectKind = 1;
+    } else if (a == ELEMENT_TOOL_EXP3) {
         playSound("soundpop/tool_light.ogg");
         ElementDubbleDis3Row3Col(row, col);
-        kind = 2;
+        effectKind = 2;
     } else {
         playSound("soundpop/swap.lineline.mp3");
         ElementDubbleDisRowCol(row, col);
-        kind = 0;
+        effectKind = 0;
     }
-    if (auto* effect = ObjToolsEffectExp::create(kind)) {
+    if (auto* effect = ObjToolsEffectExp::create(effectKind)) {
         effect->setPosition(cellCentre(row, col));
         addChild(effect, Z_EFFECT);
     }
@@ -483,7 +479,7 @@ bool LayerZoppel::ElementDisChange(int toolId, int row, int col) {
     for (int r = 0; r < ROWS; ++r) {
         for (int c = 0; c < COLS; ++c) {
             ObjElement* e = elementAt(r, c);
-            if (e->colorID != toolId - 9 && e->colorID != toolId + 35) continue;
+            if (!kind::isColourOrJewelOf(e->colorID, kind::colourOf(toolId))) continue;
             e->isChangeTarget = true;
             AddElementDisChangeEffect(tool, e, toolId);
             any = true;
@@ -546,10 +542,12 @@ void LayerZoppel::ElementDoubleDisChangeTo(Vec2 source, int colourToolId, int ot
     for (int r = 0; r < ROWS; ++r) {
         for (int c = 0; c < COLS; ++c) {
             ObjElement* e = elementAt(r, c);
-            if (e->colorID != colourToolId - 9 && e->colorID != colourToolId + 35) continue;
+            if (!kind::isColourOrJewelOf(e->colorID, kind::colourOf(colourToolId))) continue;
             changeToElements.emplace_back(e);
             e->isChangeTarget = true;
-            const int newId = otherToolId == 9 ? 9 : (Tools::isHappened(50) ? 7 : 8);
+            const int newId = otherToolId == ELEMENT_TOOL_EXP3
+                                  ? ELEMENT_TOOL_EXP3
+                                  : (Tools::isHappened(50) ? ELEMENT_TOOL_ROW : ELEMENT_TOOL_COL);
             AddElementDubbleDisChangeEffect(source, e, colourToolId, newId);
         }
     }
@@ -579,7 +577,7 @@ void LayerZoppel::EndFrameRemoveSelfChangeTo(const TimelineEvent& frame, ObjElem
 void LayerZoppel::updateChangeAniAction(float /*dt*/) {
     for (size_t i = changeToElements.size(); i-- > 0;) {
         const int id = changeToElements[i]->colorID;
-        if (id < 7 || id > 9)
+        if (!kind::isAreaTool(id))
             changeToElements.erase(changeToElements.begin() + static_cast<std::ptrdiff_t>(i));
     }
     if (changeToElements.empty()) {
@@ -598,9 +596,9 @@ void LayerZoppel::updateChangeAniAction(float /*dt*/) {
     const int row = next->mapRow, col = next->mapCol;
     if (elementAt(row, col) != next.get()) return;
     firingTools_.push_back(next.get());
-    if (next->colorID == 7) {
+    if (next->colorID == ELEMENT_TOOL_ROW) {
         ElementDisRow(row, col);
-    } else if (next->colorID == 8) {
+    } else if (next->colorID == ELEMENT_TOOL_COL) {
         ElementDisCol(row, col);
     } else {
         ElementDisExp3(row, col);
@@ -641,7 +639,8 @@ void LayerZoppel::checkDownAndCreateNewElements() {
             if (!blank->checkBlankAndUnlock()) continue;
             int up = r - 1;
             // Holes and blank cells are passed; the first other cell decides.
-            while (up >= 0 && (elementAt(up, c)->colorID == -1 || elementAt(up, c)->checkBlankAndUnlock()))
+            while (up >= 0 &&
+                   (elementAt(up, c)->colorID == ELEMENT_NONE || elementAt(up, c)->checkBlankAndUnlock()))
                 --up;
             if (up >= 0) {
                 ObjElement* e = elementAt(up, c);
@@ -710,7 +709,7 @@ void LayerZoppel::checkDownDropGoods() {
     for (int c = 0; c < COLS; ++c) {
         for (int r = ROWS - 1; r >= 0; --r) {
             ObjElement* e = elementAt(r, c);
-            if (e->colorID == -1) continue;
+            if (e->colorID == ELEMENT_NONE) continue;
             // The lowest real cell of the column: goods there leave the board.
             if (e->checkCanDropGoods()) {
                 e->setDisExp(false);
@@ -742,7 +741,7 @@ void LayerZoppel::checkDownDropGoods() {
 
 bool LayerZoppel::SearchExtendIceElement(int row, int col) {
     ObjElement* e = elementAt(row, col);
-    if (!e || e->colorID != 17) return false;
+    if (!e || e->colorID != ELEMENT_ICE) return false;
     return changeColorToIce(row, col - 1) || changeColorToIce(row, col + 1) ||
            changeColorToIce(row - 1, col) || changeColorToIce(row + 1, col);
 }
@@ -751,7 +750,7 @@ bool LayerZoppel::changeColorToIce(int row, int col) {
     ObjElement* e = elementAt(row, col);
     if (!e) return false;
     const int id = e->colorID;
-    if (!((id >= 1 && id <= 6) || (id >= 45 && id <= 50)) || e->addID == 2) return false;
+    if (!kind::isColourOrJewel(id) || e->addID == ADD_LOCK) return false;
     e->ChangeToIce();
     return true;
 }
@@ -763,11 +762,11 @@ void LayerZoppel::collectElementToTask(int goalKind, int addId, Vec2 position) {
     for (int i = 0; i < uiData::TASK_SLOTS && i < static_cast<int>(data->mapTaskData.size()); ++i) {
         if (uiData::curTaskNum[i] <= 0) continue;
         const int id = data->mapTaskData[static_cast<size_t>(i)].id;
-        const bool overlayGoal = id < 0 && -id == addId;
-        const bool elementGoal = id > 0 && id == goalKind;
+        const bool overlayGoal = kind::isOverlayGoal(id) && kind::overlayOfGoal(id) == addId;
+        const bool elementGoal = kind::isElementGoal(id) && id == goalKind;
         if (!overlayGoal && !elementGoal) continue;
-        ObjCollectTask* icon =
-            elementGoal ? ObjCollectTask::create(goalKind, 0) : ObjCollectTask::create(0, addId);
+        ObjCollectTask* icon = elementGoal ? ObjCollectTask::create(goalKind, ADD_NONE)
+                                           : ObjCollectTask::create(ELEMENT_BLANK, addId);
         if (!icon) continue;
         icon->setPosition(position);
         addChild(icon, 1100);
@@ -776,7 +775,7 @@ void LayerZoppel::collectElementToTask(int goalKind, int addId, Vec2 position) {
         const Vec2 target{static_cast<float>(TASK_POS[static_cast<size_t>(i)].first),
                           static_cast<float>(TASK_POS[static_cast<size_t>(i)].second)};
         Action* flight = nullptr;
-        if (elementGoal && goalKind == 34) {
+        if (elementGoal && goalKind == ELEMENT_HARD_BLOCK) {
             // The hard block circles twice before it flies.
             flight = Sequence::create(
                 {Repeat::create(
@@ -818,7 +817,8 @@ void LayerZoppel::BtToolBianSeTong(int /*row*/, int /*col*/) {
         for (int c = 0; c < COLS; ++c) {
             ObjElement* e = elementAt(r, c);
             // Elements showing a tool preview stay where they are.
-            if (e && e->checkIsCanDisByToolBianSe() && e->addID == 0 && e->shadowID == 0) list.push_back(e);
+            if (e && e->checkIsCanDisByToolBianSe() && e->addID == ADD_NONE && e->shadowID == 0)
+                list.push_back(e);
         }
     }
     const size_t n = list.size();
@@ -863,12 +863,10 @@ bool LayerZoppel::searchHint(int row, int col) {
     ObjElement* e = elementAt(row, col);
     if (!e || e->shadowID != 0) return false;
     const int id = e->colorID;
-    if (id >= 1 && id <= 6) {
+    if (kind::isColour(id)) {
         std::vector<ObjElement*> group;
         searchSameColor(row, col, id, group);
-        for (ObjElement* m : group) {
-            if (m->colorID > 100) m->colorID -= 100;
-        }
+        clearSearchMarks(group);
         const size_t size = group.size();
         bool move = false;
         if (size >= 5) {
@@ -883,12 +881,10 @@ bool LayerZoppel::searchHint(int row, int col) {
         }
         return move;
     }
-    if (id >= 7 && id <= 15) {
+    if (kind::isTool(id)) {
         std::vector<ObjElement*> tools;
         searchDubbleElementToolsDis(row, col, tools);
-        for (ObjElement* m : tools) {
-            if (m->colorID > 100) m->colorID -= 100;
-        }
+        clearSearchMarks(tools);
         if (tools.size() >= 2) {
             for (ObjElement* m : tools) m->setColorShadowID(1);
         }
