@@ -575,7 +575,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     fs::create_symlink("/dev/zero", path);
                                 },
                                 "not a regular file"}),
-    [](const ::testing::TestParamInfo<ReadFault>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReadFault>& test) { return std::string(test.param.name); });
 
 TEST_F(PlayerDataFixture, AHugeSaveFileIsReadOnlyUpToTheCap) {
     std::vector<uint8_t> image = setKnownMainValues();

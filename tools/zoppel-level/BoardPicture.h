@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "uiLevelFile.h"
+#include "tools/uiLevelFile.h"
 
 /// Draws a level's starting board as the game shows it: the cell tiles of the
 /// board tray, the game's own element layouts and the bubble overlay, drawn by

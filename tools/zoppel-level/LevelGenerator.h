@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "uiLevelFile.h"
+#include "tools/uiLevelFile.h"
 
 /// What `zoppel-level generate` makes: a level file from a seed and a few
 /// designer's parameters. The same parameters and seed give the same file.

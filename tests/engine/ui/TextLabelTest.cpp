@@ -7,7 +7,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TextLabel.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "UiTestSupport.h"
 
 using namespace engine;
 
