@@ -7,14 +7,14 @@
 #include <filesystem>
 
 #include "HostBridge.h"
-#include "LayerZoppel.h"
-#include "Tools.h"
+#include "LayerZoppel/LayerZoppel.h"
+#include "tools/Tools.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Events.h"
 #include "engine/core/Files.h"
 #include "engine/core/Scene.h"
-#include "uiData.h"
+#include "tools/uiData.h"
 
 using namespace engine;
 

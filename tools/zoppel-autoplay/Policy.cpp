@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "LayerZoppel.h"
+#include "LayerZoppel/LayerZoppel.h"
 #include "ObjElement.h"
 
 namespace autoplay {
