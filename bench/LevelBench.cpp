@@ -30,15 +30,15 @@
 #include <string>
 #include <vector>
 
-#include "LayerZoppel.h"
+#include "LayerZoppel/LayerZoppel.h"
 #include "LevelDump.h"
 #include "ObjElement.h"
 #include "Runner.h"
-#include "Tools.h"
+#include "tools/Tools.h"
 #include "engine/core/Director.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "uiData.h"
+#include "tools/uiData.h"
 
 using namespace engine;
 
