@@ -42,12 +42,12 @@ void DesktopStandIn::showFullAd(const std::string& tag) {
 }
 
 void DesktopStandIn::showBanner(int position) {
-    engine::log("host: showBanner %d", position);
+    engine::logVerbose("host: showBanner %d", position);
 }
 
 void DesktopStandIn::onQuit() {
     if (quitHook_) {
-        engine::log("host: onQuit");
+        engine::logVerbose("host: onQuit");
         quitHook_();
     } else {
         engine::log("host: onQuit (no quit hook set, the program goes on)");

@@ -140,12 +140,13 @@ bool uiRms::readFile(const char* name, const std::vector<Value>& layout) {
         return false;
     }
     if (!file) {
+        // A fresh player has no save files yet: nothing is wrong.
         stateOf(name) = FileState::Missing;
-        engine::log("file isNULL");
+        engine::logVerbose("file isNULL");
         return false;
     }
     stateOf(name) = FileState::Read;
-    engine::log("file isOK");
+    engine::logVerbose("file isOK");
     for (const Value& v : layout) {
         switch (v.type) {
             case Value::INT:
@@ -173,7 +174,7 @@ bool uiRms::writeFile(const char* name, const std::vector<Value>& layout) {
         engine::log("file isNULL");
         return false;
     }
-    engine::log("file isOK");
+    engine::logVerbose("file isOK");
     for (const Value& v : layout) {
         switch (v.type) {
             case Value::INT:

@@ -119,23 +119,6 @@ void writeLevel(JsonWriter& out) {
     out.EndObject();
 }
 
-Scene* openLevel(int levelIndex, std::string& error) {
-    if (levelIndex < 0) {
-        error = "a level index is 0 or more";
-        return nullptr;
-    }
-    for (int& count : uiData::curBtToolNum) count = -1;
-    if (!uiData::getInstance()->loadZoppelMapData(levelIndex)) {
-        error = "the level file of level index " + std::to_string(levelIndex) + " could not be loaded";
-        return nullptr;
-    }
-    uiData::setCurMapID(levelIndex);
-    uiData::setCurDifficut(0);
-    Scene* scene = LayerZoppel::createScene();
-    Director::instance().replaceScene(scene);
-    return scene;
-}
-
 bool cellCentre(int row, int col, Vec2& at, std::string& error) {
     LayerZoppel* level = runningLevel();
     if (!boardBuilt(level)) {

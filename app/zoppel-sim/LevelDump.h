@@ -31,14 +31,6 @@ LayerZoppel* runningLevel();
 /// no level scene runs.
 void writeLevel(JsonWriter& out);
 
-/// Opens level index `levelIndex` as the level entry screen and the loading
-/// screen do: the booster slots are emptied, the level file is loaded into the
-/// level tables, `uiData::curMapID` is set and the running scene is replaced
-/// by a new level scene (at the end of the next frame's update). Answers that
-/// scene, or null with `error` saying why when the index is negative or the
-/// file cannot be loaded.
-engine::Scene* openLevel(int levelIndex, std::string& error);
-
 /// True when a level scene runs and its board is idle: no clear being resolved,
 /// no element falling, no colour-tool sequence or beam on its way, and no
 /// element changing kind (layer peeling, box turning, ice forming).

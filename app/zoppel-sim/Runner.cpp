@@ -13,6 +13,7 @@
 #include "HostBridge.h"
 #include "LayerBase.h"
 #include "LevelDump.h"
+#include "OpenLevel.h"
 #include "OverlayDump.h"
 #include "PlayerDump.h"
 #include "engine/audio/AudioEngine.h"

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -17,16 +18,16 @@ LogSink& currentSink() {
     return sink;
 }
 
-}  // namespace
+std::atomic<bool>& verboseSwitch() {
+    static std::atomic<bool> on{false};
+    return on;
+}
 
-void log(const char* format, ...) {
+std::string formatLine(const char* format, va_list args) {
     char stackBuffer[512];
-    va_list args;
-    va_start(args, format);
     va_list copy;
     va_copy(copy, args);
     const int needed = std::vsnprintf(stackBuffer, sizeof stackBuffer, format, args);
-    va_end(args);
     std::string line;
     if (needed < 0) {
         line = format;
@@ -39,7 +40,10 @@ void log(const char* format, ...) {
     }
     va_end(copy);
     while (!line.empty() && line.back() == '\n') line.pop_back();
+    return line;
+}
 
+void deliver(const std::string& line, bool verbose) {
     LogSink sink;
     {
         std::lock_guard<std::mutex> lock(sinkMutex());
@@ -47,9 +51,35 @@ void log(const char* format, ...) {
     }
     if (sink) {
         sink(line);
-    } else {
+    } else if (!verbose || verboseSwitch().load()) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string line = formatLine(format, args);
+    va_end(args);
+    deliver(line, false);
+}
+
+void logVerbose(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string line = formatLine(format, args);
+    va_end(args);
+    deliver(line, true);
+}
+
+void setVerboseLogging(bool on) {
+    verboseSwitch().store(on);
+}
+
+bool verboseLogging() {
+    return verboseSwitch().load();
 }
 
 LogSink setLogSink(LogSink sink) {

@@ -13,6 +13,16 @@ using LogSink = std::function<void(const std::string& line)>;
 /// (standard error unless a sink is installed).
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+/// Formats a line that only says all is well (a path chosen, a file found,
+/// a device opened). An installed sink receives it like any other line; the
+/// standard-error sink prints it only while verbose logging is on.
+void logVerbose(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+/// Turns the printing of verbose lines on standard error on or off (off at start).
+void setVerboseLogging(bool on);
+/// True while verbose lines are printed on standard error.
+bool verboseLogging();
+
 /// Replaces the sink; an empty function restores the standard-error sink.
 /// Returns the previous sink so callers can restore it.
 LogSink setLogSink(LogSink sink);

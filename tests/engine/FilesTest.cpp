@@ -85,3 +85,19 @@ TEST(Log, CaptureAndLongLines) {
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_EQ(capture.lines()[0], "value 42 " + longText);
 }
+
+TEST(Log, VerboseLinesReachEverySinkButStandardErrorOnlyWhenAsked) {
+    {
+        engine::LogCapture capture;
+        engine::logVerbose("path %s", "/tmp/a");
+        EXPECT_EQ(capture.lines(), std::vector<std::string>{"path /tmp/a"});
+    }
+    ASSERT_FALSE(engine::verboseLogging());
+    testing::internal::CaptureStderr();
+    engine::logVerbose("quiet %d", 1);
+    engine::log("fault %d", 2);
+    engine::setVerboseLogging(true);
+    engine::logVerbose("told %d", 3);
+    engine::setVerboseLogging(false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "fault 2\ntold 3\n");
+}

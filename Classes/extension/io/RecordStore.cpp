@@ -108,7 +108,7 @@ std::unique_ptr<RecordStore> RecordStore::openRecordStore(const std::string& nam
         return openForReading(name, result, why);
     }
     std::unique_ptr<RecordStore> store(new RecordStore(mode, recordPath(name)));
-    engine::log("record store path: %s", store->path_.c_str());
+    engine::logVerbose("record store path: %s", store->path_.c_str());
     const RecordFileOps& ops = currentOps();
     store->fd_ = ops.open(store->tempPath_, true);
     if (store->fd_ >= 0 && !ops.isRegular(store->fd_)) {
@@ -126,7 +126,7 @@ std::unique_ptr<RecordStore> RecordStore::openForReading(const std::string& name
                                                          std::string& why) {
     std::unique_ptr<RecordStore> store(new RecordStore(RMS_READ, recordPath(name)));
     store->closed_ = true;
-    engine::log("record store path: %s", store->path_.c_str());
+    engine::logVerbose("record store path: %s", store->path_.c_str());
     const RecordFileOps& ops = currentOps();
     why.clear();
 

@@ -4,9 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/backend/sdl/MixerAudio.h"
@@ -53,7 +58,70 @@ int64_t framesIn(double seconds) {
     return static_cast<int64_t>(std::llround(seconds / Director::instance().animationInterval()));
 }
 
+/// The display the environment names, for messages: "DISPLAY=:0", ...
+std::string displayNamed() {
+    std::string named;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        if (!named.empty()) named += ", ";
+        named += std::string(variable) + "=" + value;
+    }
+    return named.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : named;
+}
+
+/// True for SDL's video drivers that show nothing on any screen.
+bool showsNothing(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+/// Gives up on a display that does not answer. A display server that takes
+/// the connection but never replies holds SDL_Init for good, and meanwhile
+/// SDL turns the signals that would end the program into quit events that no
+/// one reads: after `seconds` the process ends with one line.
+class DisplayWatchdog {
+public:
+    explicit DisplayWatchdog(double seconds) : thread_([this, seconds] { watch(seconds); }) {}
+    ~DisplayWatchdog() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            answered_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    DisplayWatchdog(const DisplayWatchdog&) = delete;
+    DisplayWatchdog& operator=(const DisplayWatchdog&) = delete;
+
+private:
+    void watch(double seconds) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (wake_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return answered_; }))
+            return;
+        log("desktop: the display does not answer (%s; no reply in %g s): no window", displayNamed().c_str(),
+            seconds);
+        std::fflush(nullptr);
+        // The main thread is stuck inside the video driver: nothing else can end the run.
+        std::_Exit(DesktopHost::kNoDisplay);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool answered_ = false;
+    std::thread thread_;  // last: it starts once the members above exist
+};
+
 }  // namespace
+
+const char* desktopOptionsHelp() {
+    return "  --window WxH           window size in pixels (default 450x800)\n"
+           "  --screenshot FILE.png  no window: draw offscreen at 720 x 1280, write FILE.png, exit\n"
+           "  --window-shot FILE.png open the window, read it back into FILE.png, exit\n"
+           "  --after SECONDS        with either shot: the time played before it (default 0)\n"
+           "  --software             draw the window with the software renderer\n"
+           "  --silent               no sound\n"
+           "  --verbose              also the log lines that say all is well\n";
+}
 
 bool parseDesktopOptions(int argc, const char* const* argv, DesktopOptions& options,
                          std::vector<std::string>* rest) {
@@ -92,6 +160,8 @@ bool parseDesktopOptions(int argc, const char* const* argv, DesktopOptions& opti
             options.software = true;
         } else if (arg == "--silent") {
             options.silent = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (rest) {
             rest->push_back(arg);
         } else {
@@ -176,6 +246,7 @@ int DesktopHost::run() {
     }
     running = this;
     quit_ = false;
+    if (options_.verbose) setVerboseLogging(true);
     const int code = options_.screenshot.empty() ? runWindow() : runScreenshot();
     running = nullptr;
     return code;
@@ -338,9 +409,25 @@ int DesktopHost::runWindow() {
     // Drawn in software, the window's pixels go to the display as they are,
     // not through a graphics-card texture.
     if (options_.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("desktop: no display (%s)", SDL_GetError());
-        return 1;
+    int initialised = 0;
+    {
+        DisplayWatchdog watchdog(kDisplayAnswerSeconds);
+        initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (initialised != 0) {
+        log("desktop: no display (%s; %s): no window", displayNamed().c_str(), SDL_GetError());
+        return kNoDisplay;
+    }
+    // Without a display SDL falls back to a driver that draws for no one; the
+    // game would run unseen until killed. Only SDL_VIDEODRIVER may ask for it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (showsNothing(driver) && !(asked && *asked)) {
+        log("desktop: no display to open a window on (%s): no window; --screenshot FILE.png draws "
+            "without one",
+            displayNamed().c_str());
+        SDL_Quit();
+        return kNoDisplay;
     }
     const SurfaceAttributes surface = app_->surfaceAttributes();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, surface.red);
@@ -372,14 +459,14 @@ int DesktopHost::runWindow() {
     if (renderer) {
         SDL_RendererInfo info;
         SDL_GetRendererInfo(renderer, &info);
-        log("desktop: window %d x %d, renderer %s%s", int(options_.windowSize.width),
-            int(options_.windowSize.height), info.name,
-            (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "");
+        logVerbose("desktop: window %d x %d, renderer %s%s", int(options_.windowSize.width),
+                   int(options_.windowSize.height), info.name,
+                   (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "");
         output = std::make_unique<RendererOutput>(renderer);
     } else {
         if (!options_.software) log("desktop: no accelerated renderer (%s)", SDL_GetError());
-        log("desktop: window %d x %d, drawn in software", int(options_.windowSize.width),
-            int(options_.windowSize.height));
+        logVerbose("desktop: window %d x %d, drawn in software", int(options_.windowSize.width),
+                   int(options_.windowSize.height));
         output = std::make_unique<SurfaceOutput>(window);
     }
 
@@ -392,8 +479,9 @@ int DesktopHost::runWindow() {
         AudioEngine::setCurrent(quiet ? static_cast<AudioEngine*>(&silence) : &mixer);
 
         Director& director = Director::instance();
+        // The window keeps the program's title: the view's name is the game's
+        // own word for its surface, not a title.
         director.setViewFactory([window](const std::string& name) {
-            SDL_SetWindowTitle(window, name.c_str());
             int w = 0, h = 0;
             SDL_GetWindowSize(window, &w, &h);
             return new View(name, Size(float(w), float(h)));
@@ -524,10 +612,16 @@ int runDesktop(int argc, const char* const* argv,
                const std::function<std::unique_ptr<Application>()>& makeApp, const std::string& title) {
     DesktopOptions options;
     options.title = title;
-    if (!parseDesktopOptions(argc, argv, options)) {
-        log("usage: %s [--window WxH] [--screenshot FILE.png | --window-shot FILE.png] [--after SECONDS] "
-            "[--software] [--silent]",
-            argc > 0 ? argv[0] : "program");
+    const char* program = argc > 0 ? argv[0] : "program";
+    std::vector<std::string> rest;
+    const bool parsed = parseDesktopOptions(argc, argv, options, &rest);
+    if (parsed && !rest.empty() && rest.front() == "--help") {
+        std::printf("usage: %s [OPTIONS]\n%s", program, desktopOptionsHelp());
+        return 0;
+    }
+    if (parsed && !rest.empty()) log("unknown option \"%s\"", rest.front().c_str());
+    if (!parsed || !rest.empty()) {
+        log("%s --help lists the options", program);
         return 2;
     }
     DesktopHost host(makeApp(), options);

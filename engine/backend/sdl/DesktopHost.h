@@ -21,6 +21,7 @@ namespace engine {
 ///                            (frames of the animation interval; default 0)
 ///     --software             draw the window with the software renderer
 ///     --silent               no audio device
+///     --verbose              also the log lines that say all is well
 struct DesktopOptions {
     std::string title = "Zoppel";
     Size windowSize{450, 800};
@@ -29,7 +30,11 @@ struct DesktopOptions {
     double after = 0;
     bool software = false;
     bool silent = false;
+    bool verbose = false;
 };
+
+/// The host's options as lines of a program's --help text.
+const char* desktopOptionsHelp();
 
 /// Takes the host's options out of the command line. Arguments it does not know
 /// are left in `rest` (when given) for the program. False with a log line when
@@ -78,6 +83,11 @@ private:
 /// With a screenshot option it renders on the virtual clock instead and exits.
 class DesktopHost {
 public:
+    /// The exit code of a run that found no display to open its window on.
+    static constexpr int kNoDisplay = 3;
+    /// How long the display may take to answer before the run gives up.
+    static constexpr double kDisplayAnswerSeconds = 2;
+
     explicit DesktopHost(std::unique_ptr<Application> app, DesktopOptions options = {});
     /// Destroys the application object (if still there) and resets the director.
     ~DesktopHost();
@@ -85,7 +95,9 @@ public:
     DesktopHost& operator=(const DesktopHost&) = delete;
 
     /// Runs until the window closes, the app asks to quit, or the shot is
-    /// written; answers the process exit code (0 on success).
+    /// written; answers the process exit code (0 on success, kNoDisplay when
+    /// there is no display that answers: a window on SDL's offscreen or dummy
+    /// driver would be seen by no one, unless SDL_VIDEODRIVER asks for it).
     int run();
     /// Ends the run after the current frame (e.g. the game asks to close the app).
     void requestQuit() { quit_ = true; }
@@ -105,8 +117,9 @@ private:
     bool quit_ = false;
 };
 
-/// The whole desktop `main`: parses the options, makes the application and runs
-/// it in a DesktopHost; answers the exit code (2 for bad options).
+/// The whole desktop `main`: parses the options (--help prints them and
+/// answers 0), makes the application and runs it in a DesktopHost; answers the
+/// exit code (2 for bad options).
 int runDesktop(int argc, const char* const* argv,
                const std::function<std::unique_ptr<Application>()>& makeApp,
                const std::string& title = "Zoppel");

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +21,19 @@ constexpr int kChannels = 32;
 int mixerVolume(float volume) {
     if (!(volume > 0.0f)) return 0;
     return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
+}
+
+/// ALSA prints every step of a failed search for a sound card on standard
+/// error; on a machine without one that is a page of noise before the one line
+/// that matters ("no audio device"). Its lines go to the verbose log instead.
+void alsaLine(const char* file, int line, const char* function, int error, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    logVerbose("ALSA lib %s:%d:(%s) %s%s%s", file, line, function, text, error ? ": " : "",
+               error ? snd_strerror(error) : "");
 }
 
 }  // namespace
@@ -75,15 +91,17 @@ bool MixerAudio::open() {
     State& s = *state_;
     if (s.open) return true;
     if (s.failed) return false;
+    // SDL loads the same libasound, so the handler holds for its device search.
+    snd_lib_error_set_handler(alsaLine);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("audio: no audio device (%s); the game runs without sound", SDL_GetError());
+        log("audio: no audio device, playing silent (%s)", SDL_GetError());
         s.failed = true;
         return false;
     }
     const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
     const int decoders = Mix_Init(wanted);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("audio: no audio device (%s); the game runs without sound", Mix_GetError());
+        log("audio: no audio device, playing silent (%s)", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         s.failed = true;

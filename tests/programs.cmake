@@ -1,0 +1,17 @@
+# Command-line tests of the programs (tests/programs/cli.py): each answers
+# --help with its usage and exit code 0, and names an unknown option with exit
+# code 2; the desktop game without a display that answers ends at once with
+# exit code 3 instead of running unseen.
+find_package(Python3 COMPONENTS Interpreter)
+set(_cli ${CMAKE_CURRENT_LIST_DIR}/programs/cli.py)
+foreach(program zoppel zoppel-sim zoppel-demo)
+  if(TARGET ${program})
+    add_test(NAME programs.${program}_help COMMAND ${Python3_EXECUTABLE} ${_cli} help $<TARGET_FILE:${program}>)
+    add_test(NAME programs.${program}_unknown_option
+             COMMAND ${Python3_EXECUTABLE} ${_cli} unknown $<TARGET_FILE:${program}>)
+  endif()
+endforeach()
+if(TARGET zoppel)
+  add_test(NAME programs.zoppel_unreachable_display COMMAND ${Python3_EXECUTABLE} ${_cli} no_display $<TARGET_FILE:zoppel>)
+  add_test(NAME programs.zoppel_silent_display COMMAND ${Python3_EXECUTABLE} ${_cli} silent_display $<TARGET_FILE:zoppel>)
+endif()
