@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ElementKind.h"
 #include "LayerTeach.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/AtlasLabel.h"
@@ -74,15 +75,17 @@ void LayerLevelTask::setUpGoals(Node* goals) {
             label->setPosition(label->position() + shift);
             label->setText(std::to_string(slot.num));
         }
-        if (slot.id == 0) {
+        if (slot.id == GOAL_EMPTY) {
             if (icon) icon->setVisible(false);
             if (label) label->setVisible(false);
             continue;
         }
         auto* sprite = dynamic_cast<Sprite*>(icon);
         if (!sprite) continue;
-        sprite->setPicture(slot.id > 0 ? "elements2/element_ID_" + std::to_string(slot.id) + ".png"
-                                       : "elements2/element_Add_ID_" + std::to_string(-slot.id) + ".png");
+        sprite->setPicture(kind::isElementGoal(slot.id)
+                               ? "elements2/element_ID_" + std::to_string(slot.id) + ".png"
+                               : "elements2/element_Add_ID_" + std::to_string(kind::overlayOfGoal(slot.id)) +
+                                     ".png");
     }
 }
 

@@ -96,6 +96,11 @@ public:
     bool isElementToolDisByTools(int id, int row, int col);
     /// Flood fill of the unlocked tools connected to (row, col), marked with +100.
     void searchDubbleElementToolsDis(int row, int col, std::vector<ObjElement*>& tools);
+    /// Takes the search marks off the members a flood fill found.
+    static void clearSearchMarks(const std::vector<ObjElement*>& found);
+    /// A flood fill marks each member it found by adding this to its colour
+    /// id, so that it cannot match again.
+    static constexpr int SEARCH_MARK = 100;
     /// Consumes a set of touching tools; the two largest ids decide the effect.
     void collectDubbleToolsElement(std::vector<ObjElement*>& tools, int id, int row, int col);
     /// The combination of tools `a` >= `b`, centred on (row, col), 0.2 s after the tap.
@@ -210,12 +215,6 @@ private:
                     std::function<void(const engine::TimelineEvent&)> onEvent);
     /// Removes the child of this layer that holds `node` (a beam, an alarm).
     void removeLayerChildOf(engine::Node* node);
-    /// Takes the search marks off the members a flood fill found.
-    static void clearSearchMarks(const std::vector<ObjElement*>& found);
-
-    // A flood fill marks each member it found by adding this to its colour id,
-    // so that it cannot match again.
-    static constexpr int SEARCH_MARK = 100;
 
     // Tools whose own area is being run: a tool is not fired again from inside its own area.
     std::vector<ObjElement*> firingTools_;

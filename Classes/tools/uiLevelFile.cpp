@@ -92,8 +92,8 @@ std::string uiLevelFile::fileName(int levelIndex) {
     return name;
 }
 
-bool uiLevelFile::isValidGoalKind(int kind) {
-    return kind >= -2 && kind <= 50;
+bool uiLevelFile::isValidGoalKind(int goal) {
+    return goal >= kind::overlayGoal(ADD_LOCK) && goal <= ELEMENT_LAST;
 }
 
 bool uiLevelFile::isValidCellCode(int code) {

@@ -36,7 +36,7 @@ public:
 
     /// True for the goal kinds that exist: -2 (locks), -1 (bubbles), 0 (an empty
     /// slot) and the element kinds 1 to 50.
-    static bool isValidGoalKind(int kind);
+    static bool isValidGoalKind(int goal);
     /// True for -1 and for codes whose add-id is 0 or more and colour id 0 to 50.
     static bool isValidCellCode(int code);
     /// Add-id (overlay) of a cell code; 0 for -1.

@@ -6,14 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ElementKind.h"
 #include "HostBridge.h"
 #include "LayerZoppel/LayerZoppel.h"
-#include "tools/Tools.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Events.h"
 #include "engine/core/Files.h"
 #include "engine/core/Scene.h"
+#include "tools/Tools.h"
 #include "tools/uiData.h"
 
 using namespace engine;
@@ -81,7 +82,7 @@ double goalCompletion() {
     int asked = 0, met = 0;
     const auto& tasks = uiData::getInstance()->mapTaskData;
     for (size_t i = 0; i < tasks.size() && i < uiData::TASK_SLOTS; ++i) {
-        if (tasks[i].id == 0 || tasks[i].num <= 0) continue;
+        if (tasks[i].id == GOAL_EMPTY || tasks[i].num <= 0) continue;
         asked += tasks[i].num;
         met += tasks[i].num - std::max(0, uiData::curTaskNum[i]);
     }

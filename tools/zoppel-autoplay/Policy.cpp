@@ -2,19 +2,12 @@
 
 #include <algorithm>
 
+#include "ElementKind.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "ObjElement.h"
 
 namespace autoplay {
 namespace {
-
-bool isTool(int id) {
-    return id >= 7 && id <= 15;
-}
-
-bool isColourTool(int id) {
-    return id >= 10 && id <= 15;
-}
 
 /// The tool a group of `size` leaves, as a strength: what the tap table of the
 /// board makes of 5, 6, 7 to 9 and 10 or more.
@@ -31,8 +24,7 @@ int elementsOfColour(LayerZoppel& board, int colour) {
     int n = 0;
     for (int r = 0; r < LayerZoppel::ROWS; ++r) {
         for (int c = 0; c < LayerZoppel::COLS; ++c) {
-            const int id = board.elementAt(r, c)->colorID;
-            n += id == colour || id == colour + 44;
+            n += kind::isColourOrJewelOf(board.elementAt(r, c)->colorID, colour);
         }
     }
     return n;
@@ -47,12 +39,12 @@ int toolClears(LayerZoppel& board, std::vector<ObjElement*> tools) {
     std::sort(tools.begin(), tools.end(),
               [](ObjElement* a, ObjElement* b) { return a->colorID > b->colorID; });
     const int a = tools[0]->colorID;
-    if (tools.size() < 2) return isColourTool(a) ? 1 + elementsOfColour(board, a - 9) : 9;
+    if (tools.size() < 2) return kind::isColourTool(a) ? 1 + elementsOfColour(board, kind::colourOf(a)) : 9;
     const int b = tools[1]->colorID;
-    if (isColourTool(a) && isColourTool(b)) return 81;
-    if (isColourTool(a)) return 9 * elementsOfColour(board, a - 9);
-    if (a == 9 && b == 9) return 49;
-    if (a == 9) return 45;
+    if (kind::isColourTool(a) && kind::isColourTool(b)) return 81;
+    if (kind::isColourTool(a)) return 9 * elementsOfColour(board, kind::colourOf(a));
+    if (a == ELEMENT_TOOL_EXP3 && b == ELEMENT_TOOL_EXP3) return 49;
+    if (a == ELEMENT_TOOL_EXP3) return 45;
     return 17;
 }
 
@@ -93,13 +85,11 @@ std::vector<Move> acceptedMoves(LayerZoppel& board) {
             ObjElement* e = board.elementAt(r, c);
             const int id = e->colorID;
             if (!e->checkTouchIn(e->position())) continue;  // not a kind a tap can take
-            if (isTool(id)) {
+            if (kind::isTool(id)) {
                 if (e->isChanging) continue;  // a tool changing kind only shakes
                 std::vector<ObjElement*> tools;
                 board.searchDubbleElementToolsDis(r, c, tools);
-                for (ObjElement* t : tools) {
-                    if (t->colorID > 100) t->colorID -= 100;
-                }
+                LayerZoppel::clearSearchMarks(tools);
                 if (tools.empty()) tools.push_back(e);
                 moves.push_back({r, c, toolClears(board, tools), 0});
                 continue;
@@ -107,9 +97,7 @@ std::vector<Move> acceptedMoves(LayerZoppel& board) {
             if (groupSize[r][c] == 0) {
                 std::vector<ObjElement*> group;
                 board.searchSameColor(r, c, id, group);
-                for (ObjElement* m : group) {
-                    if (m->colorID > 100) m->colorID -= 100;
-                }
+                LayerZoppel::clearSearchMarks(group);
                 for (ObjElement* m : group) groupSize[m->mapRow][m->mapCol] = static_cast<int>(group.size());
             }
             const int size = groupSize[r][c];

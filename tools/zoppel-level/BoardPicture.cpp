@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "ElementKind.h"
+#include "LayerZoppel/LayerZoppel.h"
 #include "ObjElement.h"
 #include "engine/backend/sdl/SoftwareFrame.h"
 #include "engine/core/Director.h"
@@ -37,15 +39,16 @@ Scene* boardScene(const LevelFileData& level) {
     for (int r = 0; r < ROWS; ++r) {
         for (int c = 0; c < ROWS; ++c) {
             const int code = level.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            if (code < 0) continue;
+            if (code == uiLevelFile::NO_CELL) continue;
             const int colour = uiLevelFile::colorIdOf(code), add = uiLevelFile::addIdOf(code);
             putAt(scene,
                   Sprite::create((r + c) % 2 ? "pictures/board/cell_alt.png" : "pictures/board/cell.png"), r,
                   c, -1);
             ObjElement* element = ObjElement::create(colour, add);
-            const int band = colour >= 7 && colour <= 15 ? 27 : colour >= 30 && colour <= 34 ? 18 : 9;
-            putAt(scene, element, r, c, band - r);
-            if (add == 1) putAt(scene, Layout::load("elements2/Node_Element_ADD_ID_1.csb"), r, c, 109 - r);
+            putAt(scene, element, r, c, LayerZoppel::elementZOrder(colour, r));
+            if (add == ADD_BUBBLE)
+                putAt(scene, Layout::load("elements2/Node_Element_ADD_ID_1.csb"), r, c,
+                      LayerZoppel::Z_BUBBLE - r);
         }
     }
     return scene;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "ElementKind.h"
 #include "engine/core/Random.h"
 
 namespace {
@@ -40,11 +41,19 @@ bool parseInteger(const std::string& text, int& value) {
 /// The element kinds by the names `--obstacle` and `--goal` take.
 bool elementKind(const std::string& name, Kind& kind) {
     static const std::map<std::string, int> fixed = {
-        {"row", 7},    {"column", 8}, {"bomb", 9}, {"soft", 16},      {"ice", 17},   {"fixed", 23},
-        {"goods", 30}, {"hard", 34},  {"box", 35}, {"fixedhard", 42}, {"shell", 43}, {"doubleshell", 44}};
-    // Families: the bare name draws a level colour, a digit names the member.
-    static const std::map<std::string, int> families = {
-        {"colour", 0}, {"colourtool", 9}, {"block", 23}, {"colourbox", 35}, {"jewel", 44}};
+        {"row", ELEMENT_TOOL_ROW},   {"column", ELEMENT_TOOL_COL},
+        {"bomb", ELEMENT_TOOL_EXP3}, {"soft", ELEMENT_SOFT_BLOCK},
+        {"ice", ELEMENT_ICE},        {"fixed", ELEMENT_FIXED_BLOCK},
+        {"goods", ELEMENT_GOODS},    {"hard", ELEMENT_HARD_BLOCK},
+        {"box", ELEMENT_BOX},        {"fixedhard", ELEMENT_FIXED_HARD_BLOCK},
+        {"shell", ELEMENT_SHELL},    {"doubleshell", ELEMENT_DOUBLE_SHELL}};
+    // Families: the bare name draws a level colour, a digit names the member
+    // (the member of colour n is base + n).
+    static const std::map<std::string, int> families = {{"colour", ELEMENT_BLANK},
+                                                        {"colourtool", ELEMENT_TOOL_CHANGE - 1},
+                                                        {"block", ELEMENT_COLOR_BLOCK - 1},
+                                                        {"colourbox", ELEMENT_COLOR_BOX - 1},
+                                                        {"jewel", ELEMENT_JEWEL - 1}};
     if (auto it = fixed.find(name); it != fixed.end()) {
         kind = {it->second, false};
         return true;
@@ -56,11 +65,11 @@ bool elementKind(const std::string& name, Kind& kind) {
     }
     const auto [stem, n] = splitNumber(name);
     if (stem == "layer" && n >= 1 && n <= 5) {
-        kind = {17 + n, false};
+        kind = {ELEMENT_LAYER_BLOCK - 1 + n, false};
         return true;
     }
     if (stem == "goods" && n >= 1 && n <= 4) {
-        kind = {29 + n, false};
+        kind = {ELEMENT_GOODS - 1 + n, false};
         return true;
     }
     if (auto it = families.find(stem); it != families.end() && n >= 1 && n <= 6) {
@@ -68,7 +77,7 @@ bool elementKind(const std::string& name, Kind& kind) {
         return true;
     }
     int id = 0;
-    if (parseInteger(name, id) && id >= 1 && id <= 50) {
+    if (parseInteger(name, id) && id > ELEMENT_BLANK && id <= ELEMENT_LAST) {
         kind = {id, false};
         return true;
     }
@@ -76,18 +85,11 @@ bool elementKind(const std::string& name, Kind& kind) {
 }
 
 int overlayId(const std::string& name) {
-    if (name == "bubble") return 1;
-    if (name == "lock") return 2;
+    if (name == "bubble") return ADD_BUBBLE;
+    if (name == "lock") return ADD_LOCK;
     int id = 0;
-    if (parseInteger(name, id) && id >= 1 && id <= 2) return id;
-    return 0;
-}
-
-/// The goal kind a cleared element of `id` reports.
-int reportedKind(int id) {
-    if (id >= 24 && id <= 29) return 23;
-    if (id >= 36 && id <= 41) return 35;
-    return id;
+    if (parseInteger(name, id) && (id == ADD_BUBBLE || id == ADD_LOCK)) return id;
+    return ADD_NONE;
 }
 
 /// How many times clearing everything of the starting board reports goal kind
@@ -97,17 +99,17 @@ int reportsOnBoard(const Grid& cells, int goal) {
     int n = 0;
     for (const auto& row : cells) {
         for (int code : row) {
-            if (code < 0) continue;
+            if (code == uiLevelFile::NO_CELL) continue;
             const int id = uiLevelFile::colorIdOf(code);
             const int add = uiLevelFile::addIdOf(code);
-            if (goal < 0) {
-                n += add == -goal;
-            } else if (goal >= 18 && goal <= 22) {
-                n += id >= goal && id <= 22;
-            } else if (goal == 43) {
-                n += id == 43 || id == 44;
+            if (kind::isOverlayGoal(goal)) {
+                n += add == kind::overlayOfGoal(goal);
+            } else if (kind::isLayerBlock(goal)) {
+                n += id >= goal && id <= ELEMENT_LAYER_BLOCK_LAST;
+            } else if (goal == ELEMENT_SHELL) {
+                n += id == ELEMENT_SHELL || id == ELEMENT_DOUBLE_SHELL;
             } else {
-                n += id > 0 && reportedKind(id) == goal;
+                n += id > ELEMENT_BLANK && kind::goalKindOf(id) == goal;
             }
         }
     }
@@ -255,8 +257,8 @@ bool LevelGenerator::generate(const GenerateOptions& o, LevelFileData& level, st
     }
     std::vector<int> palette;  // colours 1 to 6 the board starts with
     for (int v : out.colorRow) {
-        const int colour = v >= 45 && v <= 50 ? v - 44 : v;
-        if (colour >= 1 && colour <= 6 && std::find(palette.begin(), palette.end(), colour) == palette.end())
+        const int colour = kind::isJewel(v) ? kind::colourOf(v) : v;
+        if (kind::isColour(colour) && std::find(palette.begin(), palette.end(), colour) == palette.end())
             palette.push_back(colour);
     }
     if (palette.empty()) {
@@ -282,7 +284,8 @@ bool LevelGenerator::generate(const GenerateOptions& o, LevelFileData& level, st
                 " holes leave none";
         return false;
     }
-    placeCells(o.holes, o.mirror, draw, freeCell, [&](int r, int c, int) { cells[r][c] = -1; });
+    placeCells(o.holes, o.mirror, draw, freeCell,
+               [&](int r, int c, int) { cells[r][c] = uiLevelFile::NO_CELL; });
 
     // Obstacles (and tools) first, so that they take the cells asked for.
     for (const auto& p : o.obstacles) {
@@ -307,19 +310,18 @@ bool LevelGenerator::generate(const GenerateOptions& o, LevelFileData& level, st
         }
     }
     // The rest starts as plain colours (as jewels when the colour row makes only jewels).
-    const bool jewelsOnly =
-        std::none_of(out.colorRow.begin(), out.colorRow.end(), [](int v) { return v >= 1 && v <= 6; });
+    const bool jewelsOnly = std::none_of(out.colorRow.begin(), out.colorRow.end(), kind::isColour);
     for (auto& row : cells) {
         for (int& code : row) {
-            if (code != 0) continue;
+            if (code != ELEMENT_BLANK) continue;
             const int colour = palette[static_cast<size_t>(draw.below(static_cast<int>(palette.size())))];
-            code = jewelsOnly ? colour + 44 : colour;
+            code = jewelsOnly ? kind::jewelOf(colour) : colour;
         }
     }
     // Overlays go on what the player taps: colours, jewels and tools.
     for (const auto& p : o.overlays) {
         const int add = overlayId(p.name);
-        if (add == 0) {
+        if (add == ADD_NONE) {
             fault = "unknown overlay '" + p.name + "' (bubble or lock)";
             return false;
         }
@@ -330,11 +332,12 @@ bool LevelGenerator::generate(const GenerateOptions& o, LevelFileData& level, st
         const auto fits = [&](int r, int c) {
             const int code = cells[r][c];
             const int id = uiLevelFile::colorIdOf(code);
-            return code > 0 && uiLevelFile::addIdOf(code) == 0 &&
-                   ((id >= 1 && id <= 15) || (id >= 45 && id <= 50)) && inRegion(p.region, cells, r, c);
+            return code > ELEMENT_BLANK && uiLevelFile::addIdOf(code) == ADD_NONE &&
+                   (kind::isColourOrJewel(id) || kind::isTool(id)) && inRegion(p.region, cells, r, c);
         };
-        const int placed =
-            placeCells(p.count, o.mirror, draw, fits, [&](int r, int c, int) { cells[r][c] += add * 1000; });
+        const int placed = placeCells(p.count, o.mirror, draw, fits, [&](int r, int c, int) {
+            cells[r][c] += add * uiLevelFile::ADD_ID_STEP;
+        });
         if (placed < p.count) {
             fault = "room for " + std::to_string(placed) + " of " + std::to_string(p.count) + " '" + p.name +
                     "' in region " + p.region;
@@ -345,18 +348,20 @@ bool LevelGenerator::generate(const GenerateOptions& o, LevelFileData& level, st
     for (size_t i = 0; i < o.goals.size(); ++i) {
         const auto& g = o.goals[i];
         int goal = 0;
-        Kind kind;
+        Kind named;
         const auto [stem, n] = splitNumber(g.name);
         if (int add = overlayId(g.name); add && !(g.name[0] >= '0' && g.name[0] <= '9')) {
-            goal = -add;
-        } else if (stem == "colour" && n >= 1 && n <= 6) {
+            goal = kind::overlayGoal(add);
+        } else if (stem == "colour" && kind::isColour(n)) {
             goal = n;
-        } else if (parseInteger(g.name, goal) && goal >= -2 && goal <= 50 && goal != 0) {
+        } else if (parseInteger(g.name, goal) && uiLevelFile::isValidGoalKind(goal) && goal != GOAL_EMPTY) {
             // a goal kind as the file writes it
-        } else if (elementKind(g.name, kind) && !kind.perColour) {
-            goal = reportedKind(kind.base);
-        } else if (elementKind(g.name, kind) && (kind.base == 23 || kind.base == 35)) {
-            goal = kind.base;  // every colour block counts as 23, every colour box as 35
+        } else if (elementKind(g.name, named) && !named.perColour) {
+            goal = kind::goalKindOf(named.base);
+        } else if (elementKind(g.name, named) &&
+                   (named.base == ELEMENT_COLOR_BLOCK - 1 || named.base == ELEMENT_COLOR_BOX - 1)) {
+            // every colour block counts as the fixed block, every colour box as the box
+            goal = kind::goalKindOf(named.base + 1);
         } else {
             fault = "unknown goal kind '" + g.name + "'";
             return false;
