@@ -44,8 +44,8 @@ target_compile_definitions(desktop_tests PRIVATE
   ZOPPEL_TEST_DIR="${CMAKE_CURRENT_LIST_DIR}")
 # No display and no sound card are needed: SDL's offscreen video and dummy
 # audio drivers stand in.
-gtest_discover_tests(desktop_tests DISCOVERY_TIMEOUT 60
-                     PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+gtest_discover_tests(desktop_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                     PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy" LABELS desktop)
 
 find_program(ZOPPEL_XVFB_RUN xvfb-run)
 if(ZOPPEL_XVFB_RUN)
@@ -53,4 +53,8 @@ if(ZOPPEL_XVFB_RUN)
            COMMAND ${CMAKE_COMMAND} -DDEMO=$<TARGET_FILE:zoppel-demo> -DXVFB=${ZOPPEL_XVFB_RUN}
                    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/desktop-window -P ${CMAKE_CURRENT_LIST_FILE})
   set_tests_properties(desktop.window_matches_offscreen_screenshot PROPERTIES TIMEOUT 120)
+else()
+  add_test(NAME desktop.window_matches_offscreen_screenshot
+           COMMAND sh -c "echo 'window test skipped: xvfb-run is not installed (scripts/setup installs it)'; exit 77")
+  set_tests_properties(desktop.window_matches_offscreen_screenshot PROPERTIES SKIP_RETURN_CODE 77)
 endif()
