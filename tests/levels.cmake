@@ -1,3 +1,44 @@
-# Every level file the game ships passes the level checker.
+# The level files the game ships: every one passes the level checker without
+# a warning, and every one is won by the automatic player's greedy policy
+# within its steps for at least one of a few fixed seeds (each play loads the
+# level, builds its board in a fresh level scene and plays it to its end).
+#
+# Included by tests/CMakeLists.txt it registers the tests; run with `cmake -P`
+# it is the driver of the greedy test.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  if(SCENARIO STREQUAL "check")
+    execute_process(COMMAND ${CHECKER} check ${FILES} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT code EQUAL 0 OR out MATCHES "warning")
+      message(FATAL_ERROR "the level checker is not content:\n${out}${err}")
+    endif()
+    return()
+  endif()
+  # Greedy plays: three per level, each from its own fixed seed.
+  execute_process(COMMAND ${AUTOPLAY} --levels 1-${COUNT} --plays 3 --seed 1 --policy greedy --jobs 2 --json
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "zoppel-autoplay failed:\n${err}")
+  endif()
+  string(REGEX MATCHALL "\"level\": [0-9]+, \"plays\": 3, \"winRate\": 0.0000" lost "${out}")
+  string(REGEX MATCHALL "\"level\"" played "${out}")
+  list(LENGTH played count)
+  if(NOT count EQUAL COUNT)
+    message(FATAL_ERROR "${COUNT} levels expected, ${count} reported:\n${out}")
+  endif()
+  if(lost)
+    string(REPLACE ";" "\n" lost "${lost}")
+    message(FATAL_ERROR "levels the greedy policy never won:\n${lost}")
+  endif()
+  return()
+endif()
+
 file(GLOB SHIPPED_LEVELS CONFIGURE_DEPENDS ${ZOPPEL_ASSET_ROOT}/res/map/MapData_*.json)
-add_test(NAME levels.shipped_files_pass_the_checker COMMAND zoppel-level check ${SHIPPED_LEVELS})
+list(LENGTH SHIPPED_LEVELS _count)
+add_test(NAME levels.shipped_files_pass_the_checker
+         COMMAND ${CMAKE_COMMAND} -DSCENARIO=check -DCHECKER=$<TARGET_FILE:zoppel-level>
+                 "-DFILES=${SHIPPED_LEVELS}" -P ${CMAKE_CURRENT_LIST_FILE})
+add_test(NAME levels.shipped_levels_are_won_by_greedy_play
+         COMMAND ${CMAKE_COMMAND} -DSCENARIO=greedy -DAUTOPLAY=$<TARGET_FILE:zoppel-autoplay>
+                 -DCOUNT=${_count} -P ${CMAKE_CURRENT_LIST_FILE})
+set_tests_properties(levels.shipped_levels_are_won_by_greedy_play PROPERTIES TIMEOUT 600)

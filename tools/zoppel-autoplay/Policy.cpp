@@ -48,6 +48,24 @@ int toolClears(LayerZoppel& board, std::vector<ObjElement*> tools) {
     return 17;
 }
 
+/// What clearing `group` clears: its members, the overlays they carry, and
+/// every neighbouring obstacle that one of their clears breaks (asked of the
+/// obstacle itself), each counted once.
+int groupClears(LayerZoppel& board, const std::vector<ObjElement*>& group) {
+    std::vector<const ObjElement*> hit;
+    int clears = 0;
+    for (const ObjElement* m : group) {
+        clears += 1 + (m->addID != 0);
+        const int around[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+        for (const auto& d : around) {
+            const ObjElement* n = board.elementAt(m->mapRow + d[0], m->mapCol + d[1]);
+            if (!n || !n->checkCanExpByAround(m->colorID)) continue;
+            if (std::find(hit.begin(), hit.end(), n) == hit.end()) hit.push_back(n);
+        }
+    }
+    return clears + static_cast<int>(hit.size());
+}
+
 }  // namespace
 
 bool policyByName(const std::string& name, Policy& policy) {
@@ -80,6 +98,7 @@ std::vector<Move> acceptedMoves(LayerZoppel& board) {
     // Each group is searched once, from its first cell in row order; its
     // members share the result.
     std::vector<std::vector<int>> groupSize(LayerZoppel::ROWS, std::vector<int>(LayerZoppel::COLS, 0));
+    std::vector<std::vector<int>> groupClear(LayerZoppel::ROWS, std::vector<int>(LayerZoppel::COLS, 0));
     for (int r = 0; r < LayerZoppel::ROWS; ++r) {
         for (int c = 0; c < LayerZoppel::COLS; ++c) {
             ObjElement* e = board.elementAt(r, c);
@@ -98,10 +117,14 @@ std::vector<Move> acceptedMoves(LayerZoppel& board) {
                 std::vector<ObjElement*> group;
                 board.searchSameColor(r, c, id, group);
                 LayerZoppel::clearSearchMarks(group);
-                for (ObjElement* m : group) groupSize[m->mapRow][m->mapCol] = static_cast<int>(group.size());
+                const int clears = group.size() >= 2 ? groupClears(board, group) : 0;
+                for (ObjElement* m : group) {
+                    groupSize[m->mapRow][m->mapCol] = static_cast<int>(group.size());
+                    groupClear[m->mapRow][m->mapCol] = clears;
+                }
             }
             const int size = groupSize[r][c];
-            if (size >= 2) moves.push_back({r, c, size, toolStrength(size)});
+            if (size >= 2) moves.push_back({r, c, groupClear[r][c], toolStrength(size)});
         }
     }
     return moves;

@@ -27,7 +27,9 @@ const char* policyName(Policy policy);
 struct Move {
     int row = 0;
     int col = 0;
-    int clears = 0;    ///< elements the tap clears at once (a tool: the cells its area covers)
+    /// What the tap clears at once: a group's members, their overlays and the
+    /// obstacles their clears break; a tool, the cells its area covers.
+    int clears = 0;
     int strength = 0;  ///< the tool a group leaves: 0 none, 1 row, 2 column, 3 bomb, 4 colour tool
 };
 

@@ -70,6 +70,7 @@ const char* generateUsage() {
            "  --overlay O:N[@R]    N overlays (bubble, lock) on colours, jewels or tools; repeatable\n"
            "  --goal K[:N]         a goal slot, up to four; without N everything of K on the board\n"
            "  --steps N            steps of the level (default 25)\n"
+           "  --set R,C=CODE       cell (row R, column C) gets the cell code CODE; repeatable\n"
            "  -o FILE              write to FILE instead of standard output\n"
            "kinds: colour1..6, row, column, bomb, colourtool[1..6], soft, ice, layer1..5, fixed,\n"
            "  block[1..6], goods1..4, hard, box, colourbox[1..6], fixedhard, shell, doubleshell,\n"
@@ -117,6 +118,12 @@ int generateCommand(int argc, char** argv) {
             o.overlays.push_back(p);
         } else if (arg == "--goal" && toPlacement(value, p, false) && p.region == "any") {
             o.goals.push_back({p.name, p.count});
+        } else if (arg == "--set") {
+            GenerateOptions::Cell cell;
+            if (std::sscanf(value.c_str(), "%d,%d=%d", &cell.row, &cell.col, &cell.code) != 3) {
+                return bad("--set needs ROW,COL=CODE, e.g. 4,4=9");
+            }
+            o.cells.push_back(cell);
         } else if (arg == "--steps" && toInt(value.c_str(), n)) {
             o.steps = n;
         } else if (arg == "-o") {

@@ -344,6 +344,15 @@ bool LevelGenerator::generate(const GenerateOptions& o, LevelFileData& level, st
             return false;
         }
     }
+    // Cells the designer set by hand, over what was drawn.
+    for (const auto& cell : o.cells) {
+        if (cell.row < 0 || cell.row >= N || cell.col < 0 || cell.col >= N ||
+            !uiLevelFile::isValidCellCode(cell.code)) {
+            fault = "--set needs a row and a column of 0 to 8 and a valid cell code";
+            return false;
+        }
+        cells[cell.row][cell.col] = cell.code;
+    }
     // Goals: a count of 0 asks for everything of that kind on the board.
     for (size_t i = 0; i < o.goals.size(); ++i) {
         const auto& g = o.goals[i];

@@ -34,6 +34,11 @@ struct GenerateOptions {
     std::vector<Placement> overlays;
     std::vector<Goal> goals;
     int steps = 25;
+    /// Cells written as given after everything else: row, column, cell code.
+    struct Cell {
+        int row = 0, col = 0, code = 0;
+    };
+    std::vector<Cell> cells;
 };
 
 /// Makes level files from `GenerateOptions`.
