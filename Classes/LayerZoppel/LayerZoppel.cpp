@@ -852,9 +852,12 @@ void LayerZoppel::setShowHint() {
     for (int r = 0; r < ROWS; ++r) {
         for (int c = 0; c < COLS; ++c) anyMove = searchHint(r, c) || anyMove;
     }
-    // A board without moves is reshuffled once per level.
+    // A board without moves is reshuffled once per level. Its elements slide to
+    // their new cells for 0.5 s: the board takes no tap until the gravity pass
+    // after the reshuffle has settled it, so that no tap lands on an element in flight.
     if (!anyMove && !isAutoShuffleUsed) {
         isAutoShuffleUsed = true;
+        isBoardBusy = true;
         BtToolBianSeTong(0, 0);
     }
 }

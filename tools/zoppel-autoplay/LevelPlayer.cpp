@@ -9,6 +9,7 @@
 #include "ElementKind.h"
 #include "HostBridge.h"
 #include "LayerZoppel/LayerZoppel.h"
+#include "ObjElement.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Events.h"
@@ -186,8 +187,11 @@ bool LevelPlayer::play(int levelIndex, uint64_t seed, Policy policy, PlayResult&
         events.dispatchTouch(EventDispatcher::Phase::Began, at);
         events.dispatchTouch(EventDispatcher::Phase::Ended, at);
         if (uiData::curTaskMoveSteps != stepsBefore - 1) {
+            const ObjElement* e = board->elementAt(move.row, move.col);
             fault = "level " + std::to_string(levelIndex + 1) + ": the board refused the tap on row " +
-                    std::to_string(move.row) + ", column " + std::to_string(move.col);
+                    std::to_string(move.row) + ", column " + std::to_string(move.col) + " (colour id " +
+                    std::to_string(e->colorID) + ", add-id " + std::to_string(e->addID) +
+                    (e->isChanging ? ", changing kind" : "") + ", worth " + std::to_string(move.clears) + ")";
             return false;
         }
         ++result.taps;
