@@ -1,0 +1,49 @@
+// The automatic player's costs, on the shipped levels:
+//
+// - BM_LevelEstimate: one level's estimate, 100 plays of the `player` policy,
+//   each a fresh level scene played to its end through the fast-forward clock,
+//   in this process (no worker). The time is processor time per estimate;
+//   `taps` is the mean taps per play. `level` picks the level number.
+//
+// The target is one estimate under 1 s; the whole report (200 levels) with
+// two workers then takes 200 estimates / 2.
+#include <benchmark/benchmark.h>
+
+#include "LevelPlayer.h"
+#include "engine/core/Files.h"
+
+namespace {
+
+void BM_LevelEstimate(benchmark::State& state) {
+    engine::Files::instance().setAssetRoot(ZOPPEL_ASSET_ROOT);
+    autoplay::LevelPlayer player;
+    const int level = static_cast<int>(state.range(0));
+    int64_t taps = 0, plays = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            autoplay::PlayResult result;
+            std::string fault;
+            if (!player.play(level - 1, autoplay::playSeed(1, level - 1, i), autoplay::Policy::Player, result,
+                             fault)) {
+                state.SkipWithError(fault.c_str());
+                return;
+            }
+            taps += result.taps;
+            ++plays;
+        }
+    }
+    state.counters["taps"] = plays ? static_cast<double>(taps) / static_cast<double>(plays) : 0.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_LevelEstimate)
+    ->Arg(1)
+    ->Arg(50)
+    ->Arg(120)
+    ->Arg(200)
+    ->ArgName("level")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(3);
+BENCHMARK_MAIN();
