@@ -28,6 +28,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -156,7 +157,9 @@ def plan(n):
         region = REGIONS.get(k, rnd.choice(["any", "any", "upper", "lower", "middle"]))
         (opts["overlays"] if k in OVERLAYS else opts["obstacles"]).append((k, max(2, c), region))
     if any(k in ("hard", "fixedhard") for k in picks):
-        opts["obstacles"].append(("bomb", 2, "top"))
+        # Only tools break them: a few tools to start with, and colours that make more.
+        opts["obstacles"] += [("bomb", 2, "top"), ("row", 2, "upper")]
+        opts["colours"] = 4
     goals = []
     for k in picks:
         if k != "jewel":  # jewels change colour every move: they count as colours here, not as goals
@@ -207,19 +210,25 @@ class Tools:
         return json.loads(r.stdout)["winRate"]
 
 
+TOOLS = {"row", "column", "bomb", "colourtool"}
+
+
 def thinned(opts):
-    """The same level with about a quarter fewer obstacles and overlays (at least one of each kind)."""
+    """The same level with about a quarter fewer obstacles and overlays (at
+    least one of each kind; the tools it starts with stay)."""
     out = dict(opts)
-    out["obstacles"] = [(k, max(1, c * 3 // 4), r) for k, c, r in opts["obstacles"]]
+    out["obstacles"] = [(k, c if k in TOOLS else max(1, c * 3 // 4), r) for k, c, r in opts["obstacles"]]
     out["overlays"] = [(k, max(1, c * 3 // 4), r) for k, c, r in opts["overlays"]]
     return out
 
 
 def tune(tools, n):
     """The fewest steps at which level n reaches its target, how often its plan
-    had to be thinned for that, and the win rate reached."""
+    had to be thinned for that, and the win rate reached. A level that cannot
+    reach it even thinned keeps the most steps and its last thinning (and says so)."""
     want = target(n)
-    for thin in range(6):
+    best = None
+    for thin in range(THINNINGS):
         opts = thinned_n(n, thin)
         work = tempfile.mkdtemp(prefix=f"zoppel-design-{n}-")
         try:
@@ -230,7 +239,9 @@ def tune(tools, n):
                 tools.generate(opts, steps, path)
                 return tools.win_rate(n, work)
 
-            if rate(MAX_STEPS) < want:
+            most = rate(MAX_STEPS)
+            if most < want:
+                best = (MAX_STEPS, thin, most)
                 continue
             lo, hi = MIN_STEPS, MAX_STEPS  # rate(hi) >= want
             while lo < hi:
@@ -242,7 +253,14 @@ def tune(tools, n):
             return hi, thin, rate(hi)
         finally:
             shutil.rmtree(work, ignore_errors=True)
-    raise SystemExit(f"level {n} cannot reach {want:.0%} even thinned")
+    print(f"level {n} cannot reach {want:.0%} even thinned: {best[2]:.0%} with {MAX_STEPS} steps", flush=True)
+    return best
+
+
+def save_steps(stored):
+    with open(STEPS_FILE, "w", encoding="utf-8") as f:
+        json.dump({k: stored[k] for k in sorted(stored, key=int)}, f, indent=1)
+        f.write("\n")
 
 
 def parse_levels(text):
@@ -266,14 +284,19 @@ def main():
             stored = json.load(f)
     if args.tune:
         levels = parse_levels(args.tune)
-        with ThreadPoolExecutor(args.jobs) as pool:
-            for n, (steps, thin, rate) in zip(levels, pool.map(lambda n: tune(tools, n), levels)):
+        lock = threading.Lock()
+
+        def tune_and_store(n):
+            steps, thin, rate = tune(tools, n)
+            with lock:
                 stored[str(n)] = {"steps": steps, "thinned": thin}
+                save_steps(stored)  # kept as it goes: a long run that stops keeps what it found
                 print(f"level {n:3d}: {steps:2d} steps, player wins {rate:.0%} (target {target(n):.0%})"
                       + (f", thinned {thin}x" if thin else ""), flush=True)
-        with open(STEPS_FILE, "w", encoding="utf-8") as f:
-            json.dump({k: stored[k] for k in sorted(stored, key=int)}, f, indent=1)
-            f.write("\n")
+
+        with ThreadPoolExecutor(args.jobs) as pool:
+            for _ in pool.map(tune_and_store, levels):
+                pass
     missing = [n for n in range(1, LEVELS + 1) if str(n) not in stored]
     if missing:
         raise SystemExit(f"no steps for levels {missing[:10]}...: run with --tune")
@@ -285,10 +308,18 @@ def main():
     print(f"wrote {LEVELS} levels into res/map")
 
 
+THINNINGS = 8
+
+
 def thinned_n(n, times):
+    """Level n thinned `times` times; from the sixth time on it also has one colour fewer (at least 3)."""
     opts = plan(n)
-    for _ in range(times):
+    for i in range(times):
         opts = thinned(opts)
+        if i >= 5 and "colour_row" not in opts:
+            opts = dict(opts, colours=max(3, opts["colours"] - 1))
+            opts["goals"] = [g if not g.startswith("colour") or int(g[6]) <= opts["colours"]
+                             else f"colour{opts['colours']}{g[7:]}" for g in opts["goals"]]
     return opts
 
 
