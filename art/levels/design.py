@@ -17,7 +17,7 @@ from about 85 % to about 40 % by level 200, with a breather every ten levels
 below 30 %. Every kind of element and overlay is introduced on a level of its
 own (with plain colours only) before any level mixes it with others.
 
-The tools are found in build/default unless --build names another build folder.
+The tools are found in build/ci/bin unless --build names another build folder.
 """
 
 import argparse
@@ -190,8 +190,8 @@ def generate_args(opts, steps, out):
 
 class Tools:
     def __init__(self, build):
-        self.level = os.path.join(build, "tools", "zoppel-level", "zoppel-level")
-        self.autoplay = os.path.join(build, "tools", "zoppel-autoplay", "zoppel-autoplay")
+        self.level = os.path.join(build, "bin", "zoppel-level")
+        self.autoplay = os.path.join(build, "bin", "zoppel-autoplay")
         for tool in (self.level, self.autoplay):
             if not os.access(tool, os.X_OK):
                 raise SystemExit(f"{tool} is missing: build first (cmake --build {build})")
@@ -274,7 +274,7 @@ def parse_levels(text):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--tune", help="levels to tune first, e.g. 1-200 or 5,17")
-    ap.add_argument("--build", default=os.path.join(ROOT, "build", "default"))
+    ap.add_argument("--build", default=os.path.join(ROOT, "build", "ci"))
     ap.add_argument("--jobs", type=int, default=8)
     args = ap.parse_args()
     tools = Tools(args.build)
