@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ElementKind.h"
-#include "LayerZoppel/LayerZoppel.h"
+#include "ElementOwner.h"
 #include "ObjElementEffectExp.h"
 #include "engine/core/Actions.h"
 #include "engine/ui/Layout.h"
@@ -159,7 +159,7 @@ void ObjElement::addClearEffect(int colourId, int addId) {
     if (!scene) return;
     if (auto* effect = ObjElementEffectExp::create(colourId, addId)) {
         effect->setPosition(position());
-        scene->addChild(effect, LayerZoppel::Z_EFFECT);
+        scene->addChild(effect, ElementOwner::Z_EFFECT);
     }
 }
 
@@ -167,9 +167,9 @@ void ObjElement::removeOverlayAlone() {
     uiData::curScore += 50;
     const int removed = addID;
     addClearEffect(ELEMENT_BLANK, removed);
-    if (auto* scene = dynamic_cast<LayerZoppel*>(parent())) {
-        scene->collectElementToTask(GOAL_EMPTY, removed, position());
-        scene->removeAddIDAni(mapRow, mapCol);
+    if (owner_) {
+        owner_->collectElementToTask(GOAL_EMPTY, removed, position());
+        owner_->removeAddIDAni(mapRow, mapCol);
     }
     setAddID(ADD_NONE);
 }
@@ -185,16 +185,16 @@ void ObjElement::setDisExp(bool byTool) {
         return;
     }
     uiData::curScore += 50;
-    auto* scene = dynamic_cast<LayerZoppel*>(parent());
     // The neighbours are hit before this element changes.
-    if (!byTool && checkCanExpAround4Dir() && scene) scene->searchAround4DirToExp(mapRow, mapCol, colorID);
+    if (!byTool && checkCanExpAround4Dir() && owner_) owner_->searchAround4DirToExp(mapRow, mapCol, colorID);
     addClearEffect(colorID, ADD_NONE);
     // A bubble stays on the cell when what is under it is an obstacle.
     const bool overlayGoes = !(addID == ADD_BUBBLE && !checkAddBubbleCanDis());
     if (addID != ADD_NONE && overlayGoes) addClearEffect(ELEMENT_BLANK, addID);
-    if (scene)
-        scene->collectElementToTask(kind::goalKindOf(colorID), overlayGoes ? addID : ADD_NONE, position());
-    if (colorID == ELEMENT_ICE) LayerZoppel::isIceElementCanExtend = false;
+    if (owner_) {
+        owner_->collectElementToTask(kind::goalKindOf(colorID), overlayGoes ? addID : ADD_NONE, position());
+        if (colorID == ELEMENT_ICE) owner_->iceElementCleared();
+    }
 
     auto endChangeLater = [this]() {
         runAction(
@@ -223,7 +223,7 @@ void ObjElement::setDisExp(bool byTool) {
     }
     shadowID = 0;
     if (overlayGoes && addID != ADD_NONE) {
-        if (scene) scene->removeAddIDAni(mapRow, mapCol);
+        if (owner_) owner_->removeAddIDAni(mapRow, mapCol);
         setAddID(ADD_NONE);
     }
 }
@@ -250,8 +250,7 @@ void ObjElement::setCollectToBlank() {
             uiData::curTaskShowNum[i] = uiData::curTaskNum[i];
         }
     }
-    auto* scene = dynamic_cast<LayerZoppel*>(parent());
-    if (checkCanExpAround4Dir() && scene) scene->searchAround4DirToExp(mapRow, mapCol, colorID);
+    if (checkCanExpAround4Dir() && owner_) owner_->searchAround4DirToExp(mapRow, mapCol, colorID);
     if (colorNode) colorNode->setVisible(false);
     colorID = ELEMENT_BLANK;
     shadowID = 0;
@@ -267,9 +266,9 @@ void ObjElement::setCollectToBlank() {
     if (addID != ADD_NONE) {
         const int removed = addID;
         addClearEffect(ELEMENT_BLANK, removed);
-        if (scene) {
-            scene->collectElementToTask(GOAL_EMPTY, removed, position());
-            scene->removeAddIDAni(mapRow, mapCol);
+        if (owner_) {
+            owner_->collectElementToTask(GOAL_EMPTY, removed, position());
+            owner_->removeAddIDAni(mapRow, mapCol);
         }
         setAddID(ADD_NONE);
     }

@@ -3,6 +3,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Node.h"
 
+class ElementOwner;
 namespace engine {
 class Timeline;
 }
@@ -18,9 +19,10 @@ class Timeline;
 /// (drawn by the level scene), 2 lock, 3 and up other overlays.
 ///
 /// Clearing never destroys the object: it becomes the blank cell (colour id 0,
-/// layout hidden) until refill or tool creation replaces it. The element talks
-/// to the level scene only when that scene is its parent; copies held by other
-/// nodes (a shrinking group, a flying goal icon) are only drawn.
+/// layout hidden) until refill or tool creation replaces it. The element
+/// reports its clears, goals, overlay removals and neighbour hits to its owner,
+/// the board that placed it; copies held by other nodes (a shrinking group, a
+/// flying goal icon) have no owner and are only drawn.
 class ObjElement : public engine::Node {
 public:
     static constexpr int CELL_HALF = 38;  // half of the 76-point touch square
@@ -43,6 +45,10 @@ public:
     /// Moves the element to (x, y), the centre of its cell.
     void setXY(int x, int y);
     void setRowColInMap(int row, int col);
+    /// The board this element reports to, or null: set by the board when it
+    /// places the element and taken away when it removes it.
+    void setOwner(ElementOwner* owner) { owner_ = owner; }
+    ElementOwner* owner() const { return owner_; }
     /// Fades the layout to 150 and back three times (the idle hint).
     void setBlinkAction();
     /// Starts turning into ice; `EndToIceAni` finishes when the animation ends.
@@ -94,6 +100,8 @@ public:
     ObjElement() = default;
 
 private:
+    ElementOwner* owner_ = nullptr;
+
     /// Score, clear effect, goal report and bubble removal of an overlay going alone.
     void removeOverlayAlone();
     /// Adds a clear effect at this element's position to the parent, at z-order 100.

@@ -127,21 +127,8 @@ public:
         events.dispatchTouch(EventDispatcher::Phase::Ended, world);
     }
 
-    /// Nothing on the board moving or waiting: no clear being resolved, no fall,
-    /// no colour-tool sequence, no element changing kind.
-    bool idle() const {
-        if (layer_->isBoardBusy || layer_->isChangeToRunning || layer_->isChangeLightRunning ||
-            layer_->checkIsInDowning()) {
-            return false;
-        }
-        for (int r = 0; r < LayerZoppel::ROWS; ++r) {
-            for (int c = 0; c < LayerZoppel::COLS; ++c) {
-                const ObjElement* e = layer_->elementAt(r, c);
-                if (e && (e->isChanging || e->isChangeTarget)) return false;
-            }
-        }
-        return true;
-    }
+    /// The move is over when the board takes the next tap.
+    bool idle() const { return layer_->takesTap(); }
 
     LayerZoppel* layer() const { return layer_; }
 

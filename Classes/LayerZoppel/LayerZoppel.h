@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ElementOwner.h"
 #include "LayerBase.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -21,7 +22,21 @@ struct TimelineEvent;
 /// Every cell, holes included, holds an element object once the board is built;
 /// the elements are children of this layer, drawn in the order of
 /// `elementZOrder` (tools above goods above the rest, upper rows above lower ones).
-class LayerZoppel : public LayerBase {
+/// The board owns its elements' reports (`ElementOwner`): every element it
+/// places reports its clears, goals, overlay removals and neighbour hits to it.
+///
+/// The implementation is spread over the files of this folder by concern:
+///   LayerZoppel.cpp          creation, goal positions, shared helpers
+///   LayerZoppelBoard.cpp     geometry, drawing order, building the board, bubble nodes
+///   LayerZoppelTap.cpp       the tap gate (`takesTap`), group search, new tools, neighbour hits
+///   LayerZoppelTools.cpp     tools, combinations, light beams, converted tools
+///   LayerZoppelGravity.cpp   gravity passes, refill, the settle check, jewels and ice spread
+///   LayerZoppelGoals.cpp     goals: flights of cleared elements to their slots
+///   LayerZoppelHints.cpp     the hint, the reshuffle of a board without moves, the step alarm
+///   LayerZoppelBoosters.cpp  boosters
+///   LayerZoppelHud.cpp       the HUD and the turn loop (room left for them)
+///   LayerZoppelEnd.cpp       the skill box and the end of a level (room left for them)
+class LayerZoppel : public LayerBase, public ElementOwner {
 public:
     static constexpr int ROWS = 9;
     static constexpr int COLS = 9;
@@ -29,12 +44,13 @@ public:
     static constexpr int MAP_LEFT = 55;
     static constexpr int MAP_TOP = 896;
     static constexpr int Z_COLLECT = 9;   // a group shrinking into a tool
-    static constexpr int Z_EFFECT = 100;  // clear and tool effects
     static constexpr int Z_BUBBLE = 109;  // bubble node of row r: 109 - r
+    // Z_EFFECT (clear and tool effects, 100) comes with ElementOwner.
 
     static LayerZoppel* create();
     static engine::Scene* createScene();
     LayerZoppel();
+    ~LayerZoppel() override;
     bool init() override;
     const char* kindName() const override { return "LayerZoppel"; }
 
@@ -47,7 +63,7 @@ public:
     /// Creates the overlay node of a cell on this layer at `zOrder` (nothing for addId < 1).
     void loadAddIDAni(int addId, int zOrder, int row, int col);
     /// Removes the overlay node of a cell, if any.
-    void removeAddIDAni(int row, int col);
+    void removeAddIDAni(int row, int col) override;
     /// The drawing order of an element of `colourId` in `row`: tools 27 - row,
     /// goods and the hard block 18 - row, everything else 9 - row.
     static int elementZOrder(int colourId, int row);
@@ -59,6 +75,11 @@ public:
     ObjElement* elementAt(int row, int col) const;
 
     // ---- the player's tap ----
+    /// True when the board takes a tap now: no clear being resolved, nothing
+    /// falling, no colour-tool sequence running and the level not over. It is
+    /// the tap handler's own gate and the one answer to "has the board
+    /// settled?": the runner, the benchmarks and the tests wait for exactly this.
+    bool takesTap() const;
     /// Claims every touch; the work is done when it ends.
     bool onTouchBegan(const engine::Touch& touch) override;
     void onTouchMoved(const engine::Touch& touch) override;
@@ -83,7 +104,7 @@ public:
     /// The sparkle on a new tool.
     void addNewToolPlist(ObjElement* tool);
     /// Hits the four neighbours of (row, col) with a clear of colour `colour`.
-    void searchAround4DirToExp(int row, int col, int colour);
+    void searchAround4DirToExp(int row, int col, int colour) override;
     /// One neighbour hit on (row, col), when that cell is on the board.
     void AroundElementToExp(int row, int col, int colour);
 
@@ -149,7 +170,7 @@ public:
     bool changeColorToIce(int row, int col);
     /// A clear reported to the goals: `goalKind` as a colour id (0 when only an
     /// overlay went), `addId` the removed overlay or 0, `position` in this layer.
-    void collectElementToTask(int goalKind, int addId, engine::Vec2 position);
+    void collectElementToTask(int goalKind, int addId, engine::Vec2 position) override;
     /// A goal picture has landed on goal slot `slot`.
     void decTaskData(int slot);
     /// The particle burst on a goal icon.
@@ -193,8 +214,11 @@ public:
     std::vector<engine::RefPtr<ObjElement>> hintElements;
     bool isAutoShuffleUsed = false;  // the one reshuffle of a board without moves was used
 
-    /// False once ice was cleared in the current move (no ice spreads after it).
-    static bool isIceElementCanExtend;
+    /// False once ice was cleared in the current move (no ice spreads after
+    /// it); true again after each settled move.
+    bool isIceElementCanExtend = true;
+    /// An element of this board reports that it was ice and is cleared.
+    void iceElementCleared() override;
     /// Length of a light beam layout along its x axis, in points.
     static constexpr float BEAM_LENGTH = 255.0f;
 
@@ -215,6 +239,8 @@ private:
                     std::function<void(const engine::TimelineEvent&)> onEvent);
     /// Removes the child of this layer that holds `node` (a beam, an alarm).
     void removeLayerChildOf(engine::Node* node);
+    /// Plays a sound effect once.
+    static void playSound(const char* name);
 
     // Tools whose own area is being run: a tool is not fired again from inside its own area.
     std::vector<ObjElement*> firingTools_;

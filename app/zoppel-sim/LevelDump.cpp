@@ -52,18 +52,7 @@ bool boardBuilt(const LayerZoppel* level) {
 
 bool isLevelIdle() {
     LayerZoppel* level = runningLevel();
-    if (!boardBuilt(level)) return false;
-    if (level->isBoardBusy || level->isChangeToRunning || level->isChangeLightRunning ||
-        level->checkIsInDowning()) {
-        return false;
-    }
-    for (int r = 0; r < LayerZoppel::ROWS; ++r) {
-        for (int c = 0; c < LayerZoppel::COLS; ++c) {
-            const ObjElement* e = level->elementAt(r, c);
-            if (e && (e->isChanging || e->isChangeTarget)) return false;
-        }
-    }
-    return true;
+    return boardBuilt(level) && level->takesTap();
 }
 
 void writeLevel(JsonWriter& out) {
@@ -112,7 +101,7 @@ void writeLevel(JsonWriter& out) {
     field(out, "isChangeLightRunning", level->isChangeLightRunning);
     field(out, "isMoveMade", level->isMoveMade);
     field(out, "isAutoShuffleUsed", level->isAutoShuffleUsed);
-    field(out, "isIceElementCanExtend", LayerZoppel::isIceElementCanExtend);
+    field(out, "isIceElementCanExtend", level->isIceElementCanExtend);
     field(out, "changeToElements", static_cast<int>(level->changeToElements.size()));
     field(out, "falling", level->checkIsInDowning());
     field(out, "idle", isLevelIdle());

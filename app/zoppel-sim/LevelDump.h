@@ -31,9 +31,9 @@ LayerZoppel* runningLevel();
 /// no level scene runs.
 void writeLevel(JsonWriter& out);
 
-/// True when a level scene runs and its board is idle: no clear being resolved,
-/// no element falling, no colour-tool sequence or beam on its way, and no
-/// element changing kind (layer peeling, box turning, ice forming).
+/// True when a level scene runs and its board takes a tap now (the game's own
+/// gate, `LayerZoppel::takesTap`): no clear being resolved, nothing falling, no
+/// colour-tool sequence running, the level not over.
 bool isLevelIdle();
 
 /// What stands between the running level and a tap on its board, first to last.

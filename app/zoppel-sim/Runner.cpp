@@ -12,6 +12,7 @@
 #include "AppDelegate.h"
 #include "HostBridge.h"
 #include "LayerBase.h"
+#include "LayerZoppel/LayerZoppel.h"
 #include "LevelDump.h"
 #include "OpenLevel.h"
 #include "OverlayDump.h"
@@ -406,9 +407,15 @@ bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
             error = "settle needs a level scene";
             return false;
         }
+        // Exactly as long as a player waits to tap again; a level that has
+        // ended takes no tap any more, so there is nothing left to wait for.
         constexpr int kSettleFrames = 3600;
-        for (int i = 0; i < kSettleFrames && !isLevelIdle(); ++i) frames(1);
-        if (!isLevelIdle()) {
+        const auto settled = [] {
+            LayerZoppel* level = runningLevel();
+            return !level || level->isGameOver || isLevelIdle();
+        };
+        for (int i = 0; i < kSettleFrames && !settled(); ++i) frames(1);
+        if (!settled()) {
             error = "the board did not settle within " + std::to_string(kSettleFrames) + " frames";
             return false;
         }

@@ -65,12 +65,6 @@ LayerZoppel* runningLevel() {
     return nullptr;
 }
 
-/// The board takes a tap now (the gate of its touch handler).
-bool takesTap(const LayerZoppel& board) {
-    return !board.isBoardBusy && !board.isGameOver && !board.isChangeToRunning &&
-           !board.isChangeLightRunning && !board.checkIsInDowning();
-}
-
 bool goalsMet() {
     for (int n : uiData::curTaskNum) {
         if (n > 0) return false;
@@ -164,7 +158,7 @@ bool LevelPlayer::play(int levelIndex, uint64_t seed, Policy policy, PlayResult&
     EventDispatcher& events = director.events();
     const uint64_t start = director.frameCount();
     for (;;) {
-        while (!takesTap(*board) && !board->isGameOver) {
+        while (!board->takesTap() && !board->isGameOver) {
             if (director.frameCount() - start > kFrameLimit) {
                 fault = "level " + std::to_string(levelIndex + 1) + " did not end within 20 minutes of play";
                 return false;

@@ -65,6 +65,10 @@ inline Board checkerBoard(int even, int odd) {
     return b;
 }
 
+/// The ice-forming animation ("Node_Effect_ID_17_IceOpear.csb", 30 frames):
+/// the board takes taps again before it ends.
+constexpr double kIceFormingSeconds = 0.5;
+
 /// A colour row whose refill makes only colour 6.
 constexpr std::array<int, 9> kRefill6 = {6, 0, 0, 0, 0, 0, 0, 0, 0};
 
@@ -168,19 +172,9 @@ protected:
     /// A tap on the centre of a cell.
     void tap(int row, int col) { tapAt(layer->cellCentre(row, col)); }
 
-    /// True when nothing on the board is moving or waiting: no clear being
-    /// resolved, no fall, no colour-tool sequence, no element changing kind.
-    bool idle() const {
-        if (layer->isBoardBusy || layer->isChangeToRunning || layer->isChangeLightRunning ||
-            layer->checkIsInDowning()) {
-            return false;
-        }
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c)
-                if (at(r, c)->isChanging || at(r, c)->isChangeTarget) return false;
-        return true;
-    }
-    /// Runs frames until the board is idle; false (and a failure) after `limit` frames.
+    /// True when the board takes a tap: a test waits exactly as long as a player must.
+    bool idle() const { return layer->takesTap(); }
+    /// Runs frames until the board takes a tap; false (and a failure) after `limit` frames.
     bool settle(int limit = 1200) {
         for (int i = 0; i < limit; ++i) {
             frames(1);

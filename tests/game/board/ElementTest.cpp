@@ -261,12 +261,12 @@ TEST_F(ElementTest, ClearsAreIgnoredWhileAChangeOrABeamIsPending) {
 
 TEST_F(ElementTest, ClearingIceStopsTheSpreadForThisMove) {
     start(holes({{4, 4, 17}}));
-    EXPECT_TRUE(LayerZoppel::isIceElementCanExtend);
+    EXPECT_TRUE(layer->isIceElementCanExtend);
     at(4, 4)->setDisExpByAround(2);
-    EXPECT_FALSE(LayerZoppel::isIceElementCanExtend);
+    EXPECT_FALSE(layer->isIceElementCanExtend);
     // A new level scene starts with the spread allowed.
     start(holes({{4, 4, 17}}));
-    EXPECT_TRUE(LayerZoppel::isIceElementCanExtend);
+    EXPECT_TRUE(layer->isIceElementCanExtend);
 }
 
 TEST_F(ElementTest, EmptyListsLeaveBoxesAndJewelsAsTheyAre) {

@@ -198,6 +198,9 @@ TEST_F(GravityTest, IceSpreadsToOneNeighbourOfTheLowestLeftmostIceAfterAMove) {
     start(parseBoard(rows), {}, 20, test::kRefill6);
     tap(8, 0);
     settle();
+    // The board takes taps while the chosen cell turns into ice.
+    EXPECT_TRUE(at(6, 3)->isChanging);
+    seconds(test::kIceFormingSeconds);
     EXPECT_EQ(colour(6, 3), 17);
     EXPECT_EQ(colour(6, 5), 3);
     EXPECT_EQ(colour(1, 2), 3);  // the upper ice did not spread
@@ -222,6 +225,7 @@ TEST_F(GravityTest, IceSkipsLockedAndObstacleNeighbours) {
           {}, 20, test::kRefill6);
     tap(8, 0);
     settle();
+    seconds(test::kIceFormingSeconds);
     // Left is locked, right and up are obstacles: the cell below freezes.
     EXPECT_EQ(colour(6, 3), 3);
     EXPECT_EQ(colour(7, 4), 17);
@@ -239,10 +243,11 @@ TEST_F(GravityTest, NoIceSpreadsAfterAMoveThatBrokeIce) {
     EXPECT_EQ(colour(6, 3), 3);
     EXPECT_EQ(colour(6, 5), 3);
     EXPECT_EQ(colour(6, 4), 17);
-    EXPECT_TRUE(LayerZoppel::isIceElementCanExtend);
+    EXPECT_TRUE(layer->isIceElementCanExtend);
     // The next move spreads again.
     tap(3, 7);
     settle();
+    seconds(test::kIceFormingSeconds);
     EXPECT_EQ(colour(6, 3), 17);
 }
 

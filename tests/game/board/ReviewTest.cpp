@@ -110,12 +110,8 @@ TEST_F(ReviewTest, TheBoardTakesNoTapWhileAGravityPassIsStillToCome) {
     });
     start(b, {{31, 5}}, 20, kRefill6);
     tap(4, 4);
-    auto takesTaps = [&] {
-        return !layer->isBoardBusy && !layer->checkIsInDowning() && !layer->isChangeLightRunning &&
-               !layer->isChangeToRunning;
-    };
     int waited = 0;
-    while (!takesTaps() && waited < 600) {
+    while (!layer->takesTap() && waited < 600) {
         frames(1);
         ++waited;
     }

@@ -1,0 +1,94 @@
+// The board of the level scene: its geometry, its drawing order, building it
+// from the level tables and the bubble nodes of its cells.
+#include <string>
+
+#include "ElementKind.h"
+#include "LayerZoppel/LayerZoppel.h"
+#include "ObjElement.h"
+#include "engine/ui/Layout.h"
+#include "tools/uiData.h"
+#include "tools/uiLevelFile.h"
+
+using namespace engine;
+
+int LayerZoppel::elementZOrder(int colourId, int row) {
+    if (kind::isTool(colourId)) return 27 - row;
+    if (kind::isGoodsBand(colourId)) return 18 - row;
+    return 9 - row;
+}
+
+Vec2 LayerZoppel::cellCentre(int row, int col) const {
+    return {static_cast<float>(mapLeft + CELL * col), static_cast<float>(mapTop - CELL * row)};
+}
+
+ObjElement* LayerZoppel::elementAt(int row, int col) const {
+    if (!onBoard(row, col) || elementMap.size() != ROWS) return nullptr;
+    return elementMap[static_cast<size_t>(row)][static_cast<size_t>(col)];
+}
+
+void LayerZoppel::modifyMapLeftTop() {
+    const auto& map = uiData::getInstance()->mapData;
+    auto rowEmpty = [&](int r) {
+        for (int c = 0; c < COLS; ++c) {
+            if (map[static_cast<size_t>(r)][static_cast<size_t>(c)] >= 0) return false;
+        }
+        return true;
+    };
+    auto colEmpty = [&](int c) {
+        for (int r = 0; r < ROWS; ++r) {
+            if (map[static_cast<size_t>(r)][static_cast<size_t>(c)] >= 0) return false;
+        }
+        return true;
+    };
+    int top = 0, bottom = 0, left = 0, right = 0;
+    while (top < ROWS && rowEmpty(top)) ++top;
+    while (bottom < ROWS - top && rowEmpty(ROWS - 1 - bottom)) ++bottom;
+    while (left < COLS && colEmpty(left)) ++left;
+    while (right < COLS - left && colEmpty(COLS - 1 - right)) ++right;
+    // An even height or width has no middle cell: the board moves by half a cell.
+    if ((ROWS - top - bottom) % 2 == 0) mapTop = MAP_TOP + CELL / 2;
+    if ((COLS - left - right) % 2 == 0) mapLeft = MAP_LEFT - CELL / 2;
+}
+
+void LayerZoppel::loadMap(int /*levelIndex*/) {
+    modifyMapLeftTop();
+    uiData* data = uiData::getInstance();
+    elementMap.assign(ROWS, std::vector<ObjElement*>(COLS, nullptr));
+    addIDAniMap.assign(ROWS, std::vector<Node*>(COLS, nullptr));
+    for (int row = 0; row < ROWS; ++row) {
+        for (int col = 0; col < COLS; ++col) {
+            const int code = data->mapData[static_cast<size_t>(row)][static_cast<size_t>(col)];
+            const int addId = uiLevelFile::addIdOf(code);
+            const int colourId = uiLevelFile::colorIdOf(code);
+            data->addJewelUnit(colourId);
+            ObjElement* element = ObjElement::create(colourId, addId);
+            element->setOwner(this);
+            const Vec2 centre = cellCentre(row, col);
+            element->setXY(static_cast<int>(centre.x), static_cast<int>(centre.y));
+            element->setRowColInMap(row, col);
+            addChild(element, elementZOrder(colourId, row));
+            elementMap[static_cast<size_t>(row)][static_cast<size_t>(col)] = element;
+            if (addId == ADD_BUBBLE) loadAddIDAni(ADD_BUBBLE, Z_BUBBLE - row, row, col);
+        }
+    }
+    setShowHint();
+}
+
+void LayerZoppel::loadAddIDAni(int addId, int zOrder, int row, int col) {
+    if (addId <= ADD_NONE || !onBoard(row, col) || addIDAniMap.size() != ROWS) return;
+    Node* node = Layout::load("elements2/Node_Element_ADD_ID_" + std::to_string(addId) + ".csb");
+    if (!node) return;
+    auto& slot = addIDAniMap[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    if (slot) slot->removeFromParent(true);
+    slot = node;
+    node->setPosition(cellCentre(row, col));
+    addChild(node, zOrder);
+}
+
+void LayerZoppel::removeAddIDAni(int row, int col) {
+    if (!onBoard(row, col) || addIDAniMap.size() != ROWS) return;
+    auto& slot = addIDAniMap[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    if (!slot) return;
+    slot->removeFromParent(true);
+    slot = nullptr;
+}

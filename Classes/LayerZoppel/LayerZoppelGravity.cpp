@@ -1,0 +1,174 @@
+// Settling the board: gravity passes with refill from above, the settle
+// check that collects goods at the bottom, and the end-of-move changes
+// (jewels, spreading ice).
+#include <algorithm>
+#include <utility>
+
+#include "ElementKind.h"
+#include "LayerZoppel/LayerZoppel.h"
+#include "ObjElement.h"
+#include "engine/core/Actions.h"
+#include "tools/Tools.h"
+#include "tools/uiData.h"
+
+using namespace engine;
+
+namespace {
+
+/// Tag of an element's fall, so that a second pass replaces a fall still running.
+constexpr int kFallTag = 4501;
+
+}  // namespace
+
+void LayerZoppel::DelayCheckDownLogic(float delay) {
+    // A colour-tool sequence asks again when it ends.
+    if (isChangeToRunning || isChangeLightRunning) return;
+    ++pendingDownPasses_;
+    runAction(Sequence::create({Delay::create(delay), CallFunction::create([this]() {
+                                    --pendingDownPasses_;
+                                    checkDownAndCreateNewElements();
+                                })}));
+}
+
+void LayerZoppel::checkDownAndCreateNewElements() {
+    if (elementMap.size() != ROWS) return;
+    const auto& colours = uiData::getInstance()->mapColorIDs;
+    double longest = 0.1;
+    auto fall = [&](ObjElement* e, int row, int col, double duration) {
+        longest = std::max(longest, duration);
+        e->isMovingDown = true;
+        e->stopActionByTag(kFallTag);
+        Action* move =
+            Sequence::create({Eased::create(MoveTo::create(duration, cellCentre(row, col)), Easing::SineOut),
+                              CallFunction::create([this, e]() { ElementMoveDownEnd(e); })});
+        move->setTag(kFallTag);
+        e->runAction(move);
+    };
+    for (int c = 0; c < COLS; ++c) {
+        int created = 0;
+        for (int r = ROWS - 1; r >= 0; --r) {
+            ObjElement* blank = elementAt(r, c);
+            if (!blank->checkBlankAndUnlock()) continue;
+            int up = r - 1;
+            // Holes and blank cells are passed; the first other cell decides.
+            while (up >= 0 &&
+                   (elementAt(up, c)->colorID == ELEMENT_NONE || elementAt(up, c)->checkBlankAndUnlock()))
+                --up;
+            if (up >= 0) {
+                ObjElement* e = elementAt(up, c);
+                // A fixed cell stops everything above it: nothing falls here this pass.
+                if (e->checkLock()) continue;
+                std::swap(elementMap[static_cast<size_t>(r)][static_cast<size_t>(c)],
+                          elementMap[static_cast<size_t>(up)][static_cast<size_t>(c)]);
+                const int carriedAdd = e->addID;
+                e->setLocalZOrder(elementZOrder(e->colorID, r));
+                // The overlay belongs to the cell, not to what moves through it.
+                e->setAddID(blank->addID);
+                e->setRowColInMap(r, c);
+                fall(e, r, c, 0.04 * (r - up) + 0.1);
+                blank->setAddID(carriedAdd);
+                blank->setPosition(cellCentre(up, c));
+                blank->setRowColInMap(up, c);
+                continue;
+            }
+            // A level without refill colours leaves the cell empty.
+            if (colours.empty()) continue;
+            ++created;
+            const int id =
+                colours[static_cast<size_t>(Tools::getRandomInt(static_cast<int>(colours.size())))];
+            ObjElement* e = ObjElement::create(id);
+            if (!e) continue;
+            e->setOwner(this);
+            // New elements enter from above the board, one row further up each.
+            e->setPosition(static_cast<float>(mapLeft + CELL * c),
+                           static_cast<float>(mapTop + CELL * (created + 1)));
+            addChild(e, elementZOrder(id, r));
+            elementMap[static_cast<size_t>(r)][static_cast<size_t>(c)] = e;
+            e->setAddID(blank->addID);
+            e->setRowColInMap(r, c);
+            fall(e, r, c, 0.04 * (r + created + 1) + 0.1);
+            blank->setOwner(nullptr);
+            blank->removeFromParent(true);
+        }
+    }
+    playSound("soundpop/land2.ogg");
+    DelayCheckDropGoodsLogic(static_cast<float>(longest));
+}
+
+void LayerZoppel::ElementMoveDownEnd(ObjElement* element) {
+    if (element) element->isMovingDown = false;
+}
+
+bool LayerZoppel::checkIsInDowning() const {
+    for (const auto& row : elementMap) {
+        for (const ObjElement* e : row) {
+            if (e && e->isMovingDown) return true;
+        }
+    }
+    return false;
+}
+
+void LayerZoppel::DelayCheckDropGoodsLogic(float delay) {
+    runAction(
+        Sequence::create({Delay::create(delay), CallFunction::create([this]() { checkDownDropGoods(); })}));
+}
+
+void LayerZoppel::checkDownDropGoods() {
+    if (elementMap.size() != ROWS) return;
+    // Several passes end in several settle checks: one that runs while a pass
+    // is still to come (asked for by an earlier check that collected goods)
+    // must not open the board to taps before that pass.
+    isBoardBusy = pendingDownPasses_ > 0;
+    bool collected = false;
+    for (int c = 0; c < COLS; ++c) {
+        for (int r = ROWS - 1; r >= 0; --r) {
+            ObjElement* e = elementAt(r, c);
+            if (e->colorID == ELEMENT_NONE) continue;
+            // The lowest real cell of the column: goods there leave the board.
+            if (e->checkCanDropGoods()) {
+                e->setDisExp(false);
+                collected = true;
+            }
+            break;
+        }
+    }
+    if (collected) {
+        isBoardBusy = true;
+        DelayCheckDownLogic(0.45f);
+        return;
+    }
+    if (isMoveMade) {
+        isMoveMade = false;
+        for (int r = 0; r < ROWS; ++r) {
+            for (int c = 0; c < COLS; ++c) elementAt(r, c)->LogicOneTouch();
+        }
+        // At most one new ice cell per move, and none after a move that broke ice.
+        for (int r = ROWS - 1; r >= 0; --r) {
+            for (int c = 0; c < COLS && isIceElementCanExtend; ++c) {
+                if (SearchExtendIceElement(r, c)) isIceElementCanExtend = false;
+            }
+        }
+        isIceElementCanExtend = true;
+    }
+    setShowHint();
+}
+
+void LayerZoppel::iceElementCleared() {
+    isIceElementCanExtend = false;
+}
+
+bool LayerZoppel::SearchExtendIceElement(int row, int col) {
+    ObjElement* e = elementAt(row, col);
+    if (!e || e->colorID != ELEMENT_ICE) return false;
+    return changeColorToIce(row, col - 1) || changeColorToIce(row, col + 1) ||
+           changeColorToIce(row - 1, col) || changeColorToIce(row + 1, col);
+}
+
+bool LayerZoppel::changeColorToIce(int row, int col) {
+    ObjElement* e = elementAt(row, col);
+    if (!e) return false;
+    const int id = e->colorID;
+    if (!kind::isColourOrJewel(id) || e->addID == ADD_LOCK) return false;
+    e->ChangeToIce();
+    return true;
+}

@@ -1,0 +1,171 @@
+// The player's tap: the gate, the group search, bursting a group or merging
+// it into a new tool, the shake of a refused tap and the neighbour hits of
+// every clear.
+#include "ElementKind.h"
+#include "LayerZoppel/LayerZoppel.h"
+#include "ObjCollect.h"
+#include "ObjElement.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Events.h"
+#include "engine/fx/ParticleSystem.h"
+#include "tools/uiData.h"
+
+using namespace engine;
+
+bool LayerZoppel::takesTap() const {
+    return !isBoardBusy && !isGameOver && !isChangeToRunning && !isChangeLightRunning && !checkIsInDowning();
+}
+
+bool LayerZoppel::onTouchBegan(const Touch&) {
+    return true;
+}
+
+void LayerZoppel::onTouchMoved(const Touch&) {}
+
+void LayerZoppel::onTouchCancelled(const Touch&) {}
+
+void LayerZoppel::onTouchEnded(const Touch& touch) {
+    if (!takesTap() || elementMap.size() != ROWS) return;
+    const Vec2 location = toLocal(touch.location);
+    // On a shared edge the element met first, row by row, wins.
+    for (int row = 0; row < ROWS; ++row) {
+        for (int col = 0; col < COLS; ++col) {
+            if (!elementAt(row, col)->checkTouchIn(location)) continue;
+            hintWaitFrames = 0;
+            touchRow = row;
+            touchCol = col;
+            if (checkDis(row, col)) {
+                isMoveMade = true;
+                if (uiData::curTaskMoveSteps > 0) uiData::curTaskMoveSteps -= 1;
+                if (uiData::curTaskMoveSteps == 10 || uiData::curTaskMoveSteps == 5) {
+                    addStepAlerm(uiData::curTaskMoveSteps);
+                }
+            } else {
+                ShackErrorAction(row, col);
+            }
+            return;
+        }
+    }
+}
+
+bool LayerZoppel::checkDis(int row, int col) {
+    ObjElement* tapped = elementAt(row, col);
+    if (!tapped) return false;
+    const int id = tapped->colorID;
+    if (isElementToolDis(id, row, col)) {
+        uiData::curScore += 200;
+        playSound("soundpop/zop_pel.mp3");
+        isBoardBusy = true;
+        return true;
+    }
+    std::vector<ObjElement*> group;
+    searchSameColor(row, col, id, group);
+    clearSearchMarks(group);
+    // A jewel counts as its colour.
+    const int colour = kind::isJewel(id) ? kind::colourOf(id) : id;
+    if (group.size() < 2) return false;
+    uiData::curScore += 50 * static_cast<int>(group.size()) - 100;
+    disSameLinks(group, colour, row, col);
+    playSound("soundpop/zop_pel.mp3");
+    return true;
+}
+
+void LayerZoppel::ShackErrorAction(int row, int col) {
+    playSound("soundpop/error.ogg");
+    ObjElement* e = elementAt(row, col);
+    if (!e) return;
+    e->runAction(Sequence::create({Spawn::create({RotateTo::create(0.1, 30), ScaleTo::create(0.1, 0.9f)}),
+                                   Spawn::create({RotateTo::create(0.08, -15), ScaleTo::create(0.08, 1.0f)}),
+                                   RotateTo::create(0.05, 0)}));
+}
+
+void LayerZoppel::searchSameColor(int row, int col, int colour, std::vector<ObjElement*>& group) {
+    ObjElement* e = elementAt(row, col);
+    if (!e) return;
+    if (!kind::joinsGroup(e->colorID, colour)) return;
+    group.push_back(e);
+    e->colorID += SEARCH_MARK;
+    searchSameColor(row, col - 1, colour, group);
+    searchSameColor(row - 1, col, colour, group);
+    searchSameColor(row, col + 1, colour, group);
+    searchSameColor(row + 1, col, colour, group);
+}
+
+void LayerZoppel::disSameLinks(std::vector<ObjElement*>& group, int colour, int row, int col) {
+    const size_t size = group.size();
+    if (size >= 5) {
+        const int toolId = size >= 10  ? kind::colourToolOf(colour)
+                           : size >= 7 ? ELEMENT_TOOL_EXP3
+                           : size == 6 ? ELEMENT_TOOL_COL
+                                       : ELEMENT_TOOL_ROW;
+        collectSameToNewElement(group, toolId, row, col);
+        DelayCheckDownLogic(0.25f);
+        return;
+    }
+    for (ObjElement* e : group) e->setDisExp(false);
+    isBoardBusy = true;
+    DelayCheckDownLogic(0.15f);
+}
+
+void LayerZoppel::collectSameToNewElement(std::vector<ObjElement*>& group, int toolId, int row, int col) {
+    isBoardBusy = true;
+    ObjCollect* collect = group.empty() ? nullptr : ObjCollect::create(toolId, group);
+    if (collect) {
+        collect->setPosition(group.front()->position());
+        addChild(collect, Z_COLLECT);
+    }
+    for (ObjElement* e : group) e->setCollectToBlank();
+    if (!collect) {
+        createNewToolElement(toolId, row, col);
+        return;
+    }
+    collect->runAction(Sequence::create(
+        {ScaleTo::create(0.2, 0.2f),
+         CallFunction::create([this, toolId, row, col]() { createNewToolElement(toolId, row, col); }),
+         RemoveSelf::create()}));
+}
+
+void LayerZoppel::createNewToolElement(int toolId, int row, int col) {
+    ObjElement* old = elementAt(row, col);
+    ObjElement* tool = ObjElement::create(toolId);
+    if (!old || !tool) return;
+    tool->setOwner(this);
+    tool->setPosition(cellCentre(row, col));
+    tool->setRowColInMap(row, col);
+    addChild(tool, elementZOrder(toolId, row));
+    addNewToolPlist(tool);
+    playSound("soundpop/tool_create.mp3");
+    elementMap[static_cast<size_t>(row)][static_cast<size_t>(col)] = tool;
+    tool->setAddID(old->addID);
+    old->setOwner(nullptr);
+    old->removeFromParent(true);
+}
+
+void LayerZoppel::addNewToolPlist(ObjElement* tool) {
+    ParticleSystem* sparkle = ParticleSystem::create("lizi_zoppel/newToolElementIn.plist");
+    if (!sparkle || !tool) return;
+    sparkle->setPositionType(ParticlePositionType::Relative);
+    sparkle->setAnchorPoint({0.5f, 0.5f});
+    sparkle->setAutoRemoveOnFinish(true);
+    sparkle->setScale(0.6f);
+    tool->addChild(sparkle, 1100);
+}
+
+void LayerZoppel::clearSearchMarks(const std::vector<ObjElement*>& found) {
+    for (ObjElement* e : found) {
+        if (e->colorID > SEARCH_MARK) e->colorID -= SEARCH_MARK;
+    }
+}
+
+// ------------------------------------------------------------- neighbour hits
+
+void LayerZoppel::searchAround4DirToExp(int row, int col, int colour) {
+    AroundElementToExp(row, col - 1, colour);
+    AroundElementToExp(row, col + 1, colour);
+    AroundElementToExp(row - 1, col, colour);
+    AroundElementToExp(row + 1, col, colour);
+}
+
+void LayerZoppel::AroundElementToExp(int row, int col, int colour) {
+    if (ObjElement* element = elementAt(row, col)) element->setDisExpByAround(colour);
+}

@@ -1,0 +1,324 @@
+// Tool elements: firing a tool alone or as a combination of touching tools,
+// their areas and chain reactions, the light beams of colour tools and the
+// converted tools that fire one by one.
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ElementKind.h"
+#include "LayerZoppel/LayerZoppel.h"
+#include "ObjCollect.h"
+#include "ObjElement.h"
+#include "ObjToolsEffectExp.h"
+#include "engine/core/Actions.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Timeline.h"
+#include "tools/Tools.h"
+
+using namespace engine;
+
+bool LayerZoppel::isElementToolDis(int id, int row, int col) {
+    ObjElement* e = elementAt(row, col);
+    if (!e || e->isChanging || !kind::isTool(id)) return false;
+    std::vector<ObjElement*> tools;
+    searchDubbleElementToolsDis(row, col, tools);
+    clearSearchMarks(tools);
+    if (tools.size() < 2) {
+        fireSingleTool(id, row, col);
+    } else {
+        collectDubbleToolsElement(tools, id, row, col);
+    }
+    return true;
+}
+
+bool LayerZoppel::isElementToolDisByTools(int id, int row, int col) {
+    ObjElement* e = elementAt(row, col);
+    if (!e || e->isChanging || !kind::isTool(id)) return false;
+    fireSingleTool(id, row, col);
+    return true;
+}
+
+void LayerZoppel::fireSingleTool(int id, int row, int col) {
+    ObjElement* self = elementAt(row, col);
+    firingTools_.push_back(self);
+    if (id == ELEMENT_TOOL_ROW || id == ELEMENT_TOOL_COL) {
+        playSound("soundpop/swap.lineline.mp3");
+        if (id == ELEMENT_TOOL_ROW) {
+            ElementDisRow(row, col);
+        } else {
+            ElementDisCol(row, col);
+        }
+        DelayCheckDownLogic(0.4f);
+    } else if (id == ELEMENT_TOOL_EXP3) {
+        playSound("soundpop/tool_exp3.ogg");
+        ElementDisExp3(row, col);
+        DelayCheckDownLogic(0.4f);
+    } else {
+        playSound("soundpop/tool_light.ogg");
+        // With targets, each beam asks for the gravity when it arrives.
+        if (!ElementDisChange(id, row, col)) DelayCheckDownLogic(0.15f);
+    }
+    firingTools_.pop_back();
+}
+
+void LayerZoppel::toolHitCell(int row, int col, bool own) {
+    ObjElement* e = elementAt(row, col);
+    if (!e) return;
+    const int id = e->colorID;
+    e->setDisExpByToos();
+    if (own) return;
+    // A tool caught in the area fires at once, alone (its cell is blank now),
+    // unless its own area is the one running.
+    if (std::find(firingTools_.begin(), firingTools_.end(), e) != firingTools_.end()) return;
+    isElementToolDis(id, row, col);
+}
+
+void LayerZoppel::searchDubbleElementToolsDis(int row, int col, std::vector<ObjElement*>& tools) {
+    ObjElement* e = elementAt(row, col);
+    if (!e || !kind::isTool(e->colorID) || e->addID == ADD_LOCK) return;
+    tools.push_back(e);
+    e->colorID += SEARCH_MARK;
+    searchDubbleElementToolsDis(row, col - 1, tools);
+    searchDubbleElementToolsDis(row - 1, col, tools);
+    searchDubbleElementToolsDis(row, col + 1, tools);
+    searchDubbleElementToolsDis(row + 1, col, tools);
+}
+
+void LayerZoppel::collectDubbleToolsElement(std::vector<ObjElement*>& tools, int id, int row, int col) {
+    if (tools.size() < 2) return;
+    // Largest id first, then the largest of the rest; ties keep the order found.
+    std::stable_sort(tools.begin(), tools.end(),
+                     [](const ObjElement* x, const ObjElement* y) { return x->colorID > y->colorID; });
+    isBoardBusy = true;
+    const int a = tools[0]->colorID;
+    const int b = tools[1]->colorID;
+    std::vector<RefPtr<ObjElement>> kept(tools.begin(), tools.end());
+    auto resolve = [this, kept, a, b, id, row, col]() {
+        std::vector<ObjElement*> set;
+        for (const auto& t : kept) set.push_back(t.get());
+        disDubbleToolsLinks(set, a, b, id, row, col);
+    };
+    if (ObjCollect* collect = ObjCollect::create(id, tools)) {
+        collect->setPosition(tools[0]->position());
+        addChild(collect, Z_COLLECT);
+        collect->runAction(Sequence::create(
+            {ScaleTo::create(0.2, 0.2f), CallFunction::create(resolve), RemoveSelf::create()}));
+    } else {
+        runAction(Sequence::create({Delay::create(0.2), CallFunction::create(resolve)}));
+    }
+    for (ObjElement* t : tools) t->setCollectToBlank();
+}
+
+void LayerZoppel::disDubbleToolsLinks(std::vector<ObjElement*>& tools, int a, int b, int /*id*/, int row,
+                                      int col) {
+    int effectKind = 0;
+    if (kind::isColourTool(a) && kind::isColourTool(b)) {
+        playSound("soundpop/tool_exp3.ogg");
+        ElementDoubleDisChangeClear(row, col);
+        effectKind = 4;
+    } else if (kind::isColourTool(a)) {
+        playSound("soundpop/swap.colorcolor.cleanAll.mp3");
+        const Vec2 source = tools.empty() ? cellCentre(row, col) : tools[0]->position();
+        ElementDoubleDisChangeTo(source, a, b, row, col);
+        effectKind = 3;
+    } else if (a == ELEMENT_TOOL_EXP3 && b == ELEMENT_TOOL_EXP3) {
+        playSound("soundpop/tool_exp3.ogg");
+        ElementDubbleDisExp7(row, col);
+        effectKind = 1;
+    } else if (a == ELEMENT_TOOL_EXP3) {
+        playSound("soundpop/tool_light.ogg");
+        ElementDubbleDis3Row3Col(row, col);
+        effectKind = 2;
+    } else {
+        playSound("soundpop/swap.lineline.mp3");
+        ElementDubbleDisRowCol(row, col);
+        effectKind = 0;
+    }
+    if (auto* effect = ObjToolsEffectExp::create(effectKind)) {
+        effect->setPosition(cellCentre(row, col));
+        addChild(effect, Z_EFFECT);
+    }
+    DelayCheckDownLogic(0.4f);
+}
+
+void LayerZoppel::ElementDisRow(int row, int col) {
+    for (int c = 0; c < COLS; ++c) toolHitCell(row, c, c == col);
+}
+
+void LayerZoppel::ElementDisCol(int row, int col) {
+    for (int r = 0; r < ROWS; ++r) toolHitCell(r, col, r == row);
+}
+
+void LayerZoppel::ElementDisExp3(int row, int col) {
+    for (int r = row - 1; r <= row + 1; ++r) {
+        for (int c = col - 1; c <= col + 1; ++c) {
+            if (onBoard(r, c)) toolHitCell(r, c, r == row && c == col);
+        }
+    }
+}
+
+void LayerZoppel::ElementDubbleDisRowCol(int row, int col) {
+    for (int c = 0; c < COLS; ++c) toolHitCell(row, c, false);
+    for (int r = 0; r < ROWS; ++r) toolHitCell(r, col, false);
+}
+
+void LayerZoppel::ElementDubbleDisExp7(int row, int col) {
+    for (int r = row - 3; r <= row + 3; ++r) {
+        for (int c = col - 3; c <= col + 3; ++c) {
+            if (onBoard(r, c)) toolHitCell(r, c, false);
+        }
+    }
+}
+
+void LayerZoppel::ElementDubbleDis3Row3Col(int row, int col) {
+    for (int r = row - 1; r <= row + 1; ++r) {
+        if (r < 0 || r >= ROWS) continue;
+        for (int c = 0; c < COLS; ++c) toolHitCell(r, c, false);
+    }
+    for (int c = col - 1; c <= col + 1; ++c) {
+        if (c < 0 || c >= COLS) continue;
+        for (int r = 0; r < ROWS; ++r) toolHitCell(r, c, false);
+    }
+}
+
+void LayerZoppel::ElementDoubleDisChangeClear(int /*row*/, int /*col*/) {
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) toolHitCell(r, c, false);
+    }
+}
+
+bool LayerZoppel::ElementDisChange(int toolId, int row, int col) {
+    ObjElement* tool = elementAt(row, col);
+    if (!tool) return false;
+    tool->setDisExp(false);
+    bool any = false;
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) {
+            ObjElement* e = elementAt(r, c);
+            if (!kind::isColourOrJewelOf(e->colorID, kind::colourOf(toolId))) continue;
+            e->isChangeTarget = true;
+            AddElementDisChangeEffect(tool, e, toolId);
+            any = true;
+        }
+    }
+    return any;
+}
+
+void LayerZoppel::launchBeam(int toolId, Vec2 from, Vec2 to,
+                             std::function<void(const TimelineEvent&)> onEvent) {
+    const std::string file = "elements_effect/Node_Effect_ID_" + std::to_string(toolId) + "_Light.csb";
+    Node* beam = Layout::load(file);
+    Timeline* timeline = beam ? Timeline::createFor(beam) : nullptr;
+    auto arrived = std::make_shared<bool>(false);
+    auto report = [onEvent, arrived](const TimelineEvent& event) {
+        if (event.text != "removeself" || *arrived) return;
+        *arrived = true;
+        onEvent(event);
+    };
+    if (!timeline) {
+        // Nothing would ever bring the beam's target its clear: it arrives on the next frame.
+        runAction(CallFunction::create([report]() { report(TimelineEvent{nullptr, "removeself", 0}); }));
+        return;
+    }
+    beam->setPosition(from);
+    // Stretched along its own axis only, so every beam keeps its width.
+    beam->setScaleX(from.distance(to) / BEAM_LENGTH);
+    beam->setRotation(-(Tools::getRad(from, to) * 57.29578f));
+    addChild(beam, toolId);
+    beam->runAction(timeline);
+    timeline->playFrom(0, false);
+    timeline->setFrameEventCallback(report);
+    timeline->setLastFrameCallback([report, beam, timeline]() {
+        timeline->clearLastFrameCallback();
+        report(TimelineEvent{beam, "removeself", timeline->lastFrame()});
+    });
+}
+
+void LayerZoppel::AddElementDisChangeEffect(ObjElement* tool, ObjElement* target, int toolId) {
+    isChangeLightRunning = true;
+    RefPtr<ObjElement> kept(target);
+    launchBeam(toolId, tool->position(), target->position(),
+               [this, kept](const TimelineEvent& frame) { EndFrameRemoveSelf(frame, kept.get()); });
+}
+
+void LayerZoppel::EndFrameRemoveSelf(const TimelineEvent& frame, ObjElement* target) {
+    if (frame.text != "removeself") return;
+    isChangeLightRunning = false;
+    if (target) {
+        target->isChangeTarget = false;
+        isBoardBusy = true;
+        target->setDisExp(false);
+    }
+    DelayCheckDownLogic(0.4f);
+    removeLayerChildOf(frame.node);
+}
+
+void LayerZoppel::ElementDoubleDisChangeTo(Vec2 source, int colourToolId, int otherToolId, int /*row*/,
+                                           int /*col*/) {
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) {
+            ObjElement* e = elementAt(r, c);
+            if (!kind::isColourOrJewelOf(e->colorID, kind::colourOf(colourToolId))) continue;
+            changeToElements.emplace_back(e);
+            e->isChangeTarget = true;
+            const int newId = otherToolId == ELEMENT_TOOL_EXP3
+                                  ? ELEMENT_TOOL_EXP3
+                                  : (Tools::isHappened(50) ? ELEMENT_TOOL_ROW : ELEMENT_TOOL_COL);
+            AddElementDubbleDisChangeEffect(source, e, colourToolId, newId);
+        }
+    }
+}
+
+void LayerZoppel::AddElementDubbleDisChangeEffect(Vec2 source, ObjElement* target, int colourToolId,
+                                                  int newToolId) {
+    RefPtr<ObjElement> kept(target);
+    launchBeam(colourToolId, source, target->position(), [this, kept, newToolId](const TimelineEvent& frame) {
+        EndFrameRemoveSelfChangeTo(frame, kept.get(), newToolId);
+    });
+}
+
+void LayerZoppel::EndFrameRemoveSelfChangeTo(const TimelineEvent& frame, ObjElement* target, int newToolId) {
+    if (frame.text != "removeself") return;
+    if (target) {
+        target->isChangeTarget = false;
+        target->ChangeToColorID(newToolId, 0);
+        if (target->parent() == this) target->setLocalZOrder(elementZOrder(newToolId, target->mapRow));
+    }
+    isChangeToRunning = true;
+    isBoardBusy = true;
+    if (!isScheduled("changeTo")) schedule([this](float dt) { updateChangeAniAction(dt); }, 0.4f, "changeTo");
+    removeLayerChildOf(frame.node);
+}
+
+void LayerZoppel::updateChangeAniAction(float /*dt*/) {
+    for (size_t i = changeToElements.size(); i-- > 0;) {
+        const int id = changeToElements[i]->colorID;
+        if (!kind::isAreaTool(id))
+            changeToElements.erase(changeToElements.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (changeToElements.empty()) {
+        isChangeToRunning = false;
+        isChangeLightRunning = false;
+        // A settle check during the sequence may have cleared the busy flag;
+        // the board is not idle until the pass asked for here has settled it.
+        isBoardBusy = true;
+        DelayCheckDownLogic(0.25f);
+        unschedule("changeTo");
+        return;
+    }
+    RefPtr<ObjElement> next = changeToElements.front();
+    changeToElements.erase(changeToElements.begin());
+    // It may have fallen since it was converted: it fires where it is now.
+    const int row = next->mapRow, col = next->mapCol;
+    if (elementAt(row, col) != next.get()) return;
+    firingTools_.push_back(next.get());
+    if (next->colorID == ELEMENT_TOOL_ROW) {
+        ElementDisRow(row, col);
+    } else if (next->colorID == ELEMENT_TOOL_COL) {
+        ElementDisCol(row, col);
+    } else {
+        ElementDisExp3(row, col);
+    }
+    firingTools_.pop_back();
+}
