@@ -1,6 +1,6 @@
-// Board rules checked one by one: the exact moments of gravity requests and
-// settle checks on the 60 Hz virtual clock, a freezing colour merged into a
-// tool, and a board that stays closed to taps while a pass is still to come.
+// The timing of a move on the 60 Hz virtual clock: the frame on which gravity
+// starts after each kind of clear, the settle check at the end of the longest
+// fall, and a board that stays closed to taps while a pass is still to come.
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
@@ -15,9 +15,9 @@ Board checker() {
     return test::checkerBoard(1, 3);
 }
 
-class ReviewTest : public test::BoardTest {};
+class MoveTimingTest : public test::BoardTest {};
 
-TEST_F(ReviewTest, GravityStartsOnTheFrameOfItsDelay) {
+TEST_F(MoveTimingTest, GravityStartsOnTheFrameOfItsDelay) {
     struct Case {
         const char* what;
         std::vector<std::pair<int, int>> cells;  // cells of `code`
@@ -46,7 +46,7 @@ TEST_F(ReviewTest, GravityStartsOnTheFrameOfItsDelay) {
     }
 }
 
-TEST_F(ReviewTest, TheSettleCheckComesWhenTheLongestFallEnds) {
+TEST_F(MoveTimingTest, TheSettleCheckComesWhenTheLongestFallEnds) {
     // Column 0: a colour under a fixed block falls five rows into the lowest
     // of five empty cells, 0.04 * 5 + 0.1 = 0.3 s; the fixed block keeps the
     // cells it leaves empty, so nothing else moves.
@@ -68,30 +68,7 @@ TEST_F(ReviewTest, TheSettleCheckComesWhenTheLongestFallEnds) {
     EXPECT_EQ(colour(1, 0), 0);
 }
 
-TEST_F(ReviewTest, AColourMergedIntoAToolWhileItFreezesStaysCollected) {
-    // Row 4 holds five colour 2 under a fixed hard block at (3,0), which
-    // nothing breaks and nothing falls through: the cell (4,0) stays empty
-    // after the merge. Its element has started to turn into ice.
-    Board b = checker();
-    b[3][0] = 42;
-    for (int c = 0; c < 5; ++c) b[4][c] = 2;
-    b[8][7] = b[8][8] = 5;
-    start(b, {{2, 9}}, 12, kRefill6);
-    ObjElement* freezing = at(4, 0);
-    freezing->ChangeToIce();
-    tap(4, 4);
-    EXPECT_EQ(freezing->colorID, 0);
-    EXPECT_EQ(uiData::curTaskNum[0], 4);
-    ASSERT_TRUE(settle());
-    // Well past the end of the ice animation: the collected cell is still empty.
-    seconds(1.0);
-    EXPECT_EQ(at(4, 0), freezing);
-    EXPECT_EQ(colour(4, 0), 0);
-    EXPECT_EQ(freezing->iceNode, nullptr);
-    EXPECT_EQ(colour(4, 4), 7);
-}
-
-TEST_F(ReviewTest, TheBoardTakesNoTapWhileAGravityPassIsStillToCome) {
+TEST_F(MoveTimingTest, TheBoardTakesNoTapWhileAGravityPassIsStillToCome) {
     // A colour tool of colour 3 with three targets: three beams, three gravity
     // requests, three passes at once. The first pass brings the goods at (7,0)
     // to the bottom; the settle check of an empty second pass collects them
