@@ -178,8 +178,9 @@ constexpr int overlayOfGoal(int goal) {
 }
 
 // ---- names ----
-/// A readable name of an element kind: "colour 3", "layer block, 4 layers",
-/// "goods"; "no element kind" outside -1 to 50.
+/// An element kind in a player's words, its look: "yellow star", "stone with
+/// a yellow star", "terracotta block, 4 layers", "acorn"; "no element kind"
+/// outside -1 to 50.
 std::string name(int id);
 /// A readable name of a goal kind: "empty", an element kind's name, "bubble",
 /// "lock" or "overlay <add-id>".

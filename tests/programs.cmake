@@ -4,7 +4,7 @@
 # exit code 3 instead of running unseen.
 find_package(Python3 COMPONENTS Interpreter)
 set(_cli ${CMAKE_CURRENT_LIST_DIR}/programs/cli.py)
-foreach(program zoppel zoppel-sim zoppel-demo zoppel-autoplay)
+foreach(program zoppel zoppel-sim zoppel-demo zoppel-autoplay zoppel-level zoppel-save)
   if(TARGET ${program})
     add_test(NAME programs.${program}_help COMMAND ${Python3_EXECUTABLE} ${_cli} help $<TARGET_FILE:${program}>)
     add_test(NAME programs.${program}_unknown_option

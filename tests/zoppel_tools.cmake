@@ -2,7 +2,8 @@
 #
 # Included by tests/CMakeLists.txt it registers the tests; run with
 # `cmake -P` it is the test driver itself: it runs one tool and checks the
-# exit code and that every expected text occurs in the output.
+# exit code and that every expected text occurs in the output (with ORDERED,
+# in that order).
 
 if(CMAKE_SCRIPT_MODE_FILE)
   # Driver mode. EXPECT is a list of literal texts separated by "@@".
@@ -13,10 +14,20 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
     if(expect)
       string(REPLACE "@@" ";" texts "${expect}")
+      set(rest "${out}")
       foreach(text IN LISTS texts)
-        string(FIND "${out}" "${text}" at)
+        string(FIND "${rest}" "${text}" at)
         if(at EQUAL -1)
-          message(FATAL_ERROR "missing from the output of ${ARGN}:\n  ${text}\noutput:\n${out}${err}")
+          set(where "")
+          if(ORDERED)
+            set(where " (after the texts before it)")
+          endif()
+          message(FATAL_ERROR "missing from the output of ${ARGN}${where}:\n  ${text}\noutput:\n${out}${err}")
+        endif()
+        if(ORDERED)
+          string(LENGTH "${text}" length)
+          math(EXPR at "${at} + ${length}")
+          string(SUBSTRING "${rest}" ${at} -1 rest)
         endif()
       endforeach()
     endif()
@@ -81,16 +92,33 @@ function(zoppel_tool_test name tool code expect)
   string(REPLACE ";" "@@" args "${ARGN}")
   add_test(NAME ${name}
            COMMAND ${CMAKE_COMMAND} -DSCENARIO=run -DTOOL=$<TARGET_FILE:${tool}> -DCODE=${code}
-                   "-DEXPECT=${expect}" "-DARGS=${args}" -P ${_driver})
+                   "-DEXPECT=${expect}" "-DARGS=${args}" -DORDERED=${_ordered} -P ${_driver})
 endfunction()
 
+# The texts of these tests come in this order: each file's findings before its verdict.
+set(_ordered ON)
 zoppel_tool_test(zoppel_level.check_valid zoppel-level 0
-  "valid_basic.json: ok@@valid_jewels_no_refill.json: ok@@valid_jewels_no_refill.json: warning: no refill colour@@valid_warnings.json: warning: goal slot 0: kind 24 (colour block 1) is never counted: clearing it counts as kind 23@@valid_warnings.json: warning: goal slot 1: kind 30 (goods) appears nowhere on the board or in the colour list@@valid_warnings.json: warning: goal slot 2 is empty but asks for 5"
+  "valid_basic.json: ok@@valid_jewels_no_refill.json: warning: no refill colour@@valid_jewels_no_refill.json: ok, 1 warning@@valid_warnings.json: warning: goal slot 2: kind 17 (ice cube) asks for 0: met from the start@@valid_warnings.json: ok, 1 warning"
   check ${_levels}/valid_basic.json ${_levels}/valid_jewels_no_refill.json ${_levels}/valid_warnings.json)
+# Goals that can never be met or counted are errors: the level fails.
+zoppel_tool_test(zoppel_level.check_unwinnable_goals zoppel-level 1
+  "unwinnable_goals.json: error: goal slot 0: kind 24 (stone with a vermillion heart) is never counted: clearing it counts as kind 23 (grey stone)@@unwinnable_goals.json: error: goal slot 1: kind 30 (acorn) can never be met@@unwinnable_goals.json: error: goal slot 2 is empty but asks for 5@@unwinnable_goals.json: failed, 3 errors"
+  check ${_levels}/unwinnable_goals.json)
+zoppel_tool_test(zoppel_level.check_unknown_overlays zoppel-level 1
+  "bad_overlay_3.json: error: row 1, column 2: cell code 3004 has add-id 3, no overlay of the game@@; 1 more cell(s) too@@bad_overlay_3.json: error: row 1, column 8: cell code 7001 has add-id 7@@bad_overlay_3.json: failed, 2 errors"
+  check ${_levels}/bad_overlay_3.json)
+# Several files, one of them broken: each one shown, exit code 1.
+zoppel_tool_test(zoppel_level.show_several zoppel-level 1
+  "file: ${_levels}/valid_basic.json@@bad_root_object.json: error: the root is an object@@file: ${_levels}/valid_warnings.json@@slot 2: 0 x kind 17 (ice cube)"
+  show ${_levels}/valid_basic.json ${_levels}/bad_root_object.json ${_levels}/valid_warnings.json)
+set(_ordered OFF)
+zoppel_tool_test(zoppel_level.check_unknown_option zoppel-level 2 "" check --strict ${_levels}/valid_basic.json)
 
 # Each broken fixture: exit code 1 and its first fault named.
 set(_broken
-  "bad_not_json|not valid JSON"
+  "bad_not_json|not valid JSON at line 2, column 1: Invalid value."
+  "bad_json_missing_comma|not valid JSON at line 6, column 15: Missing a comma or"
+  "bad_no_steps|steps is 0: the level is lost before the first move"
   "bad_root_object|the root is an object, not an array"
   "bad_11_entries|the root array holds 11 entries, 12 expected"
   "bad_13_entries|the root array holds 13 entries, 12 expected"
@@ -125,7 +153,7 @@ zoppel_tool_test(zoppel_level.check_zero_device zoppel-level 1
   "/dev/zero: error: the file cannot be read: not a regular file" check /dev/zero)
 
 zoppel_tool_test(zoppel_level.show zoppel-level 0
-  "steps: 25@@slot 0: 20 x kind 1 (colour 1)@@slot 1: 6 x kind -1 (bubble)@@slot 3: empty@@colour list: 1 2 3 4@@change list: 1 10 24 2 11 25 3 12 26 4 13 27 7 8 9 16 18@@  0:     ##     1@@  2:      2  1005  1005@@  6:      1     2  2017     4     .@@bubbles x 5@@locks x 4"
+  "steps: 25@@slot 0: 20 x kind 1 (vermillion heart)@@slot 1: 6 x kind -1 (bubble)@@slot 3: empty@@colour list: 1 2 3 4@@change list: 1 10 24 2 11 25 3 12 26 4 13 27 7 8 9 16 18@@  0:     ##     1@@  2:      2  1005  1005@@  6:      1     2  2017     4     .@@17 ice cube@@bubbles x 5@@locks x 4"
   show ${_levels}/valid_basic.json)
 zoppel_tool_test(zoppel_level.show_broken zoppel-level 1 "error: the root is an object" show ${_levels}/bad_root_object.json)
 

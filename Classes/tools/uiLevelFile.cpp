@@ -5,6 +5,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -105,8 +106,13 @@ bool uiLevelFile::parse(const std::string& text, LevelFileData& out, std::string
     // Iterative: a deeply nested file cannot exhaust the stack.
     doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError()) {
-        fault = textf("not valid JSON: %s (at byte %zu)", rapidjson::GetParseError_En(doc.GetParseError()),
-                      doc.GetErrorOffset());
+        // Where an editor shows it: line and column, both counted from 1.
+        const std::string before = text.substr(0, std::min(doc.GetErrorOffset(), text.size()));
+        const size_t newline = before.rfind('\n');
+        const auto line = static_cast<size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+        const size_t column = before.size() - (newline == std::string::npos ? 0 : newline + 1) + 1;
+        fault = textf("not valid JSON at line %zu, column %zu: %s", line, column,
+                      rapidjson::GetParseError_En(doc.GetParseError()));
         return false;
     }
     if (!doc.IsArray()) {

@@ -73,7 +73,7 @@ TEST(LevelGenerator, PlacesEachKindInItsRegionMirroredWithGoalsCounted) {
     EXPECT_EQ(level.tasks[3].id, -1);
     EXPECT_EQ(level.tasks[3].num, 10);
     EXPECT_EQ(level.steps, 30);
-    EXPECT_TRUE(LevelCheck::warnings(level).empty());
+    EXPECT_TRUE(LevelCheck::review(level).empty());
 }
 
 TEST(LevelGenerator, ShapesSizeAndHolesCutTheBoard) {

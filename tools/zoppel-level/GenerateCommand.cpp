@@ -151,7 +151,8 @@ int generateCommand(int argc, char** argv) {
     }
     // What the checker would say about it, so that the designer sees it at once.
     const char* name = outPath.empty() ? "generated level" : outPath.c_str();
-    for (const std::string& w : LevelCheck::warnings(level))
-        std::fprintf(stderr, "%s: warning: %s\n", name, w.c_str());
+    const LevelCheck::Findings findings = LevelCheck::review(level);
+    for (const std::string& w : findings.warnings) std::fprintf(stderr, "%s: warning: %s\n", name, w.c_str());
+    for (const std::string& e : findings.errors) std::fprintf(stderr, "%s: error: %s\n", name, e.c_str());
     return 0;
 }

@@ -57,42 +57,78 @@ bool overlayOnBoard(int addId, const LevelFileData& level) {
     return false;
 }
 
+/// Cells whose overlay the game has no picture and no rule for (only bubbles
+/// and locks exist): one finding per such add-id, naming its first cell.
+void unknownOverlays(const LevelFileData& level, std::vector<std::string>& errors) {
+    struct Seen {
+        int addId, row, col, code, count;
+    };
+    std::vector<Seen> seen;
+    for (int r = 0; r < uiLevelFile::ROW_LENGTH; ++r) {
+        for (int c = 0; c < uiLevelFile::ROW_LENGTH; ++c) {
+            const int code = level.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if (code == uiLevelFile::NO_CELL) continue;
+            const int addId = uiLevelFile::addIdOf(code);
+            if (addId == ADD_NONE || addId == ADD_BUBBLE || addId == ADD_LOCK) continue;
+            auto found =
+                std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.addId == addId; });
+            if (found == seen.end()) {
+                seen.push_back({addId, r, c, code, 1});
+            } else {
+                ++found->count;
+            }
+        }
+    }
+    for (const Seen& s : seen) {
+        std::string text =
+            "row " + std::to_string(s.row) + ", column " + std::to_string(s.col) + ": cell code " +
+            std::to_string(s.code) + " has add-id " + std::to_string(s.addId) +
+            ", no overlay of the game (only 1, bubble, and 2, lock, exist; nothing is drawn for it)";
+        if (s.count > 1) text += "; " + std::to_string(s.count - 1) + " more cell(s) too";
+        errors.push_back(text);
+    }
+}
+
 }  // namespace
 
-std::vector<std::string> LevelCheck::warnings(const LevelFileData& level) {
-    std::vector<std::string> out;
+LevelCheck::Findings LevelCheck::review(const LevelFileData& level) {
+    Findings out;
     if (level.steps < 1) {
-        out.push_back("steps is " + std::to_string(level.steps) +
-                      ": the level is lost before the first move");
+        out.errors.push_back("steps is " + std::to_string(level.steps) +
+                             ": the level is lost before the first move");
     }
     if (uiLevelFile::colorIDs(level.colorRow).empty()) {
-        out.push_back("no refill colour: the colour row has no value above 0, so refill creates nothing");
+        out.warnings.push_back(
+            "no refill colour: the colour row has no value above 0, so refill creates nothing");
     }
+    unknownOverlays(level, out.errors);
     for (size_t slot = 0; slot < level.tasks.size(); ++slot) {
         const TaskData& task = level.tasks[slot];
         const std::string head = "goal slot " + std::to_string(slot) + ": kind " + std::to_string(task.id) +
                                  " (" + kind::goalName(task.id) + ")";
         if (task.id == GOAL_EMPTY) {
             if (task.num > 0) {
-                out.push_back("goal slot " + std::to_string(slot) + " is empty but asks for " +
-                              std::to_string(task.num) +
-                              ": nothing counts it down, the level can never be won");
+                out.errors.push_back("goal slot " + std::to_string(slot) + " is empty but asks for " +
+                                     std::to_string(task.num) +
+                                     ": nothing counts it down, the level can never be won");
             }
             continue;
         }
         if (task.num <= 0)
-            out.push_back(head + " asks for " + std::to_string(task.num) + ": met from the start");
+            out.warnings.push_back(head + " asks for " + std::to_string(task.num) + ": met from the start");
         if (kind::isElementGoal(task.id)) {
-            if (kind::goalKindOf(task.id) != task.id) {
-                out.push_back(head + " is never counted: clearing it counts as kind " +
-                              std::to_string(kind::goalKindOf(task.id)));
+            const int counted = kind::goalKindOf(task.id);
+            if (counted != task.id) {
+                out.errors.push_back(head + " is never counted: clearing it counts as kind " +
+                                     std::to_string(counted) + " (" + kind::name(counted) + ")");
             } else if (task.id > ELEMENT_LAST) {
-                out.push_back(head + " is never counted: no element has this kind");
+                out.errors.push_back(head + " is never counted: no element has this kind");
             } else if (!kindCanAppear(task.id, level)) {
-                out.push_back(head + " appears nowhere on the board or in the colour list");
+                out.errors.push_back(head + " can never be met: it is not on the board, not in the colour " +
+                                     "list, and nothing there turns into it");
             }
         } else if (!overlayOnBoard(kind::overlayOfGoal(task.id), level)) {
-            out.push_back(head + " appears nowhere on the board");
+            out.errors.push_back(head + " can never be met: there is none on the board");
         }
     }
     return out;

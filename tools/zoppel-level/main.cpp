@@ -1,13 +1,14 @@
 // zoppel-level: level files, checked the way the game loads them.
 //
-//   zoppel-level check FILE...  "ok" or the first fault of each file, plus the
-//                               designer warnings; exit code 1 when a file fails
-//   zoppel-level show FILE      goals, steps, colour list and the board as a grid
+//   zoppel-level check FILE...  per file its warnings and errors, then "ok" or
+//                               "failed"; exit code 1 when a file fails
+//   zoppel-level show FILE...   goals, steps, colour list and the board as a grid
 //   zoppel-level show FILE --png OUT   the board drawn with the game's pictures
 //   zoppel-level generate ...   a new level file from a seed (GenerateCommand.cpp)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "BoardPicture.h"
 #include "ElementKind.h"
@@ -18,11 +19,21 @@
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: zoppel-level check FILE...\n"
-                 "       zoppel-level show FILE [--png OUT]\n"
-                 "       zoppel-level generate [OPTIONS] [-o FILE]   (zoppel-level generate --help)\n");
+const char kUsage[] =
+    "usage: zoppel-level check FILE...\n"
+    "       zoppel-level show FILE...\n"
+    "       zoppel-level show FILE --png OUT\n"
+    "       zoppel-level generate [OPTIONS] [-o FILE]   (zoppel-level generate --help)\n"
+    "\n"
+    "check   each file as the game loads it: its warnings (what is unusual) and\n"
+    "        errors (what the game cannot play as meant), then 'ok' or 'failed';\n"
+    "        exit code 1 when a file fails\n"
+    "show    the steps, goals, colour list and board of each file; with --png\n"
+    "        the board drawn with the game's pictures into OUT\n"
+    "Exit code 2 for a bad command line.\n";
+
+int badUsage(const std::string& message) {
+    std::fprintf(stderr, "zoppel-level: %s\n(zoppel-level --help lists the commands)\n", message.c_str());
     return 2;
 }
 
@@ -60,18 +71,34 @@ int showPng(const char* path, const char* out) {
     return 0;
 }
 
-int check(int count, char** files) {
-    bool allOk = true;
-    for (int i = 0; i < count; ++i) {
-        LevelFileData level;
-        if (!load(files[i], level)) {
-            allOk = false;
-            continue;
-        }
-        std::printf("%s: ok\n", files[i]);
-        for (const std::string& w : LevelCheck::warnings(level))
-            std::printf("%s: warning: %s\n", files[i], w.c_str());
+std::string counted(size_t n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+/// Checks one file: its findings, then its verdict. False when it fails.
+bool checkOne(const char* path) {
+    LevelFileData level;
+    if (!load(path, level)) return false;
+    const LevelCheck::Findings findings = LevelCheck::review(level);
+    for (const std::string& w : findings.warnings) std::printf("%s: warning: %s\n", path, w.c_str());
+    for (const std::string& e : findings.errors) std::printf("%s: error: %s\n", path, e.c_str());
+    if (!findings.errors.empty()) {
+        std::printf(
+            "%s: failed, %s%s\n", path, counted(findings.errors.size(), "error").c_str(),
+            findings.warnings.empty() ? "" : (", " + counted(findings.warnings.size(), "warning")).c_str());
+        return false;
     }
+    if (findings.warnings.empty()) {
+        std::printf("%s: ok\n", path);
+    } else {
+        std::printf("%s: ok, %s\n", path, counted(findings.warnings.size(), "warning").c_str());
+    }
+    return true;
+}
+
+int check(const std::vector<const char*>& files) {
+    bool allOk = true;
+    for (const char* file : files) allOk = checkOne(file) && allOk;
     return allOk ? 0 : 1;
 }
 
@@ -82,9 +109,9 @@ std::string list(const std::vector<int>& values) {
     return text;
 }
 
-int show(const char* path) {
+bool showOne(const char* path) {
     LevelFileData level;
-    if (!load(path, level)) return 1;
+    if (!load(path, level)) return false;
     std::printf("file: %s\n", path);
     std::printf("steps: %d\n", level.steps);
     std::printf("goals:\n");
@@ -137,28 +164,55 @@ int show(const char* path) {
         }
     }
     for (int k = ELEMENT_COLOR; k <= ELEMENT_LAST; ++k) {
-        if (counts[k]) std::printf("  %2d %-26s x %d\n", k, kind::name(k).c_str(), counts[k]);
+        if (counts[k]) std::printf("  %2d %-30s x %d\n", k, kind::name(k).c_str(), counts[k]);
     }
     if (bubbles) std::printf("  bubbles x %d\n", bubbles);
     if (locks) std::printf("  locks x %d\n", locks);
     if (others) std::printf("  other overlays x %d\n", others);
-    return 0;
+    return true;
+}
+
+int show(const std::vector<const char*>& files) {
+    bool allOk = true;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (i) std::printf("\n");
+        allOk = showOne(files[i]) && allOk;
+    }
+    return allOk ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::string(argv[1]) == "generate") {
+    const std::string command = argc >= 2 ? argv[1] : "";
+    if (command == "--help" || command == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (command == "generate") {
         if (argc == 3 && (std::string(argv[2]) == "--help" || std::string(argv[2]) == "-h")) {
             std::fputs(generateUsage(), stdout);
             return 0;
         }
         return generateCommand(argc - 2, argv + 2);
     }
-    if (argc < 3) return usage();
-    const std::string command = argv[1];
-    if (command == "show" && argc == 5 && std::string(argv[3]) == "--png") return showPng(argv[2], argv[4]);
-    if (command == "check") return check(argc - 2, argv + 2);
-    if (command == "show" && argc == 3) return show(argv[2]);
-    return usage();
+    if (command.empty()) return badUsage("a command is needed: check, show or generate");
+    if (command != "check" && command != "show") return badUsage("unknown command '" + command + "'");
+    std::vector<const char*> files;
+    const char* png = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (command == "show" && arg == "--png") {
+            if (i + 1 >= argc) return badUsage("--png needs a file to write");
+            png = argv[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return badUsage("unknown option '" + arg + "'");
+        } else {
+            files.push_back(argv[i]);
+        }
+    }
+    if (files.empty()) return badUsage(command + " needs at least one level file");
+    if (png && files.size() != 1) return badUsage("show --png draws one file");
+    if (png) return showPng(files.front(), png);
+    return command == "check" ? check(files) : show(files);
 }

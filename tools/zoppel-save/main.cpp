@@ -22,10 +22,19 @@
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: zoppel-save dump DIR\n"
-                 "       zoppel-save new DIR [--force]\n");
+const char kUsage[] =
+    "usage: zoppel-save dump DIR\n"
+    "       zoppel-save new DIR [--force]\n"
+    "\n"
+    "dump    both save files of the folder DIR as JSON, every value by the name\n"
+    "        of its player-data member\n"
+    "new     writes both files with a new player's values; existing files are\n"
+    "        kept unless --force is given\n"
+    "Exit code: 0; 1 when DIR is no folder or a file cannot be written; 2 for a\n"
+    "bad command line.\n";
+
+int badUsage(const std::string& message) {
+    std::fprintf(stderr, "zoppel-save: %s\n(zoppel-save --help lists the commands)\n", message.c_str());
     return 2;
 }
 
@@ -160,18 +169,27 @@ int writeNew(bool force) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return usage();
-    const std::string command = argv[1];
-    const std::string folder = argv[2];
+    const std::string command = argc >= 2 ? argv[1] : "";
+    if (command == "--help" || command == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (command.empty()) return badUsage("a command is needed: dump or new");
+    if (command != "dump" && command != "new") return badUsage("unknown command '" + command + "'");
+    std::string folder;
     bool force = false;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--force") == 0 && command == "new") {
             force = true;
+        } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
+            return badUsage("unknown option '" + std::string(argv[i]) + "'");
+        } else if (folder.empty()) {
+            folder = argv[i];
         } else {
-            return usage();
+            return badUsage("one folder only: '" + folder + "', then '" + argv[i] + "'");
         }
     }
-    if (command != "dump" && command != "new") return usage();
+    if (folder.empty()) return badUsage(command + " needs a folder");
     if (!isFolder(folder)) {
         std::fprintf(stderr, "zoppel-save: %s is not a folder\n", folder.c_str());
         return 1;
