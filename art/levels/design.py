@@ -24,6 +24,7 @@ import argparse
 import json
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -318,8 +319,8 @@ def thinned_n(n, times):
         opts = thinned(opts)
         if i >= 5 and "colour_row" not in opts:
             opts = dict(opts, colours=max(3, opts["colours"] - 1))
-            opts["goals"] = [g if not g.startswith("colour") or int(g[6]) <= opts["colours"]
-                             else f"colour{opts['colours']}{g[7:]}" for g in opts["goals"]]
+            opts["goals"] = [re.sub(r"^colour(\d)(?=:)", lambda m: f"colour{min(int(m.group(1)), opts['colours'])}", g)
+                             for g in opts["goals"]]
     return opts
 
 

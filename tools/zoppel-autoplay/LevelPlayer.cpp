@@ -8,6 +8,8 @@
 
 #include "ElementKind.h"
 #include "HostBridge.h"
+#include "LayerLevelTask.h"
+#include "LayerTeach.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "ObjElement.h"
 #include "engine/audio/AudioEngine.h"
@@ -15,6 +17,7 @@
 #include "engine/core/Events.h"
 #include "engine/core/Files.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "tools/Tools.h"
 #include "tools/uiData.h"
 
@@ -63,6 +66,36 @@ LayerZoppel* runningLevel() {
         if (auto* level = dynamic_cast<LayerZoppel*>(child.get())) return level;
     }
     return nullptr;
+}
+
+/// Frames the player waits for the level scene to decide the end itself.
+constexpr uint64_t kDecisionFrames = 60;
+
+/// Where a player stands: looking at the board, waiting (the goal intro, a
+/// lesson, a busy board), or done (the level has ended). `button` is a button
+/// the player taps now: the lesson's, once the lesson has opened.
+struct Gate {
+    bool board = false;
+    bool ended = false;
+    Node* button = nullptr;
+};
+
+Gate gateOf(const LayerZoppel& level) {
+    Gate gate;
+    const LayerBase* top = nullptr;
+    for (const auto& child : level.children()) {
+        if (auto* overlay = dynamic_cast<const LayerBase*>(child.get())) top = overlay;
+    }
+    if (auto* lesson = dynamic_cast<const LayerTeach*>(top)) {
+        const bool opened = lesson->rootNode && lesson->rootNode->scale() >= 0.999f;
+        if (opened && !lesson->menuButtons.empty()) gate.button = lesson->menuButtons[0];
+        return gate;
+    }
+    if (dynamic_cast<const LayerLevelTask*>(top)) return gate;
+    // Past the intro and the lessons, a screen over the level comes with its end.
+    gate.ended = level.isGameOver || top;
+    gate.board = !gate.ended && level.takesTap();
+    return gate;
 }
 
 bool goalsMet() {
@@ -156,20 +189,37 @@ bool LevelPlayer::play(int levelIndex, uint64_t seed, Policy policy, PlayResult&
         return false;
     }
     EventDispatcher& events = director.events();
+    const auto tapAt = [&](Vec2 world) {
+        events.dispatchTouch(EventDispatcher::Phase::Began, world);
+        events.dispatchTouch(EventDispatcher::Phase::Ended, world);
+    };
     const uint64_t start = director.frameCount();
+    uint64_t endSeen = 0;  // frame at which the goals or the steps said the level is over
     for (;;) {
-        while (!board->takesTap() && !board->isGameOver) {
-            if (director.frameCount() - start > kFrameLimit) {
-                fault = "level " + std::to_string(levelIndex + 1) + " did not end within 20 minutes of play";
-                return false;
-            }
-            forwardToNextEvent();
+        if (director.frameCount() - start > kFrameLimit) {
+            fault = "level " + std::to_string(levelIndex + 1) + " did not end within 20 minutes of play";
+            return false;
         }
-        if (goalsMet()) {
-            result.won = true;
+        const Gate gate = gateOf(*board);
+        if (gate.button)
+            tapAt(gate.button->toWorld(
+                {gate.button->contentSize().width / 2, gate.button->contentSize().height / 2}));
+        if (gate.ended) break;
+        if (!gate.board) {
+            forwardToNextEvent();
+            continue;
+        }
+        // The level scene decides the end once the board is quiet; a scene
+        // that has not decided a second after the goals or the steps ran out
+        // has no turn loop, and the goal counters decide.
+        if (goalsMet() || uiData::curTaskMoveSteps < 1) {
+            if (!endSeen) endSeen = director.frameCount();
+            if (director.frameCount() - endSeen < kDecisionFrames) {
+                forwardToNextEvent();
+                continue;
+            }
             break;
         }
-        if (uiData::curTaskMoveSteps < 1 || board->isGameOver) break;
         const std::vector<Move> moves = acceptedMoves(*board);
         if (moves.empty()) {
             result.stuck = true;
@@ -177,9 +227,7 @@ bool LevelPlayer::play(int levelIndex, uint64_t seed, Policy policy, PlayResult&
         }
         const Move move = chooseMove(moves, policy, choices);
         const int stepsBefore = uiData::curTaskMoveSteps;
-        const Vec2 at = board->toWorld(board->cellCentre(move.row, move.col));
-        events.dispatchTouch(EventDispatcher::Phase::Began, at);
-        events.dispatchTouch(EventDispatcher::Phase::Ended, at);
+        tapAt(board->toWorld(board->cellCentre(move.row, move.col)));
         if (uiData::curTaskMoveSteps != stepsBefore - 1) {
             const ObjElement* e = board->elementAt(move.row, move.col);
             fault = "level " + std::to_string(levelIndex + 1) + ": the board refused the tap on row " +
@@ -190,6 +238,8 @@ bool LevelPlayer::play(int levelIndex, uint64_t seed, Policy policy, PlayResult&
         }
         ++result.taps;
     }
+    // Win is decided before fail: the last goal met with the last step wins.
+    result.won = goalsMet();
     result.stepsLeft = uiData::curTaskMoveSteps;
     result.stars = result.won ? starsFor(result.stepsLeft) : 0;
     result.goalCompletion = goalCompletion();
