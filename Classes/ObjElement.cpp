@@ -120,6 +120,9 @@ void ObjElement::setBlinkAction() {
 }
 
 void ObjElement::ChangeToIce() {
+    // Already turning into ice: a second animation would outlive this change
+    // and turn the cell into ice again whenever it looped, even once broken.
+    if (iceNode) return;
     isChanging = true;
     const std::string file = "elements_effect/Node_Effect_ID_17_IceOpear.csb";
     iceNode = Layout::load(file);

@@ -52,6 +52,7 @@ public:
     /// Fades the layout to 150 and back three times (the idle hint).
     void setBlinkAction();
     /// Starts turning into ice; `EndToIceAni` finishes when the animation ends.
+    /// Nothing happens while the element is already turning into ice.
     void ChangeToIce();
     void EndToIceAni();
     /// End-of-move change of a jewel: a new colour from the level's jewel list.

@@ -169,6 +169,9 @@ bool LayerZoppel::changeColorToIce(int row, int col) {
     if (!e) return false;
     const int id = e->colorID;
     if (!kind::isColourOrJewel(id) || e->addID == ADD_LOCK) return false;
+    // A cell still turning into ice (the board takes taps meanwhile, so the
+    // next move may settle first) is no target: the spread moves on.
+    if (e->isChanging) return false;
     e->ChangeToIce();
     return true;
 }
