@@ -349,7 +349,8 @@ def task_scene_layout():
     tracks = [track("ColorLayer_dim", "opacity", [key(0, 0, "quadOut"), key(INTRO_IN, 110, "hold"),
                                                   key(INTRO_HOLD, 110, "quadIn"), key(INTRO_LAST, 0)])]
     return layout("Scene_Level_Task", [
-        {"type": "ColorLayer", "name": "ColorLayer_dim", "color": INK, "opacity": 110},
+        # The fill is opaque; the timeline fades the node to 110 and back.
+        {"type": "ColorLayer", "name": "ColorLayer_dim", "color": INK, "opacity": 255},
         embedded("ProjectNode_task", "Node_Level_Task.csb", [360, 640]),
     ], timeline([("animation0", 0, INTRO_LAST)], tracks))
 

@@ -178,7 +178,10 @@ void Director::fastForwardFrames(int64_t frames) {
             // change nothing but continuous state, which depends on time alone.
             const int64_t k =
                 next == kNever ? frames + 1 : std::max<int64_t>(1, (next + frameTicks_ - 1) / frameTicks_);
-            const int64_t skip = std::min(k - 1, frames);
+            // A per-frame update that folds frames takes at most its fold in one
+            // step; the last frame of the fold may be one of its own events.
+            const int64_t fold = scheduler_.foldableFrames();
+            const int64_t skip = std::min({k - 1, frames, fold});
             if (skip > 0) {
                 const Ticks dt = frameTicks_ * skip;
                 frames_ += static_cast<uint64_t>(skip - 1);

@@ -122,8 +122,16 @@ public:
     /// Calls `update(dt)` every frame while the node runs.
     void scheduleUpdate();
     void unscheduleUpdate();
-    /// Called every frame after `scheduleUpdate`; dt in seconds.
+    /// Called every frame after `scheduleUpdate`; dt in seconds. An update that
+    /// folds frames (`updateFoldFrames`) may be given several frames at once.
     virtual void update(float dt);
+    /// How many coming frames this node's update may be given in one call, the
+    /// last of them being the next frame in which its update can change more
+    /// than counts that follow time alone: 1 (the default) means every frame
+    /// needs a call of its own. Fast-forward crosses at most that many frames
+    /// in one step and then calls `update` once with their whole length, which
+    /// must give the same state as as many calls of one frame each.
+    virtual int64_t updateFoldFrames() const { return 1; }
     /// Calls `callback(dt)` every `interval` seconds (0: every frame) under `key`;
     /// scheduling the same key again only changes the interval.
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);

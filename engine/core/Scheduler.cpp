@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Node.h"
 
@@ -126,12 +127,22 @@ Ticks Scheduler::untilNextTimer() const {
 
 bool Scheduler::hasPerFrameWork() const {
     for (const auto& u : updates_) {
-        if (u.alive && active(u.target)) return true;
+        if (u.alive && active(u.target) && (!u.target || u.target->updateFoldFrames() <= 1)) return true;
     }
     for (const auto& t : timers_) {
         if (t.alive && t.interval <= 0 && t.repeatsLeft != 0 && active(t.target)) return true;
     }
     return false;
+}
+
+int64_t Scheduler::foldableFrames() const {
+    int64_t fewest = std::numeric_limits<int64_t>::max();
+    for (const auto& u : updates_) {
+        if (u.alive && !u.fresh && u.target && active(u.target)) {
+            fewest = std::min(fewest, std::max<int64_t>(1, u.target->updateFoldFrames()));
+        }
+    }
+    return fewest;
 }
 
 void Scheduler::clear() {

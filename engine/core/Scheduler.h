@@ -35,8 +35,12 @@ public:
     void tick(Ticks dt);
     /// Time until the earliest timer of an active node fires (kNever if none).
     Ticks untilNextTimer() const;
-    /// True when some active node needs a call on every frame.
+    /// True when some active node needs a call on every frame (an update that
+    /// folds no frames, or a timer with no interval).
     bool hasPerFrameWork() const;
+    /// The fewest frames the active per-frame updates allow to be given in one
+    /// call (`Node::updateFoldFrames`); a very large number when there are none.
+    int64_t foldableFrames() const;
     /// Forgets everything (used when the director is reset).
     void clear();
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -173,4 +174,57 @@ TEST(DirectorFastForward, SkipsQuietStretchesAndStopsForPerFrameWork) {
     director.advanceSeconds(1, true);
     EXPECT_EQ(ticker->count, 60);
     director.reset();
+}
+
+// A per-frame update that counts frames and acts every 25th: folded by
+// fast-forward into calls of at most 25 frames, ending on the frames it acts in.
+struct Counter : Node {
+    void update(float dt) override {
+        const int64_t n = std::llround(dt * 60.0);
+        frames += n;
+        ++calls;
+        // One frame folded in: the act happens on the frame that makes 25.
+        if (frames % 25 == 0) acts.push_back(frames);
+        if (n > 25 - (frames - n) % 25) broken = true;  // a fold went past an act
+    }
+    int64_t updateFoldFrames() const override { return folding ? 25 - frames % 25 : 1; }
+    bool folding = true;
+    int64_t frames = 0;
+    int calls = 0;
+    bool broken = false;
+    std::vector<int64_t> acts;
+};
+
+TEST(DirectorFastForward, FoldsTheFramesAnUpdateAllowsAndNoMore) {
+    struct Case {
+        bool fastForward;
+        bool folding;
+        int calls;
+    };
+    // 200 frames with an action ending at frame 90 (1.5 s): stepping calls the
+    // update 200 times; folding by 25 calls it about once per 25 and round the
+    // action's end; an update that folds nothing sees every frame.
+    for (const Case& c : {Case{false, true, 200}, Case{true, true, 12}, Case{true, false, 200}}) {
+        Director& director = Director::instance();
+        director.reset();
+        director.setView(new View("t", {720, 1280}));
+        Scene* scene = Scene::create();
+        director.runWithScene(scene);
+        auto* counter = createObject<Counter>();
+        counter->folding = c.folding;
+        scene->addChild(counter);
+        counter->scheduleUpdate();
+        int64_t endedAt = -1;
+        counter->runAction(
+            Sequence::create({Delay::create(1.5), CallFunction::create([&] { endedAt = counter->frames; })}));
+        director.advanceSeconds(200.0 / 60.0, c.fastForward);
+        SCOPED_TRACE(std::to_string(c.fastForward) + std::to_string(c.folding));
+        EXPECT_EQ(counter->frames, 200);
+        EXPECT_EQ(counter->acts, (std::vector<int64_t>{25, 50, 75, 100, 125, 150, 175, 200}));
+        EXPECT_EQ(endedAt, 90) << "the action ends in its frame, after that frame's update";
+        EXPECT_FALSE(counter->broken);
+        EXPECT_LE(counter->calls, c.calls);
+        EXPECT_GE(counter->calls, c.calls - 4);
+        director.reset();
+    }
 }
