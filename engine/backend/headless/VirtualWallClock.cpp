@@ -68,7 +68,9 @@ void VirtualWallClock::advance(int64_t micros) {
         const int64_t next = s.parked.empty() ? target : std::min(target, s.parked.begin()->first);
         s.reading += next - s.passed;
         s.passed = next;
-        s.changed.notify_all();
+        // Only a sleeper whose time has come has anything to wake for; waking the
+        // others would cost two thread switches on every frame.
+        if (!s.parked.empty() && s.parked.begin()->first <= next) s.changed.notify_all();
     }
 }
 
