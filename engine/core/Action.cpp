@@ -7,6 +7,7 @@ namespace engine {
 void Action::start(Node* target) {
     target_ = target;
     elapsed_ = 0;
+    quietUntil_ = 0;
     stopped_ = false;
 }
 

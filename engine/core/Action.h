@@ -22,6 +22,13 @@ public:
     virtual void advanceTo(Ticks t) = 0;
     /// Moves forward by `dt`.
     void step(Ticks dt) { advanceTo(elapsed_ + dt); }
+    /// Moves forward by `dt` without calling the action when it stays quiet that
+    /// long (see `quietUntil_`); false, with nothing done, otherwise.
+    bool passQuietly(Ticks dt) {
+        if (elapsed_ + dt >= quietUntil_) return false;
+        elapsed_ += dt;
+        return true;
+    }
     /// True when the action has nothing left to do.
     virtual bool isDone() const = 0;
     /// Total length (kNever for actions that run for ever).
@@ -40,6 +47,11 @@ protected:
     Action() = default;
     Node* target_ = nullptr;
     Ticks elapsed_ = 0;
+    /// Local time before which advancing would change nothing but the local time:
+    /// no value set, no call made, no end. The action manager only moves the time
+    /// of an action that is quiet for the whole step. 0 (the default): every step
+    /// is taken; an action that sets it lowers it again whenever that may change.
+    Ticks quietUntil_ = 0;
     bool stopped_ = false;
     int tag_ = -1;
 };

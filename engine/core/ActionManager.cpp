@@ -79,6 +79,7 @@ void ActionManager::tick(Ticks dt) {
     // Entries may be appended while actions run; they are reached by index.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (!entries_[i].alive || entries_[i].fresh || !entries_[i].target->isActive()) continue;
+        if (entries_[i].action->passQuietly(dt)) continue;
         RefPtr<Action> action = entries_[i].action;
         RefPtr<Node> target(entries_[i].target);
         action->step(dt);

@@ -164,6 +164,7 @@ void Timeline::showFrame(int frame) {
 }
 
 void Timeline::stopPlaying() {
+    if (playing_ && elapsed_ > advancedTo_) shownStep_ = stepAt(elapsed_);  // reached quietly
     playing_ = false;
     ++playSerial_;
 }
@@ -173,7 +174,9 @@ bool Timeline::isPlaying() const {
 }
 
 int Timeline::currentFrame() const {
-    return frameAtStep(shownStep_);
+    // Time that passed quietly, without a call, moved the frame all the same.
+    const int64_t shown = playing_ && elapsed_ > advancedTo_ ? stepAt(elapsed_) : shownStep_;
+    return frameAtStep(shown);
 }
 
 void Timeline::begin(int start, int end, bool loop, const std::string& animation) {
@@ -183,6 +186,8 @@ void Timeline::begin(int start, int end, bool loop, const std::string& animation
     animation_ = animation;
     playing_ = true;
     playStart_ = elapsed_;
+    advancedTo_ = elapsed_;
+    quietUntil_ = 0;
     nextStep_ = 0;
     shownStep_ = 0;
     ++playSerial_;
@@ -255,7 +260,7 @@ void Timeline::stop() {
 
 void Timeline::bind() {
     bindings_.clear();
-    quietUntil_ = 0;
+    heldUntil_ = 0;
     bound_ = target_ != nullptr;
     if (!target_) return;
     const auto& timeline = doc_->timeline;
@@ -286,7 +291,12 @@ void Timeline::bind() {
 void Timeline::advanceTo(Ticks t) {
     if (stopped_) return;
     elapsed_ = t;
-    if (!bound_ || !playing_) return;
+    advancedTo_ = t;
+    quietUntil_ = 0;
+    if (!bound_ || !playing_) {
+        quietUntil_ = kNever;  // nothing happens until the next play, which sets it again
+        return;
+    }
     RefPtr<Timeline> keep(this);
     const int64_t now = stepAt(t);
     if (hasListeners()) {
@@ -304,7 +314,19 @@ void Timeline::advanceTo(Ticks t) {
     nextStep_ = std::max(nextStep_, now + 1);
     shownStep_ = now;
     apply(now);
-    if (!loop_ && now >= static_cast<int64_t>(end_) - start_) playing_ = false;
+    const int64_t length = static_cast<int64_t>(end_) - start_;
+    if (!loop_ && now >= length) playing_ = false;
+    // Quiet until the first step that sets a value, reaches a cue (whether or not
+    // anyone listens yet) or ends a once-only play.
+    int64_t until = heldUntil_;
+    const int64_t cue = nextCueStep(nextStep_);
+    if (cue >= 0) until = std::min(until, cue);
+    if (!loop_) until = std::min(until, length);
+    if (!playing_) {
+        quietUntil_ = kNever;
+    } else if (until > now) {
+        quietUntil_ = until == kNoStep ? kNever : timeOfStep(until);
+    }
 }
 
 bool Timeline::fire(int64_t step) {
@@ -352,8 +374,8 @@ int Timeline::seek(Binding& b, int frame) {
 }
 
 void Timeline::apply(int64_t step) {
-    // Until `quietUntil_` no binding has anything to set (values hold between keys).
-    if (quietSerial_ == playSerial_ && step < quietUntil_) return;
+    // Until `heldUntil_` no binding has anything to set (values hold between keys).
+    if (heldSerial_ == playSerial_ && step < heldUntil_) return;
     const int frame = frameAtStep(step);
     const int64_t pass = passAtStep(step);
     const int64_t period = static_cast<int64_t>(end_) - start_ + 1;
@@ -430,16 +452,19 @@ void Timeline::apply(int64_t step) {
                 break;
         }
     }
-    quietSerial_ = playSerial_;
-    quietUntil_ = quiet;
+    heldSerial_ = playSerial_;
+    heldUntil_ = quiet;
+}
+
+Ticks Timeline::timeOfStep(int64_t step) const {
+    return playStart_ + (step * kTicksPerSecond + kFramesPerSecond - 1) / kFramesPerSecond;
 }
 
 Ticks Timeline::untilNextEvent() const {
     if (stopped_ || !bound_ || !playing_ || !hasListeners()) return kNever;
     const int64_t cue = nextCueStep(nextStep_);
     if (cue < 0) return kNever;
-    const Ticks at = playStart_ + (cue * kTicksPerSecond + kFramesPerSecond - 1) / kFramesPerSecond;
-    return std::max<Ticks>(0, at - elapsed_);
+    return std::max<Ticks>(0, timeOfStep(cue) - elapsed_);
 }
 
 }  // namespace engine

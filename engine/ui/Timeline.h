@@ -122,6 +122,7 @@ private:
     int frameAtStep(int64_t step) const;
     int64_t passAtStep(int64_t step) const;
     int64_t nextCueStep(int64_t from) const;
+    Ticks timeOfStep(int64_t step) const;
     int seek(Binding& binding, int frame);
     void apply(int64_t step);
     bool fire(int64_t step);
@@ -140,10 +141,11 @@ private:
     int64_t nextStep_ = 0;     // first step whose cues have not been fired
     int64_t shownStep_ = 0;    // step of the frame shown
     uint64_t playSerial_ = 0;  // changes with every play, stop or binding
-    // Steps before `quietUntil_` set nothing in the play `quietSerial_`: no binding
+    // Steps before `heldUntil_` set nothing in the play `heldSerial_`: no binding
     // tweens and no key is reached (worked out by the last `apply`).
-    uint64_t quietSerial_ = 0;
-    int64_t quietUntil_ = 0;
+    uint64_t heldSerial_ = 0;
+    int64_t heldUntil_ = 0;
+    Ticks advancedTo_ = 0;  // local time of the last call of `advanceTo`
     std::shared_ptr<LastFrameCallback> lastFrame_;
     std::shared_ptr<FrameEventCallback> frameEvent_;
 };

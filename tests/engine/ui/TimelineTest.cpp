@@ -188,6 +188,30 @@ TEST_F(TimelineTest, WhateverPlayedBeforeAFrameShowsWhatAFreshTimelineShowsThere
     }
 }
 
+TEST_F(TimelineTest, WhileEveryValueHoldsTheFrameStillMovesAndCallbacksSetMeanwhileComeOnTime) {
+    // "stand" (frames 20..30) only holds values: its frames pass without work,
+    // yet they are shown one by one, and a callback set in the middle of the
+    // pass is called on the pass's last frame.
+    setUpBasic();
+    timeline->play("stand", true);
+    mark();
+    for (int i = 1; i <= 4; ++i) {
+        frames(1);
+        EXPECT_EQ(timeline->currentFrame(), 20 + i);
+    }
+    std::vector<int64_t> lastAt;
+    timeline->setLastFrameCallback([&] { lastAt.push_back(at()); });
+    frames(20);  // frame 30 at 10 frames, frame 30 of the next pass at 21
+    EXPECT_EQ(lastAt, (std::vector<int64_t>{10, 21}));
+    EXPECT_EQ(timeline->currentFrame(), 22);
+    timeline->stopPlaying();
+    frames(5);
+    EXPECT_EQ(timeline->currentFrame(), 22);  // stopped on the frame it had reached
+    EXPECT_FALSE(timeline->isPlaying());
+    timeline->play("single", false);
+    EXPECT_EQ(timeline->currentFrame(), 3);
+}
+
 TEST_F(TimelineTest, ATimelineDrivesItsOwnFileNotTheInsideOfEmbeddedLayouts) {
     // "Node_layer_stars" exists only inside the embedded item: it is not this file's.
     test::TempDir dir;
