@@ -495,16 +495,25 @@ def glow(size, color="#FFF4B0"):
 
 
 def level_item(state):
-    """Map level item (96 x 96): open, locked, current or done."""
+    """Map level item (96 x 96): open, locked, current, done or pressed."""
     svg = Svg(96, 96)
-    col = {"open": SKY, "current": "#F2A900", "locked": "#9AA3B0", "done": GREEN}[state]
+    if state == "locked":
+        # calm and small, so the open levels are what the eye finds
+        svg.add(f'<circle cx="48" cy="52" r="29" fill="{INK}" opacity="0.12"/>')
+        svg.add('<circle cx="48" cy="49" r="29" fill="#FFFFFF" opacity="0.72" stroke="#B9C1CC" stroke-width="3"/>')
+        padlock(svg, 48, 44, 12, body="#9AA6B6")
+        return svg
+    pressed = state == "pressed"
+    col = {"open": SKY, "current": "#F2A900", "locked": "#9AA3B0", "done": GREEN, "pressed": SKY}[state]
     svg.add(f'<circle cx="48" cy="53" r="40" fill="{INK}" opacity="0.3"/>')
     svg.add(f'<circle cx="48" cy="48" r="40" fill="{darken(col, 0.3)}" stroke="{INK}" stroke-width="4"/>')
+    if pressed:
+        # the face sits lower and darker, as a pushed button
+        svg.add(f'<circle cx="48" cy="48" r="36" fill="{svg.lin([(0, darken(col, 0.08)), (1, darken(col, 0.2))])}"/>')
+        return svg
     svg.add(f'<circle cx="48" cy="44" r="36" fill="{svg.lin([(0, lighten(col, 0.35)), (1, col)])}"/>')
     svg.add(f'<circle cx="48" cy="44" r="30" fill="none" stroke="#FFFFFF" stroke-width="3" opacity="0.4"/>')
     svg.add(f'<ellipse cx="36" cy="26" rx="12" ry="6" fill="#FFFFFF" opacity="0.5" transform="rotate(-30 36 26)"/>')
-    if state == "locked":
-        padlock(svg, 48, 42, 16, body="#6D7888")
     return svg
 
 
