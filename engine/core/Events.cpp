@@ -21,28 +21,35 @@ KeyListener* KeyListener::create() {
     return listener;
 }
 
-void EventDispatcher::addTouchListener(TouchListener* listener, Node* node) {
-    if (!listener || !node) return;
+WheelListener* WheelListener::create() {
+    auto* listener = new WheelListener();
+    listener->autorelease();
+    return listener;
+}
+
+void EventDispatcher::add(Ref* listener, Node* node, int priority, Kind kind) {
     entries_.push_back(
-        std::make_shared<Entry>(Entry{RefPtr<Ref>(listener), node, 0, nextOrder_++, true, true}));
+        std::make_shared<Entry>(Entry{RefPtr<Ref>(listener), node, priority, nextOrder_++, kind, true}));
+}
+
+void EventDispatcher::addTouchListener(TouchListener* listener, Node* node) {
+    if (listener && node) add(listener, node, 0, Kind::Touch);
 }
 
 void EventDispatcher::addTouchListener(TouchListener* listener, int fixedPriority) {
-    if (!listener) return;
-    entries_.push_back(std::make_shared<Entry>(
-        Entry{RefPtr<Ref>(listener), nullptr, fixedPriority, nextOrder_++, true, true}));
+    if (listener) add(listener, nullptr, fixedPriority, Kind::Touch);
 }
 
 void EventDispatcher::addKeyListener(KeyListener* listener, Node* node) {
-    if (!listener || !node) return;
-    entries_.push_back(
-        std::make_shared<Entry>(Entry{RefPtr<Ref>(listener), node, 0, nextOrder_++, false, true}));
+    if (listener && node) add(listener, node, 0, Kind::Key);
 }
 
 void EventDispatcher::addKeyListener(KeyListener* listener, int fixedPriority) {
-    if (!listener) return;
-    entries_.push_back(std::make_shared<Entry>(
-        Entry{RefPtr<Ref>(listener), nullptr, fixedPriority, nextOrder_++, false, true}));
+    if (listener) add(listener, nullptr, fixedPriority, Kind::Key);
+}
+
+void EventDispatcher::addWheelListener(WheelListener* listener, Node* node) {
+    if (listener && node) add(listener, node, 0, Kind::Wheel);
 }
 
 void EventDispatcher::removeListener(Ref* listener) {
@@ -66,7 +73,8 @@ void EventDispatcher::removeListenersFor(const Node* node) {
 
 bool EventDispatcher::deliverable(const Entry& e) const {
     if (!e.alive) return false;
-    if (e.isTouch && !static_cast<const TouchListener*>(e.listener.get())->isEnabled()) return false;
+    if (e.kind == Kind::Touch && !static_cast<const TouchListener*>(e.listener.get())->isEnabled())
+        return false;
     if (!e.node) return true;
     return e.node->isActive() && e.node->isVisibleInTree();
 }
@@ -102,7 +110,7 @@ bool drawKey(const Node* node, const Scene* scene, std::vector<int>& key) {
 
 }  // namespace
 
-std::vector<std::shared_ptr<EventDispatcher::Entry>> EventDispatcher::orderedFor(bool touch) {
+std::vector<std::shared_ptr<EventDispatcher::Entry>> EventDispatcher::orderedFor(Kind kind) {
     // Front-most first: the reverse of drawing order over the running scene,
     // worked out from the places of the listeners' nodes alone.
     const Scene* scene = Director::instance().runningScene();
@@ -110,7 +118,7 @@ std::vector<std::shared_ptr<EventDispatcher::Entry>> EventDispatcher::orderedFor
     std::vector<std::pair<std::vector<int>, std::shared_ptr<Entry>>> graph;
     std::vector<int> key;
     for (const auto& e : entries_) {
-        if (e->isTouch != touch || !deliverable(*e)) continue;
+        if (e->kind != kind || !deliverable(*e)) continue;
         if (!e->node) {
             (e->priority < 0 ? before : after).push_back(e);
         } else if (scene && drawKey(e->node, scene, key)) {
@@ -143,7 +151,7 @@ void EventDispatcher::dispatchTouch(Phase phase, Vec2 point) {
     }
     ++passDepth_;
     if (phase == Phase::Began) {
-        for (const auto& e : orderedFor(true)) {
+        for (const auto& e : orderedFor(Kind::Touch)) {
             if (!deliverable(*e)) continue;  // removed or hidden by an earlier handler
             RefPtr<Ref> keepListener = e->listener;
             auto* listener = static_cast<TouchListener*>(keepListener.get());
@@ -192,7 +200,7 @@ void EventDispatcher::cancelClaimed() {
 void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
     if (!enabled_) return;
     ++passDepth_;
-    for (const auto& e : orderedFor(false)) {
+    for (const auto& e : orderedFor(Kind::Key)) {
         if (!deliverable(*e)) continue;
         RefPtr<Ref> keepListener = e->listener;
         RefPtr<Node> keepNode(e->node);
@@ -202,6 +210,20 @@ void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
             auto call = handler;
             call(keyCode);
         }
+    }
+    --passDepth_;
+    if (passDepth_ == 0) compact();
+}
+
+void EventDispatcher::dispatchWheel(Vec2 point, Vec2 amount) {
+    if (!enabled_) return;
+    ++passDepth_;
+    for (const auto& e : orderedFor(Kind::Wheel)) {
+        if (!deliverable(*e)) continue;
+        RefPtr<Ref> keepListener = e->listener;
+        RefPtr<Node> keepNode(e->node);
+        auto* listener = static_cast<WheelListener*>(keepListener.get());
+        if (listener->onWheel && listener->onWheel(point, amount)) break;
     }
     --passDepth_;
     if (passDepth_ == 0) compact();

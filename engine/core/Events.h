@@ -63,7 +63,21 @@ private:
     KeyListener() = default;
 };
 
-/// Delivers touches and keys to listeners. A listener is registered either with
+/// Receives the mouse wheel of the desktop window. `onWheel` gets the pointer's
+/// world point and how far the wheel turned (in notches; y above 0 when turned
+/// away from the user, x above 0 to the right) and answers whether it took the
+/// turn; the first listener that takes it ends the delivery.
+class WheelListener : public Ref {
+public:
+    static WheelListener* create();
+
+    std::function<bool(Vec2 worldPoint, Vec2 amount)> onWheel;
+
+private:
+    WheelListener() = default;
+};
+
+/// Delivers touches, keys and wheel turns to listeners. A listener is registered either with
 /// a node (scene-graph priority: the node drawn front-most is asked first, across
 /// the whole tree) or with a fixed priority (negative ones before all scene-graph
 /// listeners, positive ones after, lower first; equal in order of registration).
@@ -77,6 +91,7 @@ public:
     void addTouchListener(TouchListener* listener, int fixedPriority);
     void addKeyListener(KeyListener* listener, Node* node);
     void addKeyListener(KeyListener* listener, int fixedPriority);
+    void addWheelListener(WheelListener* listener, Node* node);
     /// Unregisters a listener (safe during dispatch).
     void removeListener(Ref* listener);
     /// Unregisters every listener of `node`.
@@ -86,6 +101,8 @@ public:
     void dispatchTouch(Phase phase, Vec2 worldPoint);
     /// Delivers a key press or release.
     void dispatchKey(int keyCode, bool pressed);
+    /// Delivers a wheel turn at a world point, front-most listener first.
+    void dispatchWheel(Vec2 worldPoint, Vec2 amount);
 
     /// While disabled (during scene transitions) nothing is delivered and a touch
     /// in progress is cancelled.
@@ -96,15 +113,17 @@ public:
     void clear();
 
 private:
+    enum class Kind { Touch, Key, Wheel };
     struct Entry {
         RefPtr<Ref> listener;
         Node* node;      // null for fixed priority
         int priority;    // fixed priority
         unsigned order;  // registration order
-        bool isTouch;
+        Kind kind;
         bool alive;
     };
-    std::vector<std::shared_ptr<Entry>> orderedFor(bool touch);
+    void add(Ref* listener, Node* node, int priority, Kind kind);
+    std::vector<std::shared_ptr<Entry>> orderedFor(Kind kind);
     bool deliverable(const Entry& e) const;
     void cancelClaimed();
     void compact();

@@ -194,6 +194,8 @@ bool ScrollView::init() {
         endTouch();
     };
     listener_->onCancelled = [this](const Touch&) { endTouch(); };
+    wheelListener_ = WheelListener::create();
+    wheelListener_->onWheel = [this](Vec2 point, Vec2 notches) { return wheel(point, notches); };
     return true;
 }
 
@@ -264,13 +266,29 @@ void ScrollView::onEnter() {
     EventDispatcher& events = Director::instance().events();
     events.removeListener(listener_.get());
     events.addTouchListener(listener_.get(), this);
+    events.removeListener(wheelListener_.get());
+    events.addWheelListener(wheelListener_.get(), this);
 }
 
 void ScrollView::onExit() {
     Director::instance().events().removeListener(listener_.get());
+    Director::instance().events().removeListener(wheelListener_.get());
     touching_ = false;
     dragging_ = false;
     Node::onExit();
+}
+
+bool ScrollView::wheel(Vec2 worldPoint, Vec2 notches) {
+    if (!enabled_ || !isVisibleInTree() || !hitTest(worldPoint) ||
+        !insideClippingAncestors(this, worldPoint)) {
+        return false;
+    }
+    if (touching_) return true;  // a finger holds the content
+    Vec2 to = inner_->position();
+    if (direction_ != Direction::Vertical) to.x -= notches.x * kWheelStep;
+    if (direction_ != Direction::Horizontal) to.y -= notches.y * kWheelStep;
+    jumpTo(to);
+    return true;
 }
 
 // ---- touches ----

@@ -77,6 +77,13 @@ public:
 
     /// Distance (points, along the scroll direction) a finger moves before dragging starts.
     static constexpr float kDragThreshold = 10.0f;
+    /// Points the content moves for one notch of the mouse wheel over the view.
+    static constexpr float kWheelStep = 150.0f;
+    /// One turn of the mouse wheel at a world point: over the view the content
+    /// moves by `kWheelStep` a notch along the scroll direction (turned away
+    /// from the user it shows what lies above), within the bounds. Answers
+    /// whether the view took it.
+    bool wheel(Vec2 worldPoint, Vec2 notches);
 
     void visit(Canvas& canvas, const Transform& parentWorld, uint8_t parentOpacity,
                Color3 parentColor) override;
@@ -99,6 +106,7 @@ private:
 
     RefPtr<Node> inner_;
     RefPtr<TouchListener> listener_;
+    RefPtr<WheelListener> wheelListener_;
     RefPtr<Action> motion_;
     Direction direction_ = Direction::Vertical;
     bool bounce_ = true;

@@ -43,6 +43,13 @@ protected:
         keys->onPressed = [this](int code) { events.push_back("pressed " + std::to_string(code)); };
         keys->onReleased = [this](int code) { events.push_back("released " + std::to_string(code)); };
         director.events().addKeyListener(keys, scene);
+        auto* wheel = WheelListener::create();
+        wheel->onWheel = [this](Vec2 at, Vec2 notches) {
+            note("wheel", at);
+            events.back() += " by " + std::to_string(int(std::lround(notches.y * 10)));
+            return true;
+        };
+        director.events().addWheelListener(wheel, scene);
     }
     void TearDown() override { Director::instance().reset(); }
     void note(const char* phase, Vec2 p) {
@@ -76,6 +83,13 @@ TEST_F(DesktopInputTest, OtherButtonsAreIgnored) {
     input.motion({20, 20});
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(input.touching());
+}
+
+TEST_F(DesktopInputTest, TheWheelTurnsAtThePointerInDesignPointsButNotInTheBackground) {
+    input.wheel({225, 400}, {0, 1.5f});
+    input.focusLost();
+    input.wheel({225, 400}, {0, 1});
+    EXPECT_EQ(events, (std::vector<std::string>{"wheel 360,640 by 15"}));
 }
 
 TEST_F(DesktopInputTest, TheBackKeyIsPressedAndReleased) {

@@ -201,6 +201,11 @@ void DesktopInput::buttonUp(int button, Vec2 windowPoint) {
     Director::instance().events().dispatchTouch(EventDispatcher::Phase::Ended, last_);
 }
 
+void DesktopInput::wheel(Vec2 windowPoint, Vec2 notches) {
+    if (background_) return;
+    Director::instance().events().dispatchWheel(toDesign(windowPoint), notches);
+}
+
 void DesktopInput::backKey(bool pressed) {
     Director::instance().events().dispatchKey(KeyCode::Back, pressed);
 }
@@ -531,6 +536,14 @@ int DesktopHost::runWindow() {
                     case SDL_MOUSEMOTION:
                         input.motion(Vec2(float(event.motion.x), float(event.motion.y)));
                         break;
+                    case SDL_MOUSEWHEEL: {
+                        int x = 0, y = 0;
+                        SDL_GetMouseState(&x, &y);
+                        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                        input.wheel(Vec2(float(x), float(y)),
+                                    Vec2(flip * event.wheel.preciseX, flip * event.wheel.preciseY));
+                        break;
+                    }
                     case SDL_MOUSEBUTTONUP:
                         input.buttonUp(event.button.button,
                                        Vec2(float(event.button.x), float(event.button.y)));

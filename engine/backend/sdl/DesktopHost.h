@@ -44,7 +44,7 @@ bool parseDesktopOptions(int argc, const char* const* argv, DesktopOptions& opti
 
 /// The window's input in the engine's terms: the left mouse button is the one
 /// finger (window points, y down, become design points through the director's
-/// view), the back key is delivered as pressed and released, and losing the
+/// view), the wheel turns what scrolls under the pointer, the back key is delivered as pressed and released, and losing the
 /// window (focus lost, minimised) sends the app to the background once, a
 /// touch in progress being cancelled; getting it back brings the app to the
 /// foreground once.
@@ -58,6 +58,9 @@ public:
     void buttonDown(int button, Vec2 windowPoint);
     void buttonUp(int button, Vec2 windowPoint);
     void motion(Vec2 windowPoint);
+    /// The mouse wheel turned by `notches` with the pointer at `windowPoint`
+    /// (y above 0 turned away from the user); nothing in the background.
+    void wheel(Vec2 windowPoint, Vec2 notches);
     void backKey(bool pressed);
     void focusLost();
     void focusGained();
@@ -75,7 +78,7 @@ private:
 /// Runs an application in a window on the real clock: the design area is
 /// stretched to the window (which may be resized), frames are as long as
 /// measured (at most 0.1 s) and at most one per animation interval; the left
-/// mouse button is the finger; Escape and the back key are the back key; focus
+/// mouse button is the finger and the wheel scrolls; Escape and the back key are the back key; focus
 /// lost or minimised sends the app to the background, and back. Closing the
 /// window ends the app as a process shutdown does: the application object is
 /// destroyed, then the director reset.

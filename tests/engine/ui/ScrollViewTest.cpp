@@ -61,6 +61,25 @@ TEST_F(ScrollViewTest, BoundsFollowTheSizesAndJumpsStayInside) {
     EXPECT_EQ(s->offset(), Vec2(0, 600));
 }
 
+TEST_F(ScrollViewTest, TheWheelOverTheViewMovesItANotchAtATimeWithinTheBounds) {
+    ScrollView* s = addScroll();
+    s->jumpTo({0, -1000});
+    EventDispatcher& events = director().events();
+    events.dispatchWheel({360, 600}, {0, 1});  // turned away from the user: what lies above
+    EXPECT_EQ(s->offset(), Vec2(0, -1000 - ScrollView::kWheelStep));
+    events.dispatchWheel({360, 600}, {0, -2.5f});
+    EXPECT_EQ(s->offset(), Vec2(0, -1000 + 1.5f * ScrollView::kWheelStep));
+    events.dispatchWheel({360, 600}, {3, 0});  // sideways: a vertical view does not move
+    EXPECT_EQ(s->offset(), Vec2(0, -1000 + 1.5f * ScrollView::kWheelStep));
+    events.dispatchWheel({360, 600}, {0, -100});
+    EXPECT_EQ(s->offset(), Vec2(0, 0)) << "never past the edge";
+    events.dispatchWheel({360, 50}, {0, 1});  // below the view: not its turn
+    EXPECT_EQ(s->offset(), Vec2(0, 0));
+    s->setEnabled(false);
+    events.dispatchWheel({360, 600}, {0, 1});
+    EXPECT_EQ(s->offset(), Vec2(0, 0));
+}
+
 TEST_F(ScrollViewTest, DraggingMovesTheOffsetAlongTheScrollDirectionOnlyAfterTheThreshold) {
     ScrollView* s = addScroll();
     s->setInertiaEnabled(false);
