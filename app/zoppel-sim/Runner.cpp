@@ -3,6 +3,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +13,10 @@
 #include "AppDelegate.h"
 #include "HostBridge.h"
 #include "LayerBase.h"
+#include "LayerMapScrollView.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "LevelDump.h"
+#include "MapDump.h"
 #include "OpenLevel.h"
 #include "OverlayDump.h"
 #include "PlayerDump.h"
@@ -25,6 +28,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Scene.h"
 #include "engine/core/WallClock.h"
+#include "engine/ui/ScrollView.h"
 #include "tools/Tools.h"
 #include "tools/uiRms.h"
 
@@ -203,7 +207,45 @@ bool Runner::press(const std::string& path, std::string& error) {
         return false;
     }
     const Size size = best->contentSize();
-    host_->tap(best->toWorld({size.width / 2, size.height / 2}));
+    const Vec2 at = best->toWorld({size.width / 2, size.height / 2});
+    if (at.x < 0 || at.y < 0 || at.x > kDesignWidth || at.y > kDesignHeight ||
+        !insideClippingAncestors(best, at)) {
+        error = "'" + path + "' is off screen (its centre is at " + std::to_string(std::lround(at.x)) + ", " +
+                std::to_string(std::lround(at.y)) + "); scroll to it first";
+        return false;
+    }
+    host_->tap(at);
+    return true;
+}
+
+bool Runner::scroll(double dy, std::string& error) {
+    LayerMapScrollView* map = runningMap();
+    if (!map || !map->mapScrollView) {
+        error = "scroll needs the level map";
+        return false;
+    }
+    // A finger drags in strokes of at most 900 points through the middle of the
+    // screen, 24 points a frame, and rests before it lifts: the map stops where
+    // it was dragged to (past an edge it springs back).
+    constexpr double kStroke = 900, kStep = 24;
+    constexpr int kRestFrames = 8, kSettleFrames = 120;
+    double left = dy;
+    while (std::fabs(left) > 0.01) {
+        const double stroke = std::clamp(left, -kStroke, kStroke);
+        left -= stroke;
+        const Vec2 at{360, static_cast<float>(640 - stroke / 2)};
+        host_->touchBegan(at);
+        frames(1);
+        const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(stroke) / kStep)));
+        for (int i = 1; i <= steps; ++i) {
+            host_->touchMoved({at.x, static_cast<float>(at.y + stroke * i / steps)});
+            frames(1);
+        }
+        frames(kRestFrames);
+        host_->touchEnded({at.x, static_cast<float>(at.y + stroke)});
+        frames(1);
+    }
+    for (int i = 0; i < kSettleFrames && map->mapScrollView->isMoving(); ++i) frames(1);
     return true;
 }
 
@@ -311,6 +353,16 @@ bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
             return false;
         }
         return press(c.words[1], error);
+    }
+    if (verb == "scroll") {
+        if (!wantWords(c, 2, error)) return false;
+        auto dy = parseNumber(c.words[1]);
+        constexpr double kMaxScroll = 20000;  // more than the whole map
+        if (!dy || std::fabs(*dy) > kMaxScroll) {
+            error = "scroll needs a distance DY in points from -20000 to 20000, not '" + c.words[1] + "'";
+            return false;
+        }
+        return scroll(*dy, error);
     }
     if (verb == "key") {
         if (!wantWords(c, 2, error)) return false;
@@ -502,6 +554,8 @@ std::string Runner::dump() const {
     out.EndObject();
     out.Key("level");
     writeLevel(out);
+    out.Key("map");
+    writeMap(out);
     out.Key("host");
     out.StartArray();
     for (const auto& call : HostBridge::recorder().calls()) {

@@ -57,6 +57,7 @@ private:
     bool runCommand(const Command& command, std::ostream& out, std::ostream& err);
     bool touch(const std::string& phase, engine::Vec2 at, std::string& error);
     bool press(const std::string& name, std::string& error);
+    bool scroll(double dy, std::string& error);
     bool clockCommand(const Command& command, std::string& error);
     /// Runs frames until the running level takes a tap on its board (see docs/RUNNER.md).
     bool ready(std::string& error);
