@@ -295,4 +295,28 @@ TEST_F(GravityTest, WithoutRefillColoursEmptyCellsStayEmpty) {
     EXPECT_EQ(colour(0, 0), 0);
 }
 
+TEST_F(GravityTest, ANewPassTakesOverAFallStillRunning) {
+    // Column 0: a colour under a fixed block falls five rows (0.3 s) into row
+    // 6. While it falls, the cell below its target empties and a second pass
+    // sends it on to row 7: it must end there, not be pulled back to row 6 by
+    // the end of its first fall.
+    Board b = test::filledBoard(1);
+    b[0][0] = 23;
+    b[1][0] = 2;
+    for (int r = 2; r <= 6; ++r) b[r][0] = 0;
+    b[7][0] = 4;
+    start(b, {}, 20, test::kRefill6);
+    ObjElement* faller = at(1, 0);
+    layer->isBoardBusy = true;
+    layer->checkDownAndCreateNewElements();
+    ASSERT_EQ(at(6, 0), faller);
+    frames(6);
+    at(7, 0)->setDisExpByToos();
+    layer->checkDownAndCreateNewElements();
+    ASSERT_EQ(at(7, 0), faller);
+    seconds(0.5);
+    EXPECT_FALSE(faller->isMovingDown);
+    EXPECT_EQ(faller->position(), layer->cellCentre(7, 0));
+}
+
 }  // namespace

@@ -3,6 +3,9 @@
 // fall, and a board that stays closed to taps while a pass is still to come.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "BoardFixture.h"
 
 namespace {
@@ -11,37 +14,96 @@ using test::Board;
 
 using test::kRefill6;
 
-Board checker() {
-    return test::checkerBoard(1, 3);
-}
+/// The frames (1 = the first after the tap) on which something happened.
+struct Watched {
+    std::vector<int> passes;  // gravity passes ("soundpop/land2.ogg", played by every pass)
+    int event = 0;            // the first frame on which the watched condition held; 0 without one
+};
 
-class MoveTimingTest : public test::BoardTest {};
+class MoveTimingTest : public test::BoardTest {
+protected:
+    Watched watch(int limit, const std::function<bool()>& event) {
+        Watched w;
+        int passes = played("soundpop/land2.ogg");
+        for (int f = 1; f <= limit; ++f) {
+            frames(1);
+            if (played("soundpop/land2.ogg") > passes) w.passes.push_back(f);
+            passes = played("soundpop/land2.ogg");
+            if (event && w.event == 0 && event()) w.event = f;
+        }
+        return w;
+    }
+};
 
-TEST_F(MoveTimingTest, GravityStartsOnTheFrameOfItsDelay) {
+/// What a gravity delay counts from.
+enum class From { Tap, BeamsArrive, LastConvertedToolFired, GoodsCollected };
+
+TEST_F(MoveTimingTest, EachClearAsksForGravityAfterItsOwnDelay) {
     struct Case {
         const char* what;
-        std::vector<std::pair<int, int>> cells;  // cells of `code`
-        int code;
-        int frames;  // 60 Hz frames from the tap to the first fall
+        std::vector<std::pair<int, std::pair<int, int>>> cells;  // (code, cell); the first is tapped
+        From from;
+        int frames;  // 60 Hz frames from it to the next gravity pass
     };
     const Case cases[] = {
-        {"a pair bursts: 0.15 s", {{0, 0}, {0, 1}}, 2, 9},
-        {"a colour tool without a target: 0.15 s", {{0, 0}}, 15, 9},
-        {"a group of five makes a tool: 0.25 s", {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}}, 2, 15},
-        {"a bomb: 0.4 s", {{0, 0}}, 9, 24},
+        {"a pair bursts: 0.15 s", {{2, {0, 0}}, {2, {0, 1}}}, From::Tap, 9},
+        {"a colour tool without a target: 0.15 s", {{12, {0, 0}}}, From::Tap, 9},
+        {"a group of five makes a tool: 0.25 s",
+         {{2, {0, 0}}, {2, {0, 1}}, {2, {0, 2}}, {2, {0, 3}}, {2, {0, 4}}},
+         From::Tap,
+         15},
+        {"a row tool: 0.4 s", {{7, {0, 0}}}, From::Tap, 24},
+        {"a column tool: 0.4 s", {{8, {0, 0}}}, From::Tap, 24},
+        {"a bomb: 0.4 s", {{9, {0, 0}}}, From::Tap, 24},
+        {"two touching line tools: the 0.2 s shrink, then 0.4 s", {{7, {0, 0}}, {8, {0, 1}}}, From::Tap, 36},
+        {"a colour tool: its beams arrive, then 0.4 s", {{10, {0, 0}}}, From::BeamsArrive, 24},
+        // The tick that finds no converted tool left runs in the timers pass of
+        // its frame, and the delay it starts is stepped in the actions pass of
+        // that same frame: 0.25 s counted from the frame's start, 14 frames on.
+        {"a colour tool with a bomb: the last converted tool has fired, then 0.25 s",
+         {{9, {0, 0}}, {12, {0, 1}}, {3, {4, 4}}, {3, {8, 8}}},
+         From::LastConvertedToolFired,
+         14},
+        {"goods reach the bottom and are collected, then 0.45 s",
+         {{2, {8, 0}}, {2, {8, 1}}, {31, {7, 0}}},
+         From::GoodsCollected,
+         27},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Board b = checker();
-        for (auto [r, col] : c.cells) b[r][col] = c.code;
-        b[8][7] = b[8][8] = 5;  // a move elsewhere, so the board is not reshuffled
-        start(b, {}, 12, kRefill6);
-        tap(0, 0);
+        Board b = test::checkerBoard(1, 6);
+        for (const auto& [code, cell] : c.cells) b[cell.first][cell.second] = code;
+        b[8][7] = b[7][7] = 5;  // a move elsewhere, so the board is not reshuffled
+        start(b, {}, 12, {4, 0, 0, 0, 0, 0, 0, 0, 0});
+        engine::RefPtr<ObjElement> goods(at(7, 0));
+        bool converting = false;
+        std::function<bool()> event;
+        switch (c.from) {
+            case From::Tap:
+                break;
+            case From::BeamsArrive:
+                event = [&] { return !layer->isChangeLightRunning; };
+                break;
+            case From::LastConvertedToolFired:
+                event = [&] {
+                    converting = converting || layer->isChangeToRunning;
+                    return converting && !layer->isChangeToRunning;
+                };
+                break;
+            case From::GoodsCollected:
+                event = [&] { return goods->colorID == 0; };
+                break;
+        }
+        const auto [code, cell] = c.cells.front();
+        tap(cell.first, cell.second);
         ASSERT_TRUE(layer->isMoveMade);
-        frames(c.frames - 1);
-        EXPECT_FALSE(layer->checkIsInDowning());
-        frames(1);
-        EXPECT_TRUE(layer->checkIsInDowning());
+        const Watched w = watch(240, event);
+        if (event) {
+            ASSERT_GT(w.event, 0) << "it never happened";
+        }
+        const auto next = std::find_if(w.passes.begin(), w.passes.end(), [&](int f) { return f > w.event; });
+        ASSERT_NE(next, w.passes.end()) << "no gravity pass after frame " << w.event;
+        EXPECT_EQ(*next - w.event, c.frames) << "counted from frame " << w.event;
         engine::Director::instance().reset();
     }
 }

@@ -99,11 +99,6 @@ TEST_F(TapTest, AGroupOfFourBursts) {
     EXPECT_EQ(uiData::curTaskNum[0], 6);
     EXPECT_EQ(uiData::curTaskNum[1], 1);
     EXPECT_EQ(played("soundpop/zop_pel.mp3"), 1);
-    // The gravity comes 0.15 s after the tap.
-    frames(8);
-    EXPECT_FALSE(layer->checkIsInDowning());
-    frames(2);
-    EXPECT_TRUE(layer->checkIsInDowning());
     settle();
     EXPECT_FALSE(layer->isMoveMade);
     EXPECT_EQ(colours(), rowsText({

@@ -2,9 +2,12 @@
 // their combined effects, colour-tool light beams and converted tools.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "BoardFixture.h"
+#include "engine/ui/Layout.h"
 
 namespace {
 
@@ -113,11 +116,6 @@ TEST_F(ToolTest, ABombAtACornerClearsOnlyTheCellsOnTheBoard) {
     tap(0, 0);
     EXPECT_EQ(blanks(), (std::set<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
     EXPECT_EQ(played("soundpop/tool_exp3.ogg"), 1);
-    // The gravity comes 0.4 s later.
-    frames(23);
-    EXPECT_FALSE(layer->checkIsInDowning());
-    frames(2);
-    EXPECT_TRUE(layer->checkIsInDowning());
 }
 
 TEST_F(ToolTest, TouchingToolsCombineByTheirTwoLargestIds) {
@@ -242,17 +240,13 @@ TEST_F(ToolTest, AColourToolSendsBeamsToItsColourAndItsJewels) {
     EXPECT_TRUE(blanks().empty());
 }
 
-TEST_F(ToolTest, AColourToolWithoutTargetsAsksForGravitySooner) {
+TEST_F(ToolTest, AColourToolWithoutTargetsClearsOnlyItself) {
     Board b = checker12();
     b[4][4] = 14;
     start(b, {}, 20, kRefill6);
     tap(4, 4);
     EXPECT_FALSE(layer->isChangeLightRunning);
     EXPECT_EQ(blanks(), (std::set<std::pair<int, int>>{{4, 4}}));
-    frames(8);
-    EXPECT_FALSE(layer->checkIsInDowning());
-    frames(2);
-    EXPECT_TRUE(layer->checkIsInDowning());
 }
 
 TEST_F(ToolTest, AColourToolWithABombTurnsItsColourIntoBombsThatFireInTurn) {
@@ -313,6 +307,63 @@ TEST_F(ToolTest, AColourToolWithALineToolDrawsRowOrColumnForEachTarget) {
         EXPECT_TRUE(colour(0, c) == 7 || colour(0, c) == 8) << c;
     }
     ASSERT_TRUE(settle());
+}
+
+TEST_F(ToolTest, EveryToolFiresOnceEvenWhenANestedAreaReachesItFirst) {
+    // Two row tools in one row, apart: the tapped one's row fires the other,
+    // whose row reaches the first before the first row has come to it.
+    Board b = checker12();
+    b[4][2] = 7;
+    b[4][6] = 7;
+    start(b, {}, 20, kRefill6);
+    tap(4, 6);
+    EXPECT_EQ(blanks(), rows({4}));
+    EXPECT_EQ(played("soundpop/swap.lineline.mp3"), 2);
+    ASSERT_TRUE(settle());
+    // One gravity pass per fired tool.
+    EXPECT_EQ(played("soundpop/land2.ogg"), 2);
+}
+
+TEST_F(ToolTest, EveryLightBeamLeavesTheToolAndReachesItsTarget) {
+    Board b = checker12();
+    b[4][4] = 12;  // the colour tool of colour 3
+    const std::vector<std::pair<int, int>> targets = {{0, 4}, {8, 4}, {4, 0}, {4, 8}, {0, 0}, {8, 8}, {1, 6}};
+    for (auto [r, c] : targets) b[r][c] = 3;
+    b[1][6] = 47;  // the jewel of colour 3 is a target too
+    start(b, {}, 20, kRefill6);
+    const engine::Vec2 from = layer->toWorld(layer->cellCentre(4, 4));
+    tap(4, 4);
+    std::vector<engine::Vec2> tips;
+    for (const auto& child : layer->children()) {
+        if (engine::Layout::fileOf(child.get()) != "elements_effect/Node_Effect_ID_12_Light.csb") continue;
+        const engine::Vec2 origin = child->toWorld({0, 0});
+        EXPECT_NEAR(origin.x, from.x, 0.01f);
+        EXPECT_NEAR(origin.y, from.y, 0.01f);
+        tips.push_back(child->toWorld({LayerZoppel::BEAM_LENGTH, 0}));
+    }
+    ASSERT_EQ(tips.size(), targets.size());
+    for (auto [r, c] : targets) {
+        const engine::Vec2 want = layer->toWorld(layer->cellCentre(r, c));
+        const bool reached = std::any_of(tips.begin(), tips.end(), [&](engine::Vec2 tip) {
+            return std::abs(tip.x - want.x) < 0.05f && std::abs(tip.y - want.y) < 0.05f;
+        });
+        EXPECT_TRUE(reached) << "no beam ends on (" << r << ", " << c << ")";
+    }
+}
+
+TEST_F(ToolTest, AColourToolHitsItsFourNeighboursWithItsOwnId) {
+    // The tool's own clear breaks what any colour breaks (the soft block),
+    // but not the colour block of its colour: the hit colour is the tool's id.
+    Board b = checker12();
+    b[4][4] = 12;
+    b[4][3] = 16;
+    b[4][5] = 26;
+    b[3][4] = 35;
+    start(b, {}, 20, kRefill6);
+    tap(4, 4);
+    EXPECT_EQ(colour(4, 3), 0);
+    EXPECT_EQ(colour(3, 4), 0);
+    EXPECT_EQ(colour(4, 5), 26);
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+// The hint of a settled board: which group it offers, the tool preview each
+// group shows, and the one reshuffle of a board without moves, with the way it
+// pairs the elements it swaps.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BoardFixture.h"
+
+namespace {
+
+using test::Board;
+using Cells = std::set<std::pair<int, int>>;
+
+class HintTest : public test::BoardTest {
+protected:
+    Cells hint() const {
+        Cells out;
+        for (const auto& e : layer->hintElements) out.insert({e->mapRow, e->mapCol});
+        return out;
+    }
+};
+
+TEST_F(HintTest, TheLargestGroupIsOfferedAndAmongEqualOnesTheFirstInRowOrder) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, Cells>> groups;  // colour and cells
+        Cells hint;
+    };
+    const Case cases[] = {
+        {"two groups of three: the upper one",
+         {{5, {{6, 0}, {6, 1}, {6, 2}}}, {4, {{2, 6}, {2, 7}, {2, 8}}}},
+         {{2, 6}, {2, 7}, {2, 8}}},
+        {"a larger group further down wins",
+         {{4, {{2, 6}, {2, 7}, {2, 8}}}, {5, {{6, 0}, {6, 1}, {6, 2}, {7, 0}}}},
+         {{6, 0}, {6, 1}, {6, 2}, {7, 0}}},
+        {"equal groups in one row: the left one",
+         {{5, {{4, 5}, {4, 6}}}, {4, {{4, 0}, {4, 1}}}},
+         {{4, 0}, {4, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board b = test::checkerBoard(1, 3);
+        for (const auto& [colour, cells] : c.groups)
+            for (auto [r, col] : cells) b[r][col] = colour;
+        start(b);
+        EXPECT_EQ(hint(), c.hint);
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(HintTest, EachGroupPreviewsTheToolItWouldMake) {
+    struct Case {
+        int size;
+        int preview;  // the looping animation its members show
+    };
+    // 2 to 4 burst (no preview), 5 a row tool, 6 a column tool, 7 to 9 a bomb,
+    // 10 or more a colour tool.
+    const Case cases[] = {{2, 0}, {4, 0}, {5, 1}, {6, 2}, {7, 3}, {9, 3}, {10, 4}, {12, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("a group of " + std::to_string(c.size));
+        Board b = test::checkerBoard(1, 3);
+        // Row 4 from the left, then row 5 from the left.
+        for (int i = 0; i < c.size; ++i) b[4 + i / 9][i % 9] = 5;
+        start(b);
+        for (int i = 0; i < c.size; ++i) EXPECT_EQ(at(4 + i / 9, i % 9)->shadowID, c.preview) << i;
+        EXPECT_EQ(at(0, 0)->shadowID, 0);
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(HintTest, ABoardWithoutMovesIsReshuffledOnlyOncePerLevel) {
+    // A checkerboard of two colours with a soft block in a corner: no move.
+    Board b = test::checkerBoard(1, 2);
+    b[0][0] = 16;
+    start(b);
+    ASSERT_TRUE(layer->isAutoShuffleUsed);
+    ASSERT_TRUE(settle());
+    // The board is without moves again: this time it stays as it is.
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c)
+            if (colour(r, c) > 0 && colour(r, c) != 16) at(r, c)->ChangeToColorID((r + c) % 2 ? 2 : 1, 0);
+    const auto before = layer->elementMap;
+    layer->setShowHint();
+    EXPECT_FALSE(layer->isBoardBusy);
+    EXPECT_EQ(layer->elementMap, before);
+    seconds(1.0);
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) EXPECT_EQ(at(r, c)->position(), layer->cellCentre(r, c)) << r << "," << c;
+}
+
+TEST_F(HintTest, TheReshuffleSwapsTheFirstPlainElementWithTheLastAndSoOnInward) {
+    // Plain elements are colours and jewels without an overlay and without a
+    // tool preview; the rest keep their cells.
+    Board b = test::checkerBoard(1, 3);
+    b[0][1] = 16;                             // an obstacle
+    b[1][1] = 2001;                           // a locked colour
+    b[2][2] = 1001;                           // a colour under a bubble
+    for (int c = 0; c < 5; ++c) b[6][c] = 5;  // a group of five, previewing a row tool
+    b[8][8] = 46;                             // a jewel is plain
+    start(b);
+    std::vector<ObjElement*> plain;
+    std::vector<std::pair<int, int>> cells;
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) {
+            ObjElement* e = at(r, c);
+            if (e->checkIsCanDisByToolBianSe() && e->addID == 0 && e->shadowID == 0) {
+                plain.push_back(e);
+                cells.push_back({r, c});
+            }
+        }
+    ASSERT_EQ(plain.size(), 81u - 1 - 1 - 1 - 5);
+    const auto before = layer->elementMap;
+    layer->BtToolBianSeTong(0, 0);
+    const size_t n = plain.size();
+    for (size_t i = 0; i < n; ++i) {
+        const auto [r, c] = cells[n - 1 - i];
+        EXPECT_EQ(at(r, c), plain[i]) << "element " << i << " of " << n;
+        EXPECT_EQ(plain[i]->mapRow, r);
+        EXPECT_EQ(plain[i]->mapCol, c);
+    }
+    for (auto [r, c] : Cells{{0, 1}, {1, 1}, {2, 2}, {6, 0}, {6, 1}, {6, 2}, {6, 3}, {6, 4}})
+        EXPECT_EQ(at(r, c), before[r][c]) << r << "," << c;
+    // They slide to their new cells in 0.5 s.
+    seconds(0.5);
+    for (size_t i = 0; i < n; ++i)
+        EXPECT_EQ(plain[i]->position(), layer->cellCentre(plain[i]->mapRow, plain[i]->mapCol));
+}
+
+}  // namespace
