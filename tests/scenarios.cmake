@@ -18,3 +18,9 @@ add_test(NAME scenario.switches.long_level
                  $<TARGET_FILE:zoppel-sim> ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/switches/long_level.sim
                  --draw-frames)
 set_tests_properties(scenario.switches.long_level PROPERTIES TIMEOUT 300)
+
+# The tour scripts/play plays without a display reaches every stop it names.
+add_test(NAME scenario.play_tour
+         COMMAND $<TARGET_FILE:zoppel-sim> --seed 1 ${CMAKE_SOURCE_DIR}/scripts/play-headless.sim
+         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(scenario.play_tour PROPERTIES TIMEOUT 180)

@@ -238,7 +238,9 @@ bool Runner::scroll(double dy, std::string& error) {
         frames(1);
         const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(stroke) / kStep)));
         for (int i = 1; i <= steps; ++i) {
-            host_->touchMoved({at.x, static_cast<float>(at.y + stroke * i / steps)});
+            // Whole points on the way, so that the drag adds up exactly.
+            const double y = i == steps ? at.y + stroke : std::round(at.y + stroke * i / steps);
+            host_->touchMoved({at.x, static_cast<float>(y)});
             frames(1);
         }
         frames(kRestFrames);
