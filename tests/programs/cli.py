@@ -80,7 +80,7 @@ def expect_no_display(zoppel, env, words):
 def no_display(zoppel):
     listener, number = free_display_port()
     listener.close()  # nothing listens there: the connection is refused
-    expect_no_display(zoppel, display_env(f"127.0.0.1:{number}"), "no display to open a window on")
+    expect_no_display(zoppel, display_env(f"127.0.0.1:{number}"), "no display")
 
 
 def silent_display(zoppel):

@@ -414,6 +414,13 @@ int DesktopHost::runWindow() {
     // Drawn in software, the window's pixels go to the display as they are,
     // not through a graphics-card texture.
     if (options_.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // With only DISPLAY set only X11 can answer; asking SDL for X11 alone keeps
+    // the Wayland library, when SDL tries it after a failed X11, from printing
+    // a complaint of its own.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    if (!(asked && *asked) && !(wayland && *wayland) && x11 && *x11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     int initialised = 0;
     {
         DisplayWatchdog watchdog(kDisplayAnswerSeconds);
@@ -426,7 +433,6 @@ int DesktopHost::runWindow() {
     // Without a display SDL falls back to a driver that draws for no one; the
     // game would run unseen until killed. Only SDL_VIDEODRIVER may ask for it.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (showsNothing(driver) && !(asked && *asked)) {
         log("desktop: no display to open a window on (%s): no window; --screenshot FILE.png draws "
             "without one",
