@@ -13,5 +13,6 @@ foreach(program zoppel zoppel-sim zoppel-demo zoppel-autoplay zoppel-level zoppe
 endforeach()
 if(TARGET zoppel)
   add_test(NAME programs.zoppel_unreachable_display COMMAND ${Python3_EXECUTABLE} ${_cli} no_display $<TARGET_FILE:zoppel>)
+  add_test(NAME programs.zoppel_no_display_named COMMAND ${Python3_EXECUTABLE} ${_cli} none_named $<TARGET_FILE:zoppel>)
   add_test(NAME programs.zoppel_silent_display COMMAND ${Python3_EXECUTABLE} ${_cli} silent_display $<TARGET_FILE:zoppel>)
 endif()

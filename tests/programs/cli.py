@@ -5,6 +5,8 @@ desktop game without a display that answers.
     cli.py help PROGRAM            --help prints a usage on standard output, exit code 0
     cli.py unknown PROGRAM [ARG]   an unknown option is named on standard error, exit code 2
     cli.py no_display ZOPPEL       a display that cannot be reached: exit code 3 at once
+    cli.py none_named ZOPPEL       neither DISPLAY nor WAYLAND_DISPLAY: exit code 3 at once,
+                                   not a window on SDL's offscreen driver
     cli.py silent_display ZOPPEL   a display that takes the connection and never answers:
                                    exit code 3 after the host's wait, not a hang
 """
@@ -50,8 +52,9 @@ def unknown_option(program, *before):
 
 
 def display_env(display):
-    env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-    env["DISPLAY"] = display
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    if display:
+        env["DISPLAY"] = display
     env["SDL_AUDIODRIVER"] = "dummy"
     return env
 
@@ -73,14 +76,19 @@ def expect_no_display(zoppel, env, words):
     result = run([zoppel], env=env, timeout=30)
     if result.returncode != NO_DISPLAY:
         fail(f"exit code {result.returncode}, expected {NO_DISPLAY}\n{result.stderr}")
-    if words not in result.stderr or env["DISPLAY"] not in result.stderr:
-        fail(f"the message does not say '{words}' for DISPLAY={env['DISPLAY']}:\n{result.stderr}")
+    named = env.get("DISPLAY", "neither DISPLAY nor WAYLAND_DISPLAY is set")
+    if words not in result.stderr or named not in result.stderr:
+        fail(f"the message does not say '{words}' for {named}:\n{result.stderr}")
 
 
 def no_display(zoppel):
     listener, number = free_display_port()
     listener.close()  # nothing listens there: the connection is refused
     expect_no_display(zoppel, display_env(f"127.0.0.1:{number}"), "no display")
+
+
+def none_named(zoppel):
+    expect_no_display(zoppel, display_env(None), "no display to open a window on")
 
 
 def silent_display(zoppel):
@@ -94,6 +102,6 @@ def silent_display(zoppel):
 
 if __name__ == "__main__":
     case, program, extra = sys.argv[1], sys.argv[2], sys.argv[3:]
-    {"help": help_text, "unknown": unknown_option, "no_display": no_display,
+    {"help": help_text, "unknown": unknown_option, "no_display": no_display, "none_named": none_named,
      "silent_display": silent_display}[case](program, *extra)
     print(f"{case} {os.path.basename(program)} {' '.join(extra)}: ok")
