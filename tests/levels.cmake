@@ -14,13 +14,13 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
     return()
   endif()
-  # Greedy plays: three per level, each from its own fixed seed.
-  execute_process(COMMAND ${AUTOPLAY} --levels 1-${COUNT} --plays 3 --seed 1 --policy greedy --jobs 2 --json
+  # Greedy plays: eight per level, each from its own fixed seed (art/levels/design.py checks the same).
+  execute_process(COMMAND ${AUTOPLAY} --levels 1-${COUNT} --plays 8 --seed 1 --policy greedy --jobs 2 --json
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "zoppel-autoplay failed:\n${err}")
   endif()
-  string(REGEX MATCHALL "\"level\": [0-9]+, \"plays\": 3, \"winRate\": 0.0000" lost "${out}")
+  string(REGEX MATCHALL "\"level\": [0-9]+, \"plays\": 8, \"winRate\": 0.0000" lost "${out}")
   string(REGEX MATCHALL "\"level\"" played "${out}")
   list(LENGTH played count)
   if(NOT count EQUAL COUNT)

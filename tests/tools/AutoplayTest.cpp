@@ -150,8 +150,8 @@ TEST_F(AutoplayLevels, APlayEndsInAWinOrALossAndTheSameSeedPlaysTheSameGame) {
 TEST_F(AutoplayLevels, AMissingLevelIsAFaultNamingIt) {
     autoplay::PlayResult r;
     std::string fault;
-    EXPECT_FALSE(player_->play(40, 1, Policy::Random, r, fault));
-    EXPECT_EQ(fault, "the level file of level 41 cannot be loaded");
+    EXPECT_FALSE(player_->play(900, 1, Policy::Random, r, fault));
+    EXPECT_EQ(fault, "the level file of level 901 cannot be loaded");
 }
 
 TEST(AutoplayReport, FiguresOfWinsLossesAndTheBestFivePercent) {
