@@ -11,6 +11,7 @@
 
 #include "Runner.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +32,7 @@ const char kUsage[] =
     "                 the wall time at start, UTC (default: now)\n"
     "  --draw-frames  draw every frame onto a canvas that draws nothing, as a\n"
     "                 window would (slower; the game plays the same)\n"
+    "  --verbose      also the log lines that say all is well\n"
     "  --help         this text\n"
     "Folders are taken from the current folder; both must exist.\n"
     "Exit code: 0, or 2 for a bad option or a script line that fails.\n";
@@ -102,6 +104,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& line) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        }
+        if (arg == "--verbose") {
+            engine::setVerboseLogging(true);
+            continue;
         }
         if (arg == "--res" || arg == "--data") {
             const char* v = value();
