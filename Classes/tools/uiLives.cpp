@@ -18,6 +18,9 @@ void uiLives::countDownOneSecond() {
 }
 
 void uiLives::startUpCatchUp() {
+    // A save file may hold more than full lives (a damaged or edited file):
+    // they are capped whatever the time says, also when no time has passed.
+    if (uiData::HpNum > FULL_LIVES) uiData::HpNum = FULL_LIVES;
     if (uiData::lastAllDays == 0) return;
     const MyDate now = uiTools::getcurrTime();
     const int today = uiTools::GetAbsDays(now);

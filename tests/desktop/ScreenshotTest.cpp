@@ -79,6 +79,26 @@ protected:
         EXPECT_TRUE(loadImage(options.screenshot, image));
         return image;
     }
+    /// The same picture drawn here, the way the host's screenshot draws it
+    /// (every frame but the last undrawn), without a host and without a file:
+    /// for tests that take many pictures.
+    static Image drawInProcess(const std::function<void()>& build, int frames) {
+        Director& director = Director::instance();
+        director.reset();
+        director.setViewFactory([](const std::string& name) { return new View(name, Size(720, 1280)); });
+        SceneApp app(build, nullptr);
+        SoftwareFrame frame(720, 1280);
+        EXPECT_TRUE(frame.valid() && app.onLaunched());
+        if (frames > 1) director.advanceFrames(frames - 1);
+        frame.canvas().beginFrame(director.designSize());
+        director.setCanvas(&frame.canvas());
+        director.advanceFrames(1);
+        director.setCanvas(nullptr);
+        Image image = frame.image();
+        director.reset();
+        director.setViewFactory({});
+        return image;
+    }
     /// The pixel under design point (x, y).
     static Color4 at(const Image& image, float x, float y) { return image.at(int(x), int(1280 - y)); }
 
@@ -248,6 +268,14 @@ TEST_F(ScreenshotTest, TransitionsHalfwayShowBothScenesWhereTheyShould) {
     }
 }
 
+TEST_F(ScreenshotTest, APictureDrawnInProcessIsTheHostsScreenshot) {
+    const Image shot = shoot(redToBlue(test::effects().front().create), 21);
+    const Image drawn = drawInProcess(redToBlue(test::effects().front().create), 21);
+    ASSERT_EQ(drawn.width, shot.width);
+    ASSERT_EQ(drawn.height, shot.height);
+    EXPECT_TRUE(drawn.pixels == shot.pixels);
+}
+
 TEST_F(ScreenshotTest, EveryTransitionDrawsBothScenesOverItsCourse) {
     // A third and two thirds of the way: every effect shows something of the
     // red scene and of the blue one (faded, shaded or mixed, but with one colour
@@ -256,7 +284,7 @@ TEST_F(ScreenshotTest, EveryTransitionDrawsBothScenesOverItsCourse) {
         SCOPED_TRACE(e.name);
         long red = 0, blue = 0;
         for (int frames : {21, 41}) {
-            const Image image = shoot(redToBlue(e.create), frames);
+            const Image image = drawInProcess(redToBlue(e.create), frames);
             for (int y = 0; y < image.height; y += 8) {
                 for (int x = 0; x < image.width; x += 8) {
                     const Color4 c = image.at(x, y);

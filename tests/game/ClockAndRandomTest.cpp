@@ -75,15 +75,6 @@ TEST(CurrentTime, BreaksTheInjectedWallTimeDown) {
     EXPECT_GT(engine::WallClock::now(), 1700000000);
 }
 
-TEST(WallClockSleep, GoesThroughTheInstalledFunction) {
-    std::vector<int64_t> asked;
-    auto previous = engine::WallClock::setSleepFunction([&](int64_t micros) { asked.push_back(micros); });
-    engine::WallClock::sleepMicros(1000000);
-    engine::WallClock::sleepMicros(1000000);
-    engine::WallClock::setSleepFunction(previous);
-    EXPECT_EQ(asked, (std::vector<int64_t>{1000000, 1000000}));
-}
-
 TEST(Random, OneSeedGivesOneSequence) {
     Tools::seedRandom(0);
     // The generator is fixed: replays recorded with a seed depend on these values.

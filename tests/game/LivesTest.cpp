@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "PlayerDataFixture.h"
@@ -69,7 +71,29 @@ INSTANTIATE_TEST_SUITE_P(Exit10h, SameDayCatchUp,
                                            CatchUpCase{10, 20, 0, 5, 300},   // four periods, capped
                                            CatchUpCase{23, 59, 59, 5, 300},  // the rest of the day
                                            CatchUpCase{9, 0, 0, 2, 120},     // clock set back: nothing
-                                           CatchUpCase{9, 59, 59, 2, 120}));
+                                           CatchUpCase{9, 59, 59, 2, 120}),
+                         [](const ::testing::TestParamInfo<CatchUpCase>& test) {
+                             char name[32];
+                             std::snprintf(name, sizeof name, "back_at_%02d%02d%02d", test.param.hour,
+                                           test.param.minute, test.param.second);
+                             return std::string(name);
+                         });
+
+TEST_F(LivesTest, MoreThanFullLivesInASaveAreCappedWhateverTheTime) {
+    struct Case {
+        const char* what;
+        int hour, minute, second;
+    };
+    const Case cases[] = {
+        {"the same second", 10, 0, 0}, {"a second later", 10, 0, 1}, {"the clock set back", 9, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exitAt(10, 0, 0, 9, 120);
+        setNow(2024, 5, 10, c.hour, c.minute, c.second);
+        startAgain();
+        EXPECT_EQ(uiData::HpNum, 5);
+    }
+}
 
 TEST_F(LivesTest, ARunOutCountdownBecomesALifeOnTheMapsFirstFrame) {
     exitAt(10, 0, 0, 2, 120);

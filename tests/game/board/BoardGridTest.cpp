@@ -65,14 +65,20 @@ TEST_F(BoardGridTest, TopRowMissingPutsRowOneAtHeight858) {
 }
 
 TEST_F(BoardGridTest, DrawingOrderByKindAndRow) {
-    ASSERT_TRUE(startFixture("every_kind.json"));
-    for (int r = 0; r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) {
-            const int id = colour(r, c);
-            const int expected = id >= 7 && id <= 15 ? 27 - r : id >= 30 && id <= 34 ? 18 - r : 9 - r;
-            EXPECT_EQ(at(r, c)->localZOrder(), expected) << "colour id " << id << " in row " << r;
-        }
-    }
+    struct Case {
+        int code, row, col, z;
+    };
+    const Case cases[] = {
+        {7, 0, 0, 27},   {8, 8, 0, 19},  {15, 4, 0, 23}, {2009, 2, 0, 25},  // tools, a locked one too
+        {30, 8, 1, 10},  {33, 0, 1, 18}, {34, 5, 1, 13},                    // goods and the hard block
+        {35, 5, 2, 4},   {1, 0, 2, 9},   {46, 8, 2, 1},  {17, 3, 2, 6},     // everything else
+        {1002, 6, 3, 3}, {0, 1, 3, 8},   {-1, 7, 3, 2},                     // a bubble, a blank, a hole
+    };
+    Board b = filledBoard(2);
+    for (const Case& c : cases) b[c.row][c.col] = c.code;
+    start(b);
+    for (const Case& c : cases)
+        EXPECT_EQ(at(c.row, c.col)->localZOrder(), c.z) << "cell code " << c.code << " in row " << c.row;
 }
 
 TEST_F(BoardGridTest, ToolsAreDrawnAboveGoodsAboveEverythingElse) {

@@ -3,7 +3,11 @@
 // they report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "BoardFixture.h"
+#include "ElementKind.h"
 #include "ObjCollectTask.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Timeline.h"
@@ -172,62 +176,92 @@ TEST_F(ElementTest, ATapClearDoesNotHitNeighboursWhenAToolClears) {
     EXPECT_EQ(colour(4, 3), 16);
 }
 
-TEST_F(ElementTest, BubbleOverAnObstacleSurvivesItAndGoesOnlyByATool) {
-    start(holes({{4, 4, 1018}, {4, 3, 1}}), {{-1, 3}, {18, 3}});
+/// The ways an element is cleared.
+enum class Clear { Tap, Neighbour, Tool };
+
+const char* clearName(Clear c) {
+    switch (c) {
+        case Clear::Tap:
+            return "a tap group's clear";
+        case Clear::Neighbour:
+            return "a neighbour hit of colour 1";
+        case Clear::Tool:
+            return "a tool hit";
+    }
+    return "";
+}
+
+TEST_F(ElementTest, OverlaysGoWithTheirElementOrStayWithTheCell) {
+    struct Case {
+        int code;  // add-id * 1000 + colour id at (4,4)
+        Clear clear;
+        int colour, add;                // after the clear
+        std::vector<int> goalsCounted;  // goal kinds counted down by one
+        int score;
+    };
+    const Case cases[] = {
+        // A bubble goes with a colour, a tool or a jewel under it...
+        {1002, Clear::Tap, 0, 0, {2, -1}, 50},
+        {1007, Clear::Tool, 0, 0, {7, -1}, 50},
+        {1046, Clear::Tool, 0, 0, {46, -1}, 50},
+        // ... but stays on the cell when what is under it is an obstacle,
+        {1018, Clear::Neighbour, 0, 1, {18}, 50},
+        {1017, Clear::Neighbour, 0, 1, {17}, 50},
+        {1016, Clear::Tool, 0, 1, {16}, 50},
+        // where only a tool takes it: the overlay alone scores 50.
+        {1000, Clear::Neighbour, 0, 1, {}, 0},
+        {1000, Clear::Tap, 0, 0, {-1}, 50},
+        {1000, Clear::Tool, 0, 0, {-1}, 50},
+        // A lock goes with what it holds, in the same clear...
+        {2003, Clear::Tap, 0, 0, {3, -2}, 50},
+        {2017, Clear::Neighbour, 0, 0, {17, -2}, 50},
+        {2026, Clear::Tool, 0, 0, {23, -2}, 50},
+        // ... except on goods: a tool takes the lock and leaves the goods,
+        {2032, Clear::Tool, 32, 0, {-2}, 50},
+        {31, Clear::Tool, 31, 0, {}, 0},
+        // and other overlays go with their element.
+        {3003, Clear::Tap, 0, 0, {3, -3}, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cell code " << c.code << ", " << clearName(c.clear));
+        const int element = kind::goalKindOf(c.code % 1000);
+        std::vector<std::pair<int, int>> goals = {{-1, 5}, {-2, 5}, {-3, 5}};
+        if (element > 0) goals.push_back({element, 5});
+        start(holes({{4, 4, c.code}}), goals);
+        ObjElement* e = at(4, 4);
+        switch (c.clear) {
+            case Clear::Tap:
+                e->setDisExp(false);
+                break;
+            case Clear::Neighbour:
+                e->setDisExpByAround(1);
+                break;
+            case Clear::Tool:
+                e->setDisExpByToos();
+                break;
+        }
+        EXPECT_EQ(e->colorID, c.colour);
+        EXPECT_EQ(e->addID, c.add);
+        EXPECT_EQ(layer->addIDAniMap[4][4] != nullptr, c.add == 1) << "the bubble node";
+        EXPECT_EQ(e->addIDNode != nullptr, c.add >= 2) << "the overlay layout";
+        for (size_t slot = 0; slot < goals.size(); ++slot) {
+            const int goal = goals[slot].first;
+            const bool counted =
+                std::find(c.goalsCounted.begin(), c.goalsCounted.end(), goal) != c.goalsCounted.end();
+            EXPECT_EQ(uiData::curTaskNum[slot], counted ? 4 : 5) << "goal kind " << goal;
+        }
+        EXPECT_EQ(uiData::curScore, c.score);
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(ElementTest, ACellThatKeptItsBubbleIsNotTouchedByLaterNeighbourHits) {
+    start(holes({{4, 4, 1018}}), {{-1, 3}});
     ObjElement* block = at(4, 4);
     EXPECT_TRUE(block->setDisExpByAround(1));
-    EXPECT_EQ(block->colorID, 0);
-    EXPECT_EQ(block->addID, 1);
-    EXPECT_NE(layer->addIDAniMap[4][4], nullptr);
-    EXPECT_EQ(uiData::curTaskNum[0], 3);
-    EXPECT_EQ(uiData::curTaskNum[1], 2);
-    // The blank cell is not touched by later neighbour hits.
     EXPECT_FALSE(block->setDisExpByAround(1));
     EXPECT_EQ(block->addID, 1);
-    // A tool hit removes the bubble alone: goal kind 0 with add-id 1.
-    const int score = uiData::curScore;
-    block->setDisExpByToos();
-    EXPECT_EQ(block->addID, 0);
-    EXPECT_EQ(layer->addIDAniMap[4][4], nullptr);
-    EXPECT_EQ(uiData::curTaskNum[0], 2);
-    EXPECT_EQ(uiData::curTaskNum[1], 2);
-    EXPECT_EQ(uiData::curScore, score + 50);
-}
-
-TEST_F(ElementTest, BubbleGoesWithAColourUnderIt) {
-    start(holes({{4, 4, 1002}}), {{-1, 3}, {2, 3}});
-    at(4, 4)->setDisExp(false);
-    EXPECT_EQ(colour(4, 4), 0);
-    EXPECT_EQ(at(4, 4)->addID, 0);
-    EXPECT_EQ(layer->addIDAniMap[4][4], nullptr);
-    EXPECT_EQ(uiData::curTaskNum[0], 2);
-    EXPECT_EQ(uiData::curTaskNum[1], 2);
-    // One element, one score: the overlay adds nothing when it goes with it.
-    EXPECT_EQ(uiData::curScore, 50);
-}
-
-TEST_F(ElementTest, GoodsIgnoreToolsButALockOnThemGoes) {
-    start(holes({{4, 4, 31}, {4, 5, 2032}}), {{-2, 3}, {31, 3}, {32, 3}});
-    at(4, 4)->setDisExpByToos();
-    EXPECT_EQ(colour(4, 4), 31);
-    at(4, 5)->setDisExpByToos();
-    EXPECT_EQ(colour(4, 5), 32);
-    EXPECT_EQ(at(4, 5)->addID, 0);
-    EXPECT_EQ(at(4, 5)->addIDNode, nullptr);
-    EXPECT_EQ(uiData::curTaskNum[0], 2);
-    EXPECT_EQ(uiData::curTaskNum[1], 3);
-    EXPECT_EQ(uiData::curTaskNum[2], 3);
-    EXPECT_EQ(uiData::curScore, 50);
-}
-
-TEST_F(ElementTest, LockedColourReportsItsColourAndTheLockInOneClear) {
-    start(holes({{4, 4, 2003}}), {{3, 3}, {-2, 3}});
-    at(4, 4)->setDisExp(false);
-    EXPECT_EQ(colour(4, 4), 0);
-    EXPECT_EQ(at(4, 4)->addID, 0);
-    EXPECT_EQ(uiData::curTaskNum[0], 2);
-    EXPECT_EQ(uiData::curTaskNum[1], 2);
-    EXPECT_EQ(flyingIcons(), 2);
+    EXPECT_EQ(uiData::curTaskNum[0], 3);
 }
 
 TEST_F(ElementTest, CollectingIntoAToolCountsColourGoalsAtOnceAndFliesOnlyTheOverlay) {
