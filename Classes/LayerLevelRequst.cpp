@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ADs.h"
+#include "ElementKind.h"
 #include "LayerAdText.h"
 #include "LayerLoading.h"
 #include "engine/core/Actions.h"
@@ -118,13 +119,14 @@ void LayerLevelRequst::showGoals() {
             if (node) node->setPosition(node->position().x + shift, node->position().y);
         }
         if (count) count->setText(std::to_string(goal.num));
-        if (goal.id == 0) {
+        if (goal.id == GOAL_EMPTY) {
             if (picture) picture->setVisible(false);
             if (count) count->setVisible(false);
         } else if (picture) {
-            const std::string file = goal.id > 0
-                                         ? "elements2/element_ID_" + std::to_string(goal.id) + ".png"
-                                         : "elements2/element_Add_ID_" + std::to_string(-goal.id) + ".png";
+            const std::string file =
+                kind::isElementGoal(goal.id)
+                    ? "elements2/element_ID_" + std::to_string(goal.id) + ".png"
+                    : "elements2/element_Add_ID_" + std::to_string(kind::overlayOfGoal(goal.id)) + ".png";
             picture->setPicture(file);
         }
     }

@@ -55,7 +55,7 @@ int groupClears(LayerZoppel& board, const std::vector<ObjElement*>& group) {
     std::vector<const ObjElement*> hit;
     int clears = 0;
     for (const ObjElement* m : group) {
-        clears += 1 + (m->addID != 0);
+        clears += 1 + (m->addID != ADD_NONE);
         const int around[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
         for (const auto& d : around) {
             const ObjElement* n = board.elementAt(m->mapRow + d[0], m->mapCol + d[1]);
