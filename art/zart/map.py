@@ -1,6 +1,6 @@
 """The level map: one landscape 720 x 17 920 points from level 1 at the
-bottom to level 200 at the top, cut into 14 pictures of 720 x 1280
-(`pictures/map/map_1.png` at the bottom .. `map_14.png` at the top).
+bottom to level 200 at the top, cut into 56 pictures of 720 x 320
+(`pictures/map/map_1.png` at the bottom .. `map_56.png` at the top).
 
 A path winds up the whole map; the 200 level places lie on it at equal
 steps along the path. Every 20 levels the land changes: meadow, forest,
@@ -24,7 +24,8 @@ from .svg import Svg, darken, lighten, num
 W = 720
 INNER_H = 17920          # the scroll view's inner container
 PANEL_Y = 3200           # where the panel's origin sits in the inner container
-TILE_H = 1280
+# Pieces of 320 rows: the first frame of the map decodes only the few it shows.
+TILE_H = 320
 TILES = INNER_H // TILE_H
 LEVELS = 200
 PER_LAND = 20
@@ -889,7 +890,8 @@ def map_tile(k):
     bottom = top + TILE_H
     ground, path_fill, path_edge = _ground_gradient(svg)
     body = [f'<rect x="0" y="{top}" width="{W}" height="{TILE_H}" fill="{ground}"/>']
-    items = [it for it in scene.items if it[3] >= top - 4 and it[2] <= bottom + 4]
+    # generous: a shape drawn a little beyond the rows it names still meets itself at a seam
+    items = [it for it in scene.items if it[3] >= top - 200 and it[2] <= bottom + 200]
     for layer in (0, 1):
         body += [it[4] for it in items if it[0] == layer]
     body.append(f'<path d="{scene.path_d}" fill="none" stroke="{path_edge}" stroke-width="{PATH_W + 14}"/>')

@@ -226,6 +226,23 @@ TEST_P(CanvasTest, AMissingPictureIsLoggedOnceAndDrawsNothing) {
     EXPECT_EQ(frame.canvas().drawCalls(), 0);
 }
 
+TEST_P(CanvasTest, APictureWhollyOutsideTheViewOrTheClipIsNotEvenLoaded) {
+    canvas().releasePictures();
+    canvas().drawPicture(kQuadrants, {}, {64, 64}, Transform::translation(720, 500), kWhite);  // 720..784
+    canvas().drawPicture(kQuadrants, {}, {64, 64}, Transform::translation(100, -64), kWhite);  // -64..0
+    canvas().drawPicture(kQuadrants, {}, {64, 64}, Transform::translation(300, 1400), kWhite);
+    EXPECT_EQ(canvas().cachedPictures(), 0u);
+    EXPECT_EQ(canvas().drawCalls(), 0);
+    canvas().pushClip({100, 100}, Transform::translation(0, 0));
+    canvas().drawPicture(kDot, {}, {16, 16}, Transform::translation(200, 200), kWhite);
+    EXPECT_EQ(canvas().cachedPictures(), 0u) << "outside the clip";
+    canvas().popClip();
+    // Partly inside is drawn, and the part inside shows.
+    canvas().drawPicture(kQuadrants, {}, {64, 64}, Transform::translation(690, 500), kWhite);
+    EXPECT_EQ(canvas().cachedPictures(), 1u);
+    EXPECT_TRUE(near(at(700, 510), kBlue));
+}
+
 TEST_P(CanvasTest, AdditiveDrawingAddsLightAndNeverDarkens) {
     // Half-bright red added to dark blue: both stay, nothing is covered.
     canvas().fillRect({100, 100}, Transform::translation(10, 10), {0, 0, 100, 255});

@@ -187,11 +187,32 @@ struct PixelCanvas::State {
         return clips.back();
     }
 
+    /// True when the rectangle (0,0)-(size) under `world` lies wholly outside
+    /// the clip: nothing of it would show, so its picture need not even load.
+    bool outsideClip(Size size, const Transform& world) const {
+        const Transform m = toPixels() * world;
+        const Vec2 c[4] = {m.apply({0, 0}), m.apply({size.width, 0}), m.apply({size.width, size.height}),
+                           m.apply({0, size.height})};
+        float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+        for (const Vec2& p : c) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        const IRect k = clip();
+        return maxX <= float(k.x0) || minX >= float(k.x1) || maxY <= float(k.y0) || minY >= float(k.y1);
+    }
+
     Texture* load(const std::string& path) {
         auto found = pictures.find(path);
         if (found != pictures.end()) return found->second.failed ? nullptr : &found->second;
         Texture& t = pictures[path];
         SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (loaded && fillTextureFromBytes(t, loaded)) {
+            SDL_FreeSurface(loaded);
+            return &t;
+        }
         SDL_Surface* surface =
             loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         if (loaded) SDL_FreeSurface(loaded);
@@ -220,11 +241,44 @@ struct PixelCanvas::State {
             uint32_t* out = &t.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width)];
             for (int x = 0; x < t.width; ++x) {
                 const uint32_t p = row[x], a = p >> 24;
-                if (a != 255) t.opaque = false;
+                if (a == 255) {
+                    out[x] = p;
+                    continue;
+                }
+                t.opaque = false;
                 out[x] = (a << 24) | (mul8((p >> 16) & 0xff, a) << 16) | (mul8((p >> 8) & 0xff, a) << 8) |
                          mul8(p & 0xff, a);
             }
         }
+    }
+
+    /// Fills `t` straight from a decoded picture whose bytes are R, G, B (and A),
+    /// as PNG files decode: one pass, where a format conversion would make a
+    /// second copy first. False (nothing done) for any other layout of pixels.
+    static bool fillTextureFromBytes(Texture& t, SDL_Surface* surface) {
+        const uint32_t format = surface->format->format;
+        const int bytes = format == SDL_PIXELFORMAT_RGB24 ? 3 : format == SDL_PIXELFORMAT_RGBA32 ? 4 : 0;
+        if (bytes == 0 || SDL_MUSTLOCK(surface)) return false;
+        t.width = surface->w;
+        t.height = surface->h;
+        t.nominal = Size(float(t.width), float(t.height));
+        t.pixels.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
+        t.opaque = true;
+        const auto* base = static_cast<const uint8_t*>(surface->pixels);
+        for (int y = 0; y < t.height; ++y) {
+            const uint8_t* in = base + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+            uint32_t* out = &t.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width)];
+            for (int x = 0; x < t.width; ++x, in += bytes) {
+                const uint32_t r = in[0], g = in[1], b = in[2], a = bytes == 4 ? in[3] : 255;
+                if (a == 255) {
+                    out[x] = 0xff000000u | (r << 16) | (g << 8) | b;
+                    continue;
+                }
+                t.opaque = false;
+                out[x] = (a << 24) | (mul8(r, a) << 16) | (mul8(g, a) << 8) | mul8(b, a);
+            }
+        }
+        return true;
     }
 
     /// The texture of a bitmap, made on first use and kept while it is drawn.
@@ -506,7 +560,7 @@ void PixelCanvas::beginFrame(Size design, Color4 background) {
 void PixelCanvas::drawPicture(const std::string& picture, const Rect& source, Size size,
                               const Transform& world, Color4 tint) {
     State& s = *state_;
-    if (tint.a == 0 || !s.target.pixels || s.clip().empty()) return;
+    if (tint.a == 0 || !s.target.pixels || s.clip().empty() || s.outsideClip(size, world)) return;
     s.drawTexture(s.load(picture), source, size, world, tint);
 }
 

@@ -55,6 +55,25 @@ struct RendererCanvas::State {
 
     bool clippedAway() const { return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0); }
 
+    /// True when the rectangle (0,0)-(size) under `world` lies wholly outside
+    /// the clip or the output: nothing of it would show, so its picture need
+    /// not even load.
+    bool outsideView(Size size, const Transform& world) const {
+        const SDL_FPoint c[4] = {toPixels(world.apply({0, 0})), toPixels(world.apply({size.width, 0})),
+                                 toPixels(world.apply({size.width, size.height})),
+                                 toPixels(world.apply({0, size.height}))};
+        float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+        for (const SDL_FPoint& p : c) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        const SDL_Rect area = clips.empty() ? SDL_Rect{0, 0, outputWidth, outputHeight} : clips.back();
+        return maxX <= float(area.x) || minX >= float(area.x + area.w) || maxY <= float(area.y) ||
+               minY >= float(area.y + area.h);
+    }
+
     void applyClip() {
         if (clips.empty()) {
             SDL_RenderSetClipRect(renderer, nullptr);
@@ -270,7 +289,7 @@ void RendererCanvas::beginFrame(Size design, Color4 background) {
 void RendererCanvas::drawPicture(const std::string& picture, const Rect& source, Size size,
                                  const Transform& world, Color4 tint) {
     State& s = *state_;
-    if (tint.a == 0 || s.clippedAway()) return;
+    if (tint.a == 0 || s.clippedAway() || s.outsideView(size, world)) return;
     s.drawTexture(s.load(picture), source, size, world, tint);
 }
 
