@@ -4,8 +4,12 @@
 
 #include "LayerExit.h"
 #include "LayerGood.h"
+#include "LayerHpBag.h"
+#include "LayerLevelRequst.h"
+#include "LayerMapSet.h"
 #include "LayerPauseGame.h"
 #include "LayerWin.h"
+#include "engine/core/Sprite.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
@@ -123,6 +127,55 @@ void writeGood(JsonWriter& out, LayerGood* good) {
     labelText(out, "count", good->goodRoot, "AtlasLabel_num");
 }
 
+void writeLevelEntry(JsonWriter& out, LayerLevelRequst* entry) {
+    labelText(out, "level", entry->rootNode, "AtlasLabel_Lv");
+    out.Key("goals");
+    out.StartArray();
+    Node* row = entry->rootNode ? Layout::findChild(entry->rootNode, "Node_ui_task") : nullptr;
+    for (int k = 1; k <= 4 && row; ++k) {
+        auto* goal = dynamic_cast<Sprite*>(Layout::findChild(row, "Sprite_Task_" + std::to_string(k)));
+        if (!goal || !shown(goal)) continue;
+        out.StartObject();
+        text(out, "picture", goal->picture());
+        labelText(out, "count", row, ("AtlasLabel_task_" + std::to_string(k)).c_str());
+        out.EndObject();
+    }
+    out.EndArray();
+    out.Key("box");
+    if (entry->boxCover && entry->boxCover->isVisible()) {
+        out.String("locked");
+    } else if (entry->toolNode && entry->toolNode->isVisible()) {
+        out.String("opened");
+    } else if (entry->boxTimeline && entry->boxTimeline->currentAnimation() == "animation1") {
+        out.String("opening");
+    } else {
+        out.String("closed");
+    }
+    out.Key("booster");
+    if (entry->toolNode && entry->toolNode->isVisible()) {
+        out.StartObject();
+        out.Key("id");
+        out.Int(entry->wonToolId);
+        out.Key("count");
+        out.Int(entry->wonToolNum);
+        out.EndObject();
+    } else {
+        out.Null();
+    }
+}
+
+void writeMapSettings(JsonWriter& out, LayerMapSet* settings) {
+    picture(out, "soundPicture",
+            dynamic_cast<Button*>(Layout::findChild(settings->rootNode, "Button_Sound")));
+    picture(out, "musicPicture",
+            dynamic_cast<Button*>(Layout::findChild(settings->rootNode, "Button_Music")));
+    MusicHelper* music = MusicHelper::shared();
+    out.Key("effectsOn");
+    out.Bool(music->getm_bPlayEffect());
+    out.Key("musicOn");
+    out.Bool(music->getm_bPlayMusic());
+}
+
 }  // namespace
 
 std::vector<LayerBase*> overlaysOf(LayerBase* screen) {
@@ -142,6 +195,9 @@ void writeOverlay(JsonWriter& out, LayerBase* overlay) {
     if (auto* pause = dynamic_cast<LayerPauseGame*>(overlay)) writePause(out, pause);
     if (auto* exit = dynamic_cast<LayerExit*>(overlay)) writeExit(out, exit);
     if (auto* good = dynamic_cast<LayerGood*>(overlay)) writeGood(out, good);
+    if (auto* entry = dynamic_cast<LayerLevelRequst*>(overlay)) writeLevelEntry(out, entry);
+    if (auto* bag = dynamic_cast<LayerHpBag*>(overlay)) animation(out, "bagAnimation", bag->bagTimeline);
+    if (auto* settings = dynamic_cast<LayerMapSet*>(overlay)) writeMapSettings(out, settings);
     out.EndObject();
 }
 
