@@ -512,6 +512,7 @@ int DesktopHost::runWindow() {
         int64_t framesRun = 0;
         const double frequency = double(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
+        Uint64 due = 0;  // when the next frame may start
         while (!quit_) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
@@ -608,12 +609,16 @@ int DesktopHost::runWindow() {
             }
             output->present();
             if (!shot) {
-                // The frame limiter: no more than one frame per animation interval.
-                // Sleep while more than two milliseconds are left, then wait out the rest.
-                const auto due = start + static_cast<Uint64>(director.animationInterval() * frequency);
+                // The frame limiter: frames start one animation interval apart,
+                // and the rest of the interval is slept away. The intervals run on
+                // from one another, so a late wake-up shortens the next wait and
+                // the pace stays exact; after a frame later than a whole interval
+                // they start again from that frame.
+                const auto interval = static_cast<Uint64>(director.animationInterval() * frequency);
+                due = start - due < interval ? due + interval : start + interval;
                 for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
-                    const double left = double(due - now) / frequency;
-                    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+                    std::this_thread::sleep_for(std::chrono::nanoseconds(
+                        static_cast<int64_t>(double(due - now) * 1e9 / double(frequency))));
                 }
             }
         }
