@@ -6,6 +6,7 @@
 #include "engine/backend/sdl/SoftwareFrame.h"
 #include "engine/core/Bitmap.h"
 #include "engine/core/Log.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -294,6 +295,39 @@ TEST(ImageFiles, ReadsAPngAndNamesAMissingOne) {
     LogCapture capture;
     EXPECT_FALSE(loadImage(kFixtures + "missing.png", image));
     EXPECT_TRUE(capture.contains("missing.png"));
+}
+
+TEST(ImageFiles, ASavedFrameReadsBackPixelForPixelWithItsTransparency) {
+    // Half-transparent fills over a see-through background, in steps of colour
+    // and alpha: written with the fast compression, every pixel comes back.
+    SoftwareFrame frame(97, 61);
+    ASSERT_TRUE(frame.valid());
+    frame.canvas().beginFrame({97, 61}, {0, 0, 0, 0});
+    for (int i = 0; i < 12; ++i) {
+        const auto v = static_cast<uint8_t>(i * 23);
+        frame.canvas().fillRect({float(7 + i), float(5 + i)},
+                                Transform::translation(float(i * 7), float(i * 4)),
+                                {v, uint8_t(255 - v), uint8_t(v / 2 + 60), uint8_t(20 + i * 19)});
+    }
+    const Image drawn = frame.image();
+    test::TempDir dir;
+    const std::string path = dir.path() + "frame.png";
+    ASSERT_TRUE(frame.savePng(path));
+    Image read;
+    ASSERT_TRUE(loadImage(path, read));
+    ASSERT_EQ(read.width, 97);
+    ASSERT_EQ(read.height, 61);
+    int different = 0, seeThrough = 0;
+    for (size_t i = 0; i < drawn.pixels.size(); ++i) {
+        const Color4 a = drawn.pixels[i], b = read.pixels[i];
+        different += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+        seeThrough += a.a > 0 && a.a < 255;
+    }
+    EXPECT_EQ(different, 0);
+    EXPECT_GT(seeThrough, 100) << "the picture holds half-transparent pixels";
+    LogCapture capture;
+    EXPECT_FALSE(frame.savePng(dir.path() + "no/such/folder/frame.png"));
+    EXPECT_TRUE(capture.contains("no/such/folder/frame.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawers, CanvasTest, ::testing::Values(Drawer::Pixels, Drawer::SdlRenderer),

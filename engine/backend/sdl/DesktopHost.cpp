@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/DesktopHost.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/backend/sdl/MixerAudio.h"
 #include "engine/backend/sdl/PixelCanvas.h"
+#include "engine/backend/sdl/PngFile.h"
 #include "engine/backend/sdl/RendererCanvas.h"
 #include "engine/backend/sdl/SoftwareFrame.h"
 #include "engine/core/Director.h"
@@ -331,10 +331,12 @@ public:
     bool save(const std::string& path, int& width, int& height) override {
         SDL_GetRendererOutputSize(renderer_, &width, &height);
         SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        std::string error;
         const bool ok = pixels &&
                         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels,
                                              pixels->pitch) == 0 &&
-                        IMG_SavePNG(pixels, path.c_str()) == 0;
+                        png::save(pixels, path, error);
+        if (!error.empty()) SDL_SetError("%s", error.c_str());
         if (pixels) SDL_FreeSurface(pixels);
         return ok;
     }
@@ -383,7 +385,9 @@ public:
         width = surface_->w;
         height = surface_->h;
         SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
-        const bool ok = pixels && IMG_SavePNG(pixels, path.c_str()) == 0;
+        std::string error;
+        const bool ok = pixels && png::save(pixels, path, error);
+        if (!error.empty()) SDL_SetError("%s", error.c_str());
         if (pixels) SDL_FreeSurface(pixels);
         return ok;
     }

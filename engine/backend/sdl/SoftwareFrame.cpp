@@ -2,15 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/backend/sdl/PixelCanvas.h"
+#include "engine/backend/sdl/PngFile.h"
 #include "engine/backend/sdl/RendererCanvas.h"
 #include "engine/core/Log.h"
 
@@ -131,72 +129,12 @@ Color4 SoftwareFrame::pixel(int x, int y) const {
     return c;
 }
 
-namespace {
-
-/// An SDL stream that appends whatever is written to a byte buffer.
-SDL_RWops* bufferStream(std::vector<uint8_t>& bytes) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &bytes;
-    rw->size = [](SDL_RWops* self) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(self->hidden.unknown.data1)->size());
-    };
-    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
-        // Only asking for the position is supported: the encoder writes straight through.
-        const auto size =
-            static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(self->hidden.unknown.data1)->size());
-        if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return size;
-        return SDL_SetError("the screenshot buffer cannot seek");
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
-        auto* out = static_cast<std::vector<uint8_t>*>(self->hidden.unknown.data1);
-        const auto* from = static_cast<const uint8_t*>(data);
-        out->insert(out->end(), from, from + size * count);
-        return count;
-    };
-    rw->close = [](SDL_RWops* self) -> int {
-        SDL_FreeRW(self);
-        return 0;
-    };
-    return rw;
-}
-
-/// Writes all of `bytes` to `path`, replacing it; an empty text on success, else
-/// what failed (a full disk shows here, not as an empty file taken for a picture).
-std::string writeWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return std::strerror(errno);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            const std::string why = put < 0 ? std::strerror(errno) : "nothing was written";
-            ::close(fd);
-            return why;
-        }
-        done += static_cast<size_t>(put);
-    }
-    if (::close(fd) != 0) return std::strerror(errno);
-    return {};
-}
-
-}  // namespace
-
 bool SoftwareFrame::savePng(const std::string& path) const {
     if (!state_->valid) return false;
     if (state_->renderer) SDL_RenderFlush(state_->renderer);
-    std::vector<uint8_t> png;
-    SDL_RWops* stream = bufferStream(png);
-    if (!stream || IMG_SavePNG_RW(state_->surface, stream, 1) != 0 || png.empty()) {
-        log("screenshot \"%s\" cannot be encoded: %s", path.c_str(), IMG_GetError());
-        return false;
-    }
-    const std::string failed = writeWhole(path, png);
-    if (!failed.empty()) {
-        log("screenshot \"%s\" cannot be written: %s", path.c_str(), failed.c_str());
+    std::string error;
+    if (!png::save(state_->surface, path, error)) {
+        log("screenshot \"%s\" %s", path.c_str(), error.c_str());
         return false;
     }
     return true;
