@@ -277,6 +277,8 @@ def reward_box():
         sprite("Sprite_glow", U + "glow.png", [0, 0], scale=2.0, opacity=120),
         sprite("Sprite_box", closed, [0, 0]),
         button("Button_Ad", "info", [92, 70], scale=0.5),
+        # a tap hint that lives and goes with the box (its own timeline plays from load)
+        embedded("ProjectNode_hint", "Node_Click2.csb", [40, -30], scale=0.8, autoPlay="animation0"),
     ], {
         "lastFrame": 179,
         "animations": [{"name": "animation0", "start": 0, "end": 119},

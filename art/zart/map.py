@@ -308,11 +308,12 @@ def tulip(x, y, s, col):
 
 def flower_bed(x, y, w, col, rng):
     """A row of tulips on a soft bed of earth."""
-    out = [_ellipse(x, y - 6, w / 2 + 10, 16, "#B9D98F")]
-    n = max(3, int(w / 18))
-    for i in range(n):
-        fx = x - w / 2 + (i + 0.5) * w / n + rng.uniform(-3, 3)
-        out.append(tulip(fx, y + rng.uniform(-3, 3), rng.uniform(9, 11), col))
+    out = [_ellipse(x, y - 6, w / 2 + 10, 18, "#B9D98F")]
+    n = max(3, int(w / 20))
+    for row, dy in ((0, -8), (1, 4)):
+        for i in range(n - row):
+            fx = x - w / 2 + (i + 0.5 + row * 0.5) * w / n + rng.uniform(-2, 2)
+            out.append(tulip(fx, y + dy + rng.uniform(-2, 2), rng.uniform(13, 16), col))
     return "".join(out)
 
 
@@ -663,8 +664,8 @@ def flower_fields(scene, rng, lo, hi):
         break
     beds = ["#F4A3B4", "#F7C873", "#C9B3F0", "#F79C86", "#FFFFFF"]
     _standing(scene, rng, lo, hi, [
-        (12, 40, 60, lambda x, y, r, g: flower_bed(x, y, 1.6 * r, g.choice(beds), g), 0.9),
-        (6, 40, 56, lambda x, y, r, g: lavender(x, y, 1.6 * r, g), 0.9),
+        (18, 44, 64, lambda x, y, r, g: flower_bed(x, y, 1.7 * r, g.choice(beds), g), 0.9),
+        (9, 44, 60, lambda x, y, r, g: lavender(x, y, 1.7 * r, g), 0.9),
         (4, 14, 18, lambda x, y, r, g: beehive(x, y, r * 1.1), 2.0),
         (8, 30, 40, lambda x, y, r, g: round_tree(x, y, r, "#A6D48A"), 2.6),
         (30, 6, 9, lambda x, y, r, g: flower(x, y - r, r, g.choice(beds)), 1.6),
