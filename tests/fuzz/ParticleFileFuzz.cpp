@@ -1,0 +1,24 @@
+// Fuzz target: a particle file (".plist" XML), read and then run as a particle
+// system for a few steps.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "engine/fx/ParticleConfig.h"
+#include "engine/fx/ParticleSystem.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static fuzz::Stage& stage = fuzz::stage();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    auto config = engine::parseParticleFile(text, "fuzz.plist");
+    if (!config) return 0;
+    engine::RefPtr<engine::ParticleSystem> system(engine::ParticleSystem::create(*config));
+    if (system) {
+        stage.scene->addChild(system.get());
+        for (int i = 0; i < 5; ++i) system->update(0.1f);
+        system->removeFromParent();
+    }
+    stage.frames(1);
+    return 0;
+}
