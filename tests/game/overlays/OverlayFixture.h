@@ -81,10 +81,12 @@ protected:
     /// A tap on the named button of a dialog's layout (a direct child of `root`).
     void press(engine::Node* root, const std::string& name) { tap(engine::Layout::findChild(root, name)); }
 
-    /// Whether `node` is still in the running scene.
-    bool onScreen(engine::Node* node) const {
-        for (engine::Node* n = node; n; n = n->parent()) {
-            if (n == scene) return true;
+    /// Whether `node` is still in the running scene. The scene's tree is searched
+    /// for it, so a node that was removed and freed is never touched.
+    bool onScreen(const engine::Node* node) const { return holds(scene, node); }
+    static bool holds(const engine::Node* parent, const engine::Node* node) {
+        for (const auto& child : parent->children()) {
+            if (child.get() == node || holds(child.get(), node)) return true;
         }
         return false;
     }
