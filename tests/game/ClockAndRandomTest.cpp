@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/core/WallClock.h"
@@ -73,6 +75,66 @@ TEST(CurrentTime, BreaksTheInjectedWallTimeDown) {
     engine::WallClock::setMicrosSource(previous);
     // Back on the system clock: a time after this code was written.
     EXPECT_GT(engine::WallClock::now(), 1700000000);
+}
+
+TEST(CurrentTime, DatesAfter2038AreRightWhateverTheWidthOfTimeT) {
+    // Where the C library's time_t has 32 bits (32-bit ARM), these moments do
+    // not fit in it; the date is computed on 64 bits all the same.
+    struct Case {
+        int64_t utcSeconds;
+        int32_t offset;
+        MyDate expected;
+        int absDay;
+    };
+    const Case cases[] = {
+        {2222121600, 0, {2040, 6, 1, 0, 0, 0}, 744881},          // 2040-06-01 00:00:00 UTC
+        {2147483647, 0, {2038, 1, 19, 3, 14, 7}, 744017},        // the last second a 32-bit time_t holds
+        {2147483648, 0, {2038, 1, 19, 3, 14, 8}, 744017},        // the first it cannot
+        {4102444799, 3600, {2100, 1, 1, 0, 59, 59}, 766644},     // east of UTC, a century year
+        {-86400, -3600, {1969, 12, 30, 23, 0, 0}, 719160},       // before the epoch, west of UTC
+        {253402300799, 0, {9999, 12, 31, 23, 59, 59}, 3652058},  // the last date of four-digit years
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utcSeconds);
+        auto previous = engine::WallClock::setMicrosSource([&] { return c.utcSeconds * 1000000; });
+        engine::WallClock::setFixedUtcOffset(c.offset);
+        const MyDate now = uiTools::getcurrTime();
+        engine::WallClock::setFixedUtcOffset(std::nullopt);
+        engine::WallClock::setMicrosSource(previous);
+        EXPECT_EQ(now.year, c.expected.year);
+        EXPECT_EQ(now.month, c.expected.month);
+        EXPECT_EQ(now.day, c.expected.day);
+        EXPECT_EQ(now.hour, c.expected.hour);
+        EXPECT_EQ(now.minute, c.expected.minute);
+        EXPECT_EQ(now.second, c.expected.second);
+        EXPECT_EQ(uiTools::GetAbsDays(now), c.absDay);
+    }
+}
+
+TEST(CurrentTime, TheSystemTimeZoneAppliesAfter2038Too) {
+    // A zone with summer time: 2040-06-01 12:00 UTC is 14:00 there, 2040-01-15
+    // 12:00 UTC is 13:00.
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    ::tzset();
+    const engine::LocalTime summer = engine::WallClock::localTime(2222164800);
+    const engine::LocalTime winter = engine::WallClock::localTime(2210241600);
+    const engine::LocalTime now = engine::WallClock::localTime(1782820800);  // 2026-06-30 12:00 UTC
+    if (before) {
+        ::setenv("TZ", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
+    EXPECT_EQ(summer.year, 2040);
+    EXPECT_EQ(summer.month, 6);
+    EXPECT_EQ(summer.day, 1);
+    EXPECT_EQ(summer.hour, 14);
+    EXPECT_EQ(winter.month, 1);
+    EXPECT_EQ(winter.day, 15);
+    EXPECT_EQ(winter.hour, 13);
+    EXPECT_EQ(now.hour, 14);
 }
 
 TEST(Random, OneSeedGivesOneSequence) {
