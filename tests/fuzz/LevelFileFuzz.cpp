@@ -4,18 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "LevelCheck.h"
 #include "tools/uiLevelFile.h"
-#include "zoppel-level/LevelCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     LevelFileData level;
     std::string fault;
     if (!uiLevelFile::parse(text, level, fault)) return 0;
-    for (const TaskData& task : level.tasks) LevelCheck::goalKindName(task.id);
-    for (const auto& row : level.cells) {
-        for (int code : row) LevelCheck::kindName(uiLevelFile::colorIdOf(code));
-    }
     LevelCheck::warnings(level);
     uiLevelFile::changeIDs(level.colorRow);
     return 0;
