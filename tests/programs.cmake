@@ -6,13 +6,19 @@ find_package(Python3 COMPONENTS Interpreter)
 set(_cli ${CMAKE_CURRENT_LIST_DIR}/programs/cli.py)
 foreach(program zoppel zoppel-sim zoppel-demo zoppel-autoplay zoppel-level zoppel-save)
   if(TARGET ${program})
-    add_test(NAME programs.${program}_help COMMAND ${Python3_EXECUTABLE} ${_cli} help $<TARGET_FILE:${program}>)
+    zoppel_program(_program ${program})
+    add_test(NAME programs.${program}_help COMMAND ${Python3_EXECUTABLE} ${_cli} help ${_program})
     add_test(NAME programs.${program}_unknown_option
-             COMMAND ${Python3_EXECUTABLE} ${_cli} unknown $<TARGET_FILE:${program}>)
+             COMMAND ${Python3_EXECUTABLE} ${_cli} unknown ${_program})
   endif()
 endforeach()
 if(TARGET zoppel)
   add_test(NAME programs.zoppel_unreachable_display COMMAND ${Python3_EXECUTABLE} ${_cli} no_display $<TARGET_FILE:zoppel>)
   add_test(NAME programs.zoppel_no_display_named COMMAND ${Python3_EXECUTABLE} ${_cli} none_named $<TARGET_FILE:zoppel>)
   add_test(NAME programs.zoppel_silent_display COMMAND ${Python3_EXECUTABLE} ${_cli} silent_display $<TARGET_FILE:zoppel>)
+  # Both pick a free display port: run one at a time, or one may find the other's
+  # listener. SDL's X11 driver keeps a D-Bus connection that libdbus never frees.
+  set_tests_properties(programs.zoppel_unreachable_display programs.zoppel_silent_display PROPERTIES
+    RESOURCE_LOCK x11_display_port
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/desktop.lsan")
 endif()
