@@ -98,9 +98,10 @@ endif()
 if(NOT TARGET zoppel-autoplay)
   return()
 endif()
+zoppel_program(_autoplay zoppel-autoplay)
 foreach(scenario jobs progress parallel slurm)
   add_test(NAME autoplay.${scenario}
-           COMMAND ${CMAKE_COMMAND} -DSCENARIO=${scenario} -DTOOL=$<TARGET_FILE:zoppel-autoplay>
+           COMMAND ${CMAKE_COMMAND} -DSCENARIO=${scenario} -DTOOL=${_autoplay}
                    -DLEVELS=${CMAKE_CURRENT_LIST_DIR}/fixtures/autoplay
                    -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/../scripts/autoplay.sbatch
                    -DWORK=${CMAKE_CURRENT_BINARY_DIR} -P ${CMAKE_CURRENT_LIST_FILE})

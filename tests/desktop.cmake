@@ -35,6 +35,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 # Registration mode.
+if(NOT TARGET engine_sdl)
+  return()
+endif()
 file(GLOB DESKTOP_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/desktop/*.cpp)
 add_executable(desktop_tests ${DESKTOP_TEST_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/support/TestMain.cpp)
 target_include_directories(desktop_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -3,11 +3,12 @@
 # line by line. Each case of tests/runner/runner_cli.py is one test.
 find_package(Python3 COMPONENTS Interpreter)
 if(TARGET zoppel-sim AND Python3_Interpreter_FOUND)
+  zoppel_program(_sim zoppel-sim)
   foreach(case relative_folders missing_folders fresh_data_folder pipe_line_by_line
                syntax_checked_first_only_in_files)
     add_test(NAME runner.${case}
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/runner/runner_cli.py
-                     $<TARGET_FILE:zoppel-sim> ${case})
+                     ${_sim} ${case})
     set_tests_properties(runner.${case} PROPERTIES TIMEOUT 180)
   endforeach()
 endif()

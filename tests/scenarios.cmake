@@ -3,11 +3,16 @@
 # folder back).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB SCENARIOS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/*.sim)
+zoppel_program(_sim zoppel-sim)
+zoppel_program(_save zoppel-save)
 foreach(scenario ${SCENARIOS})
   get_filename_component(name ${scenario} NAME_WE)
+  if(name MATCHES "^screenshot_" AND NOT TARGET engine_sdl)
+    continue()  # screenshots are drawn on the desktop backend's canvas
+  endif()
   add_test(NAME scenario.${name}
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/run.py
-                   $<TARGET_FILE:zoppel-sim> ${scenario} $<TARGET_FILE:zoppel-save>)
+                   ${_sim} ${scenario} ${_save})
   set_tests_properties(scenario.${name} PROPERTIES TIMEOUT 180)
 endforeach()
 
@@ -15,7 +20,7 @@ endforeach()
 # the same dumps with and without each of them.
 add_test(NAME scenario.switches.long_level
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/same_dumps.py
-                 $<TARGET_FILE:zoppel-sim> ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/switches/long_level.sim
+                 ${_sim} ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/switches/long_level.sim
                  --draw-frames)
 set_tests_properties(scenario.switches.long_level PROPERTIES TIMEOUT 300)
 

@@ -90,8 +90,9 @@ set(_driver ${CMAKE_CURRENT_LIST_FILE})
 
 function(zoppel_tool_test name tool code expect)
   string(REPLACE ";" "@@" args "${ARGN}")
+  zoppel_program(program ${tool})
   add_test(NAME ${name}
-           COMMAND ${CMAKE_COMMAND} -DSCENARIO=run -DTOOL=$<TARGET_FILE:${tool}> -DCODE=${code}
+           COMMAND ${CMAKE_COMMAND} -DSCENARIO=run -DTOOL=${program} -DCODE=${code}
                    "-DEXPECT=${expect}" "-DARGS=${args}" -DORDERED=${_ordered} -P ${_driver})
 endfunction()
 
@@ -166,10 +167,13 @@ zoppel_tool_test(zoppel_level.generate_unknown_kind zoppel-level 1 ""
   generate --obstacle lava:2)
 zoppel_tool_test(zoppel_level.generate_bad_option zoppel-level 2 "" generate --steps many)
 zoppel_tool_test(zoppel_level.generate_help zoppel-level 0 "--obstacle K:N[@R]@@regions:" generate --help)
-add_test(NAME zoppel_level.show_png
-         COMMAND ${CMAKE_COMMAND} -DSCENARIO=png -DTOOL=$<TARGET_FILE:zoppel-level>
-                 -DWORK=${CMAKE_CURRENT_BINARY_DIR} -P ${_driver})
+if(TARGET engine_sdl)  # boards are drawn on the desktop backend's canvas
+  add_test(NAME zoppel_level.show_png
+           COMMAND ${CMAKE_COMMAND} -DSCENARIO=png -DTOOL=$<TARGET_FILE:zoppel-level>
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR} -P ${_driver})
+endif()
 
+zoppel_program(_save zoppel-save)
 add_test(NAME zoppel_save.dump_and_new
-         COMMAND ${CMAKE_COMMAND} -DSCENARIO=save -DTOOL=$<TARGET_FILE:zoppel-save>
+         COMMAND ${CMAKE_COMMAND} -DSCENARIO=save -DTOOL=${_save}
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR} -P ${_driver})

@@ -22,7 +22,9 @@
 #include "PlayerDump.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
+#ifdef ZOPPEL_SCREENSHOTS
 #include "engine/backend/sdl/SoftwareFrame.h"
+#endif
 #include "engine/core/Director.h"
 #include "engine/core/Events.h"
 #include "engine/core/Files.h"
@@ -126,7 +128,9 @@ Runner::Runner(Options options) : options_(std::move(options)) {}
 
 Runner::~Runner() {
     host_.reset();
+#ifdef ZOPPEL_SCREENSHOTS
     frame_.reset();
+#endif
     AudioEngine::setCurrent(nullptr);
     HostBridge::setCurrent(nullptr);
 }
@@ -293,6 +297,11 @@ bool Runner::clockCommand(const Command& c, std::string& error) {
 }
 
 bool Runner::screenshot(const std::string& file, std::string& error) {
+#ifndef ZOPPEL_SCREENSHOTS
+    error = "screenshot is not available: this runner was built without the SDL backend";
+    (void)file;
+    return false;
+#else
     if (!frame_) {
         // Drawn offscreen with the software renderer: no display is needed.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -311,6 +320,7 @@ bool Runner::screenshot(const std::string& file, std::string& error) {
         return false;
     }
     return true;
+#endif
 }
 
 bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {

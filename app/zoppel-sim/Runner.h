@@ -66,7 +66,9 @@ private:
     Options options_;
     std::unique_ptr<engine::VirtualWallClock> clock_;
     std::unique_ptr<engine::HeadlessHost> host_;
+#ifdef ZOPPEL_SCREENSHOTS
     std::unique_ptr<engine::SoftwareFrame> frame_;  // made at the first screenshot
+#endif
     int64_t wallNanosCarry_ = 0;
     bool quit_ = false;
 };
