@@ -6,7 +6,7 @@
 // and the difference (`rss_growth_kb`), and the largest resident size seen at
 // the checks made every 500 levels (`rss_peak_kb`).
 //
-//   build/default/bench/bench_SoakBench [--benchmark_filter=BM_Soak/1000]
+//   build/ci/bench/bench_SoakBench [--benchmark_filter=BM_Soak/1000]
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LevelFileData level;
     std::string fault;
     if (!uiLevelFile::parse(text, level, fault)) return 0;
-    LevelCheck::warnings(level);
+    LevelCheck::review(level);
     uiLevelFile::changeIDs(level.colorRow);
     return 0;
 }
