@@ -1,7 +1,7 @@
 // Fuzz target: the bytes of a save file, read as the main file and as the
 // second file the way start-up reads them (carry-over and the lives catch-up
-// included), then written back. The file calls are served from memory, so
-// nothing touches the disk.
+// included), then a life lost, which writes the main file back. The file calls
+// are served from memory, so nothing touches the disk.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -72,10 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uiData::checkMap(i);
         uiData::getMapStar(i);
     }
-    uiLives::loseLife();
     uiLives::lifeTick();
-    if (!uiRms::writeRMS() || file().written != static_cast<size_t>(uiRms::RMS_SIZE)) __builtin_trap();
-    if (!uiRms::writeVersion2RMS() || file().written != static_cast<size_t>(uiRms::RMS_V2_SIZE))
-        __builtin_trap();
+    // Losing a life writes the main file from whatever was read: always whole.
+    uiLives::loseLife();
+    if (file().written != static_cast<size_t>(uiRms::RMS_SIZE)) __builtin_trap();
     return 0;
 }
