@@ -13,12 +13,15 @@ foreach(program zoppel zoppel-sim zoppel-demo zoppel-autoplay zoppel-level zoppe
   endif()
 endforeach()
 if(TARGET zoppel)
+  # In a sanitizer build, D-Bus (which SDL's video start opens) leaks on exit.
+  set(_lsan "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/desktop.lsan")
   add_test(NAME programs.zoppel_unreachable_display COMMAND ${Python3_EXECUTABLE} ${_cli} no_display $<TARGET_FILE:zoppel>)
   add_test(NAME programs.zoppel_no_display_named COMMAND ${Python3_EXECUTABLE} ${_cli} none_named $<TARGET_FILE:zoppel>)
   add_test(NAME programs.zoppel_silent_display COMMAND ${Python3_EXECUTABLE} ${_cli} silent_display $<TARGET_FILE:zoppel>)
-  # Both pick a free display port: run one at a time, or one may find the other's
-  # listener. SDL's X11 driver keeps a D-Bus connection that libdbus never frees.
+  # Two of them pick a free display port: run one at a time, or one may find the
+  # other's listener.
   set_tests_properties(programs.zoppel_unreachable_display programs.zoppel_silent_display PROPERTIES
-    RESOURCE_LOCK x11_display_port
-    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/desktop.lsan")
+    RESOURCE_LOCK x11_display_port)
+  set_tests_properties(programs.zoppel_unreachable_display programs.zoppel_no_display_named
+                       programs.zoppel_silent_display PROPERTIES ENVIRONMENT "${_lsan}")
 endif()

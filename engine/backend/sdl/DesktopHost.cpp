@@ -432,6 +432,7 @@ int DesktopHost::runWindow() {
     }
     if (initialised != 0) {
         log("desktop: no display (%s; %s): no window", displayNamed().c_str(), SDL_GetError());
+        SDL_Quit();  // what a failed start set up (the D-Bus connection) goes too
         return kNoDisplay;
     }
     // Without a display SDL falls back to a driver that draws for no one; the
