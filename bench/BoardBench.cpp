@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "ElementKind.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "ObjElement.h"
 #include "engine/audio/AudioEngine.h"
@@ -111,11 +112,17 @@ public:
         level.steps = 30;
         level.colorRow = {1, 2, 3, 4, 0, 0, 0, 0, 0};
         level.cells = cells;
+        // A goal no move here meets (a level without goals is won at once),
+        // and a level index past the lessons.
+        level.tasks[3] = {ELEMENT_FIXED_HARD_BLOCK, 999};
         data_.applyLevel(level);
+        uiData::setCurMapID(3);
         Scene* scene = Scene::create();
         layer_ = LayerZoppel::create();
         scene->addChild(layer_);
         director.runWithScene(scene);
+        // The goal intro goes by itself (not timed).
+        for (int i = 0; i < 600 && layer_->isCoveredByOverlay(); ++i) director.advanceFrames(1);
         director.advanceFrames(1);
         return layer_;
     }

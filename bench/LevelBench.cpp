@@ -152,7 +152,7 @@ void BM_LevelAtRest(benchmark::State& state) {
     const bool clock = state.range(0) != 0;
     const double reference = referenceNanos();
     Sim sim;
-    if (!sim.run("frames 1", state) || !sim.run("level 0", state) || !sim.run("settle", state)) return;
+    if (!sim.run("frames 1", state) || !sim.run("level 0", state) || !sim.run("ready", state)) return;
     Director& director = Director::instance();
     const int64_t start = threadNanos();
     for (auto _ : state) {
@@ -183,7 +183,7 @@ void BM_MovesWithSettle(benchmark::State& state) {
         state.PauseTiming();
         moves.clear();
         Tools::seedRandom(1);
-        if (!sim.run("level 0", state) || !sim.run("settle", state)) return;
+        if (!sim.run("level 0", state) || !sim.run("ready", state)) return;
         state.ResumeTiming();
         for (int i = 0; i < kMoves; ++i) {
             const int64_t start = threadNanos();
@@ -216,7 +216,7 @@ void BM_WholeLevel(benchmark::State& state) {
         // The same level every time; the scene it replaces is taken down in the
         // timed part, as it is when one level follows another.
         Tools::seedRandom(1);
-        if (!sim.run("level 0", state) || !sim.run("settle", state)) return;
+        if (!sim.run("level 0", state) || !sim.run("ready", state)) return;
         moves = 0;
         while (uiData::curTaskMoveSteps > 0 && moves < 100) {
             if (!sim.move(state)) return;

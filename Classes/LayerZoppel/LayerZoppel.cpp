@@ -34,13 +34,6 @@ LayerZoppel::~LayerZoppel() {
     }
 }
 
-bool LayerZoppel::init() {
-    if (!LayerBase::init()) return false;
-    uiData::curScore = 0;
-    loadMap(uiData::curMapID);
-    return true;
-}
-
 void LayerZoppel::removeLayerChildOf(Node* node) {
     // Walk up to the node that hangs on this layer: never the layer itself.
     while (node && node->parent() != this) node = node->parent();

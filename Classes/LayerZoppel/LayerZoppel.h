@@ -12,15 +12,21 @@
 
 class ObjElement;
 namespace engine {
+class AtlasLabel;
+class Button;
+class LoadingBar;
+class Sprite;
+class Timeline;
 struct TimelineEvent;
-}
+}  // namespace engine
 
 /// The level scene: the 9 x 9 board of elements and the moves played on it.
 ///
 /// Board geometry: row 0 is the top row, column 0 the left one; the centre of
 /// cell (row, col) is (mapLeft + 76 col, mapTop - 76 row) in this layer's space.
 /// Every cell, holes included, holds an element object once the board is built;
-/// the elements are children of this layer, drawn in the order of
+/// the elements are children of the board node (`boardNode`, clipped to the
+/// tray under the board, in this layer's coordinates), drawn in the order of
 /// `elementZOrder` (tools above goods above the rest, upper rows above lower ones).
 /// The board owns its elements' reports (`ElementOwner`): every element it
 /// places reports its clears, goals, overlay removals and neighbour hits to it.
@@ -31,11 +37,14 @@ struct TimelineEvent;
 ///   LayerZoppelTap.cpp       the tap gate (`takesTap`), group search, new tools, neighbour hits
 ///   LayerZoppelTools.cpp     tools, combinations, light beams, converted tools
 ///   LayerZoppelGravity.cpp   gravity passes, refill, the settle check, jewels and ice spread
-///   LayerZoppelGoals.cpp     goals: flights of cleared elements to their slots
+///   LayerZoppelGoals.cpp     goals: the goal panel, flights of cleared elements to
+///                            their slots, the head's joy, the win and fail questions
 ///   LayerZoppelHints.cpp     the hint, the reshuffle of a board without moves, the step alarm
-///   LayerZoppelBoosters.cpp  boosters
-///   LayerZoppelHud.cpp       the HUD and the turn loop (room left for them)
-///   LayerZoppelEnd.cpp       the skill box and the end of a level (room left for them)
+///   LayerZoppelBoosters.cpp  boosters: arming, aiming and their board effects
+///   LayerZoppelHud.cpp       building the scene (background, HUD, tray, goal intro), the
+///                            turn loop (`update`), the HUD refresh, the HUD buttons and
+///                            the screens over the level
+///   LayerZoppelEnd.cpp       the skill box and the end of a level
 class LayerZoppel : public LayerBase, public ElementOwner {
 public:
     static constexpr int ROWS = 9;
@@ -73,6 +82,13 @@ public:
     static bool onBoard(int row, int col) { return row >= 0 && row < ROWS && col >= 0 && col < COLS; }
     /// The element of a cell, or null off the board or before the board is built.
     ObjElement* elementAt(int row, int col) const;
+    /// Puts an element, a group shrinking into a tool or such into the board
+    /// node (clipped to the tray) at z-order `z`.
+    void addToBoard(engine::Node* node, int z);
+    /// The board node: in this layer's coordinates, clipped to the inside of
+    /// the tray; it holds the elements (and their clear effects) and the groups
+    /// shrinking into tools. Null before the board is built.
+    engine::Node* boardNode = nullptr;
 
     // ---- the player's tap ----
     /// True when the board takes a tap now: no clear being resolved, nothing
@@ -194,8 +210,100 @@ public:
     /// Removes the alarm at its "removeself" event frame.
     void AlertEndFrameRemoveSelf(const engine::TimelineEvent& frame);
 
+    // ---- the scene, the HUD and the turn loop (LayerZoppelHud.cpp) ----
+    /// The per-frame turn loop: win, then fail, on a quiet board; the idle
+    /// count that blinks the hint; then the HUD refresh.
+    void update(float dt) override;
+    /// The frames the turn loop may be given at once: until the hint's blink,
+    /// 1 while the end of the level is due, no limit while the board is busy.
+    int64_t updateFoldFrames() const override;
+    /// The HUD refresh after `frames` frames (1 but under fast-forward): steps,
+    /// goal counts and done marks, the score bar, the booster buttons, the
+    /// skill bar and the skill box countdown.
+    void updateShowData(int frames = 1);
+    /// The three HUD buttons (the button number is the sender's place in `menuButtons`).
+    void menuItemsCallback(engine::Node* sender, int touchEventType) override;
+    /// The goal intro over the new level.
+    void ShowLayerTask();
+    void showLayerPause();
+    /// Stars from the steps left, then the win screen.
+    void showLayerWin();
+    void showLayerFail();
+    /// The booster reward dialog, then a full-screen ad 0.5 s later.
+    void ShowGoodAds(int id, int num);
+    void ShowDelayAds(float seconds);
+    void ShowAds();
+    /// Stars of a won level by its steps left: 3 for 6 or more, 2 for 3 to 5, else 1.
+    static int starsForSteps(int steps);
+    /// True while a screen (intro, lesson, pause, a dialog) lies over the level
+    /// and takes the touches.
+    bool isCoveredByOverlay() const;
+
+    // ---- goals (LayerZoppelGoals.cpp) ----
+    /// The goal panel of the HUD: icons, counts and done marks, centred for
+    /// one or three goals; sets the landing points `TASK_POS`.
+    void setUpGoalPanel();
+    /// End of the head's "win": back to "stand".
+    void AniHeadStand();
+    /// Every goal slot's logical counter is 0 or less.
+    bool checkGameWin() const;
+    /// No step is left.
+    bool checkGameFail() const;
+
+    // ---- boosters (LayerZoppelBoosters.cpp) ----
+    /// Arms the booster `id` of slot `slot`, or disarms it.
+    void btToolLogic(int slot, int id);
+    /// A board tap while a booster is armed: aims and fires it; true when the
+    /// tap is used up with nothing fired.
+    bool inBtToolTouchEnded(const engine::Touch& touch);
+    void BtToolDianZuanDisElement(int row, int col);
+    void BtToolHuoChe(int row, int col);
+    void BtToolSanDianShua(int row, int col);
+    void BtToolXiTieShi(int row, int col);
+
+    // ---- skill box and the end of a level (LayerZoppelEnd.cpp) ----
+    /// The skill box countdown of each HUD refresh, after `frames` frames.
+    void updateSkillBox(int frames);
+    /// The frames the countdown may be given at once (the next step of the charge).
+    int64_t skillBoxFoldFrames() const;
+    void addSkillBox();
+    void AniBoxOpenEnd();
+    /// The first tap on the charged box: a random booster for slot 0.
+    void openSkillBoxReward();
+    void StartWinAni();
+    void EndOfWinAni();
+    void StartFailAni();
+
+    // ---- the HUD and the screens over the level ----
+    engine::Node* hudNode = nullptr;                   // root of "Scene_Zoppel.csb"
+    std::vector<engine::Button*> menuButtons;          // "Button_0".."Button_2"
+    std::vector<engine::AtlasLabel*> toolCountLabels;  // "AtlasLabel_num" of Button_1, Button_2
+    std::vector<engine::Node*> toolCountBoxes;         // "Sprite_box" of Button_1, Button_2
+    engine::Node* toolBgPanel = nullptr;               // "Panel_tool_bg" of the background
+    engine::Sprite* toolTipSprite = nullptr;           // the armed booster's tip
+    engine::Node* headNode = nullptr;                  // "ProjectNode_head_ani"
+    engine::Timeline* headTimeline = nullptr;
+    engine::Node* winAniNode = nullptr;  // "ProjectNode_win_Ani"
+    engine::Timeline* winAniTimeline = nullptr;
+    bool isInBtTool = false;                    // a booster is armed
+    int curBtToolType = 0;                      // id of the armed booster
+    int curBtToolSlot = 0;                      // slot of the armed booster
+    engine::LoadingBar* progressBar = nullptr;  // "LoadingBar_progress"
+    engine::AtlasLabel* levelLabel = nullptr;   // "AtlasLabel_lv_num"
+    int frameCount = 0;                         // HUD refreshes done
+    engine::LoadingBar* skillBar = nullptr;     // "LoadingBar_skill"
+    engine::AtlasLabel* skillLabel = nullptr;   // "AtlasLabel_skill"
+    engine::Node* boxNode = nullptr;            // "ProjectNode_Box"
+    engine::Timeline* boxTimeline = nullptr;
+    int skillCharge = 62;                         // skill box countdown
+    std::vector<engine::Node*> toolEffectNodes;   // "ProjectNode_eff_1", "ProjectNode_eff_2"
+    std::vector<engine::Sprite*> taskIcons;       // "Sprite_Task_1".."_4"
+    std::vector<engine::AtlasLabel*> taskLabels;  // "AtlasLabel_task_1".."_4"
+    std::vector<engine::Node*> taskOkMarks;       // "Sprite_Task_Ok_1".."_4"
+    engine::AtlasLabel* stepsLabel = nullptr;     // "AtlasLabel_steps"
+
     // ---- board state ----
-    std::vector<std::vector<ObjElement*>> elementMap;     // [row][col]; children of this layer
+    std::vector<std::vector<ObjElement*>> elementMap;     // [row][col]; children of `boardNode`
     std::vector<std::vector<engine::Node*>> addIDAniMap;  // bubble node per cell, or null
     int mapLeft = MAP_LEFT;
     int mapTop = MAP_TOP;
@@ -228,6 +336,14 @@ public:
     static std::array<std::pair<int, int>, 4> TASK_POS;
 
 private:
+    // Parts of the construction.
+    void loadBackground();
+    void loadHud();
+    /// The tray under the board (the frame round the real cells and a tile for
+    /// each) and the clipped board node the elements are put in.
+    void buildBoardTray();
+    static constexpr float TRAY_RIM = 14;  // points of frame round the cells
+
     /// Fires a single tool: its sound, its area or beams, and the gravity request.
     void fireSingleTool(int id, int row, int col);
     /// One cell of an area: a tool hit, then the tool it held fires (unless

@@ -1,11 +1,14 @@
 // The board of the level scene: its geometry, its drawing order, building it
 // from the level tables and the bubble nodes of its cells.
+#include <algorithm>
 #include <string>
 
 #include "ElementKind.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "ObjElement.h"
+#include "engine/core/Sprite.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Panel.h"
 #include "tools/uiData.h"
 #include "tools/uiLevelFile.h"
 
@@ -52,6 +55,7 @@ void LayerZoppel::modifyMapLeftTop() {
 
 void LayerZoppel::loadMap(int /*levelIndex*/) {
     modifyMapLeftTop();
+    buildBoardTray();
     uiData* data = uiData::getInstance();
     elementMap.assign(ROWS, std::vector<ObjElement*>(COLS, nullptr));
     addIDAniMap.assign(ROWS, std::vector<Node*>(COLS, nullptr));
@@ -66,12 +70,81 @@ void LayerZoppel::loadMap(int /*levelIndex*/) {
             const Vec2 centre = cellCentre(row, col);
             element->setXY(static_cast<int>(centre.x), static_cast<int>(centre.y));
             element->setRowColInMap(row, col);
-            addChild(element, elementZOrder(colourId, row));
+            addToBoard(element, elementZOrder(colourId, row));
             elementMap[static_cast<size_t>(row)][static_cast<size_t>(col)] = element;
             if (addId == ADD_BUBBLE) loadAddIDAni(ADD_BUBBLE, Z_BUBBLE - row, row, col);
         }
     }
     setShowHint();
+}
+
+void LayerZoppel::buildBoardTray() {
+    const auto& map = uiData::getInstance()->mapData;
+    // The tray covers the real cells (holes have no tile) and their rim.
+    int top = ROWS, bottom = -1, left = COLS, right = -1;
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) {
+            if (uiLevelFile::colorIdOf(map[static_cast<size_t>(r)][static_cast<size_t>(c)]) == ELEMENT_NONE)
+                continue;
+            top = std::min(top, r);
+            bottom = std::max(bottom, r);
+            left = std::min(left, c);
+            right = std::max(right, c);
+        }
+    }
+    if (bottom < 0) return;
+    const Vec2 topLeft = cellCentre(top, left), bottomRight = cellCentre(bottom, right);
+    const Vec2 centre{(topLeft.x + bottomRight.x) / 2, (topLeft.y + bottomRight.y) / 2};
+    const float cellsWidth = bottomRight.x - topLeft.x + CELL, cellsHeight = topLeft.y - bottomRight.y + CELL;
+    Node* tray = Node::create();
+    tray->setName("Node_board_tray");
+    addChild(tray, 0);
+    if (Sprite* frame = Sprite::create("pictures/board/board_frame.png")) {
+        const Size size = frame->contentSize();
+        frame->setScale((cellsWidth + 2 * TRAY_RIM) / size.width, (cellsHeight + 2 * TRAY_RIM) / size.height);
+        frame->setPosition(centre);
+        tray->addChild(frame);
+    }
+    for (int r = top; r <= bottom; ++r) {
+        for (int c = left; c <= right; ++c) {
+            if (uiLevelFile::colorIdOf(map[static_cast<size_t>(r)][static_cast<size_t>(c)]) == ELEMENT_NONE)
+                continue;
+            if (Sprite* tile =
+                    Sprite::create((r + c) % 2 ? "pictures/board/cell_alt.png" : "pictures/board/cell.png")) {
+                tile->setPosition(cellCentre(r, c));
+                tray->addChild(tile);
+            }
+        }
+    }
+    // The board is clipped to the inside of the frame: new elements slide in
+    // from its top edge. The node inside keeps this layer's coordinates.
+    const float clipWidth = cellsWidth + TRAY_RIM, clipHeight = cellsHeight + TRAY_RIM;
+    Panel* clip = Panel::create({clipWidth, clipHeight});
+    clip->setClipping(true);
+    clip->setName("Panel_board");
+    clip->setPosition(centre.x - clipWidth / 2, centre.y - clipHeight / 2);
+    addChild(clip, 0);
+    boardNode = Node::create();
+    boardNode->setPosition(-clip->position());
+    clip->addChild(boardNode);
+    // The glow of an armed booster lies round the tray.
+    if (toolBgPanel) {
+        const Size size = toolBgPanel->contentSize();
+        toolBgPanel->setAnchorPoint({0.5f, 0.5f});
+        toolBgPanel->setPosition(centre);
+        if (size.width > 0 && size.height > 0) {
+            toolBgPanel->setScale((cellsWidth + 2 * TRAY_RIM + 48) / size.width,
+                                  (cellsHeight + 2 * TRAY_RIM + 48) / size.height);
+        }
+    }
+}
+
+void LayerZoppel::addToBoard(Node* node, int z) {
+    if (boardNode) {
+        boardNode->addChild(node, z);
+    } else {
+        addChild(node, z);
+    }
 }
 
 void LayerZoppel::loadAddIDAni(int addId, int zOrder, int row, int col) {

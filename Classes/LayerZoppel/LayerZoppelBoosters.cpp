@@ -1,8 +1,10 @@
-// Boosters that act on the board.
+// Boosters: arming from the HUD, aiming at a cell, and their effects on the
+// board. The colour bucket is also the reshuffle of a board without moves.
 #include "ElementKind.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "ObjElement.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 
@@ -33,4 +35,38 @@ void LayerZoppel::BtToolBianSeTong(int /*row*/, int /*col*/) {
         b->setLocalZOrder(za);
     }
     DelayCheckDownLogic(0.5f);
+}
+
+namespace {
+
+/// One line per operation that is not built yet, the first time it is called.
+void notBuiltYet(const char* what) {
+    log("LayerZoppel::%s: not built yet", what);
+}
+
+}  // namespace
+
+void LayerZoppel::btToolLogic(int, int) {
+    notBuiltYet("btToolLogic");
+}
+
+bool LayerZoppel::inBtToolTouchEnded(const Touch&) {
+    // No booster can be armed yet: every tap goes on to the board.
+    return false;
+}
+
+void LayerZoppel::BtToolDianZuanDisElement(int, int) {
+    notBuiltYet("BtToolDianZuanDisElement");
+}
+
+void LayerZoppel::BtToolHuoChe(int, int) {
+    notBuiltYet("BtToolHuoChe");
+}
+
+void LayerZoppel::BtToolSanDianShua(int, int) {
+    notBuiltYet("BtToolSanDianShua");
+}
+
+void LayerZoppel::BtToolXiTieShi(int, int) {
+    notBuiltYet("BtToolXiTieShi");
 }

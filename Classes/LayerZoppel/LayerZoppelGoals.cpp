@@ -1,14 +1,85 @@
-// Goals: every clear that counts flies to its goal slot as a small icon.
+// Goals: the HUD's goal panel; every clear that counts flies to its goal slot
+// as a small icon and the head rejoices when it lands; the two end questions
+// of the turn loop.
+#include <string>
+
 #include "ElementKind.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "ObjCollectTask.h"
 #include "ObjElement.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Sprite.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/ui/AtlasLabel.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Timeline.h"
 #include "tools/MusicHelper.h"
 #include "tools/uiData.h"
 
 using namespace engine;
+
+namespace {
+
+/// The picture of a goal kind: an element's, or an overlay's for minus an add-id.
+std::string goalPicture(int id) {
+    return kind::isElementGoal(id)
+               ? "elements2/element_ID_" + std::to_string(id) + ".png"
+               : "elements2/element_Add_ID_" + std::to_string(kind::overlayOfGoal(id)) + ".png";
+}
+
+}  // namespace
+
+void LayerZoppel::setUpGoalPanel() {
+    uiData* data = uiData::getInstance();
+    const int n = data->getTaskNum();
+    // Slots 70 apart, used in order: one or three goals move half a slot to
+    // the right to sit round the middle of the screen.
+    const int dx = n == 1 || n == 3 ? 35 : 0;
+    Node* panel = hudNode ? Layout::child(hudNode, "Node_ui_task") : nullptr;
+    for (int i = 0; i < uiData::TASK_SLOTS; ++i) {
+        const auto slot = static_cast<size_t>(i);
+        TASK_POS[slot] = {TASK_POS_BASE[slot].first + dx, TASK_POS_BASE[slot].second};
+        const std::string number = std::to_string(i + 1);
+        auto* icon = panel ? Layout::child<Sprite>(panel, "Sprite_Task_" + number) : nullptr;
+        auto* label = panel ? Layout::child<AtlasLabel>(panel, "AtlasLabel_task_" + number) : nullptr;
+        Node* mark = panel ? Layout::child(panel, "Sprite_Task_Ok_" + number) : nullptr;
+        taskIcons.push_back(icon);
+        taskLabels.push_back(label);
+        taskOkMarks.push_back(mark);
+        const Vec2 shift{static_cast<float>(dx), 0};
+        if (icon) icon->setPosition(icon->position() + shift);
+        if (label) label->setPosition(label->position() + shift);
+        if (mark) {
+            mark->setPosition(mark->position() + shift);
+            mark->setVisible(false);
+        }
+        const int id = slot < data->mapTaskData.size() ? data->mapTaskData[slot].id : GOAL_EMPTY;
+        if (id == GOAL_EMPTY) {
+            if (icon) icon->setVisible(false);
+            if (label) label->setVisible(false);
+        } else if (icon) {
+            icon->setPicture(goalPicture(id));
+        }
+    }
+}
+
+void LayerZoppel::AniHeadStand() {
+    if (!headTimeline) return;
+    headTimeline->clearLastFrameCallback();
+    headTimeline->play("stand", true);
+}
+
+bool LayerZoppel::checkGameWin() const {
+    // An empty slot counts as done only when nothing was asked of it.
+    for (int i = 0; i < uiData::TASK_SLOTS; ++i) {
+        if (uiData::curTaskNum[i] > 0) return false;
+    }
+    return true;
+}
+
+bool LayerZoppel::checkGameFail() const {
+    return uiData::curTaskMoveSteps < 1;
+}
 
 void LayerZoppel::collectElementToTask(int goalKind, int addId, Vec2 position) {
     uiData* data = uiData::getInstance();
@@ -48,7 +119,12 @@ void LayerZoppel::decTaskData(int slot) {
     if (slot < 0 || slot >= uiData::TASK_SLOTS) return;
     addTaskPlist(slot);
     MusicHelper::shared()->playEffect("soundpop/gettask.ogg");
+    // The shown count catches up with every picture launched so far.
     uiData::curTaskShowNum[slot] = uiData::curTaskNum[slot];
+    if (headTimeline) {
+        headTimeline->play("win", false);
+        headTimeline->setLastFrameCallback([this]() { AniHeadStand(); });
+    }
 }
 
 void LayerZoppel::addTaskPlist(int slot) {

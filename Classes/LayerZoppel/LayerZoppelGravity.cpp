@@ -82,7 +82,7 @@ void LayerZoppel::checkDownAndCreateNewElements() {
             // New elements enter from above the board, one row further up each.
             e->setPosition(static_cast<float>(mapLeft + CELL * c),
                            static_cast<float>(mapTop + CELL * (created + 1)));
-            addChild(e, elementZOrder(id, r));
+            addToBoard(e, elementZOrder(id, r));
             elementMap[static_cast<size_t>(r)][static_cast<size_t>(c)] = e;
             e->setAddID(blank->addID);
             e->setRowColInMap(r, c);

@@ -25,6 +25,8 @@ void LayerZoppel::onTouchMoved(const Touch&) {}
 void LayerZoppel::onTouchCancelled(const Touch&) {}
 
 void LayerZoppel::onTouchEnded(const Touch& touch) {
+    // An armed booster takes the tap.
+    if (inBtToolTouchEnded(touch)) return;
     if (!takesTap() || elementMap.size() != ROWS) return;
     const Vec2 location = toLocal(touch.location);
     // On a shared edge the element met first, row by row, wins.
@@ -112,7 +114,7 @@ void LayerZoppel::collectSameToNewElement(std::vector<ObjElement*>& group, int t
     ObjCollect* collect = group.empty() ? nullptr : ObjCollect::create(toolId, group);
     if (collect) {
         collect->setPosition(group.front()->position());
-        addChild(collect, Z_COLLECT);
+        addToBoard(collect, Z_COLLECT);
     }
     for (ObjElement* e : group) e->setCollectToBlank();
     if (!collect) {
@@ -132,7 +134,7 @@ void LayerZoppel::createNewToolElement(int toolId, int row, int col) {
     tool->setOwner(this);
     tool->setPosition(cellCentre(row, col));
     tool->setRowColInMap(row, col);
-    addChild(tool, elementZOrder(toolId, row));
+    addToBoard(tool, elementZOrder(toolId, row));
     addNewToolPlist(tool);
     playSound("soundpop/tool_create.mp3");
     elementMap[static_cast<size_t>(row)][static_cast<size_t>(col)] = tool;

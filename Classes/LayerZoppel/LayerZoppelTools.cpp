@@ -101,7 +101,7 @@ void LayerZoppel::collectDubbleToolsElement(std::vector<ObjElement*>& tools, int
     };
     if (ObjCollect* collect = ObjCollect::create(id, tools)) {
         collect->setPosition(tools[0]->position());
-        addChild(collect, Z_COLLECT);
+        addToBoard(collect, Z_COLLECT);
         collect->runAction(Sequence::create(
             {ScaleTo::create(0.2, 0.2f), CallFunction::create(resolve), RemoveSelf::create()}));
     } else {

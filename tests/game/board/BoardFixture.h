@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "ElementKind.h"
+#include "LayerTeach.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "ObjElement.h"
 #include "engine/audio/AudioEngine.h"
@@ -19,6 +21,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Files.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "tools/MusicHelper.h"
 #include "tools/Tools.h"
 #include "tools/uiData.h"
@@ -119,9 +122,12 @@ protected:
 
     /// Opens the level scene on `board` with the given goals (kind, count pairs),
     /// steps and colour row.
+    /// Without goals of its own the level gets one no board here can meet (999
+    /// fixed hard blocks, in the last slot): a level without goals is won at once.
     LayerZoppel* start(const Board& board, std::vector<std::pair<int, int>> goals = {}, int steps = 20,
                        std::array<int, 9> colours = {1, 2, 3, 0, 0, 0, 0, 0, 0}) {
         LevelFileData level;
+        if (goals.empty()) level.tasks[3] = {ELEMENT_FIXED_HARD_BLOCK, 999};
         level.steps = steps;
         for (size_t i = 0; i < goals.size() && i < 4; ++i) level.tasks[i] = {goals[i].first, goals[i].second};
         level.colorRow = colours;
@@ -130,12 +136,52 @@ protected:
         return open();
     }
 
+    /// Opens the level scene and plays past its goal intro and lesson as a
+    /// player does: the intro ends by itself, the lesson's button is tapped once
+    /// the lesson has opened.
     LayerZoppel* open() {
         engine::Scene* scene = engine::Scene::create();
         layer = LayerZoppel::create();
         scene->addChild(layer);
         engine::Director::instance().runWithScene(scene);
+        if (passIntroOnOpen) {
+            passIntro();
+        } else {
+            removeOverlays();
+        }
         return layer;
+    }
+
+    /// Takes the goal intro off at once, for a test of what the board does in
+    /// the first moments under it.
+    void removeOverlays() {
+        std::vector<engine::Node*> overlays;
+        for (const auto& child : layer->children()) {
+            if (dynamic_cast<LayerBase*>(child.get())) overlays.push_back(child.get());
+        }
+        for (engine::Node* overlay : overlays) overlay->removeFromParent(true);
+    }
+    /// `open` plays past the intro and the lesson (true) or takes them off at once.
+    bool passIntroOnOpen = true;
+
+    void passIntro() {
+        for (int i = 0; i < 600 && layer && layer->isCoveredByOverlay(); ++i) {
+            LayerTeach* lesson = nullptr;
+            for (const auto& child : layer->children()) {
+                if (auto* l = dynamic_cast<LayerTeach*>(child.get())) lesson = l;
+            }
+            if (lesson && lesson->rootNode && lesson->rootNode->scale() >= 0.999f &&
+                !lesson->menuButtons.empty()) {
+                engine::Node* button = lesson->menuButtons[0];
+                const engine::Size size = button->contentSize();
+                const engine::Vec2 at = button->toWorld({size.width / 2, size.height / 2});
+                auto& events = engine::Director::instance().events();
+                events.dispatchTouch(engine::EventDispatcher::Phase::Began, at);
+                events.dispatchTouch(engine::EventDispatcher::Phase::Ended, at);
+            }
+            frames(1);
+        }
+        if (layer && layer->isCoveredByOverlay()) ADD_FAILURE() << "the goal intro or the lesson did not go";
     }
 
     /// The running scene; an empty one is started when none runs.

@@ -72,7 +72,7 @@ TEST_F(ElementTest, CellCodesDecodeIntoKindAndOverlay) {
     }
     // A hole has an element object but nothing to show.
     EXPECT_EQ(at(0, 0)->colorNode, nullptr);
-    EXPECT_EQ(at(0, 0)->parent(), layer);
+    EXPECT_EQ(at(0, 0)->parent(), layer->boardNode);
 }
 
 TEST_F(ElementTest, EveryKindShowsItsOwnLayout) {
@@ -362,7 +362,8 @@ TEST_F(ElementTest, ClearEffectsRemoveThemselves) {
     at(4, 4)->setDisExp(false);
     auto effects = [&] {
         int n = 0;
-        for (const auto& child : layer->children())
+        // A clear effect is drawn in the board node, over the elements.
+        for (const auto& child : layer->boardNode->children())
             n += std::string(child->kindName()) == "ObjElementEffectExp";
         return n;
     };

@@ -22,9 +22,11 @@ Board checker() {
 
 class TapTest : public test::BoardTest {
 protected:
+    /// Nodes of a kind on the level layer and in its board node.
     int children(const char* kind) const {
         int n = 0;
         for (const auto& child : layer->children()) n += std::string(child->kindName()) == kind;
+        for (const auto& child : layer->boardNode->children()) n += std::string(child->kindName()) == kind;
         return n;
     }
 };
@@ -181,7 +183,13 @@ TEST_F(TapTest, StepsAreSpentOnceAndNeverBelowZero) {
     tap(0, 0);
     EXPECT_EQ(uiData::curTaskMoveSteps, 0);
     settle();
-    tap(8, 0);  // a level that still takes taps at 0 steps keeps 0
+    // At 0 steps the turn loop ends the level on its next frame; a board still
+    // taking a tap then keeps 0.
+    EXPECT_FALSE(layer->isGameOver);
+    frames(1);
+    EXPECT_TRUE(layer->isGameOver);
+    layer->isGameOver = false;
+    tap(8, 0);
     EXPECT_TRUE(layer->isMoveMade);
     EXPECT_EQ(uiData::curTaskMoveSteps, 0);
 }
