@@ -303,7 +303,11 @@ public:
     engine::AtlasLabel* stepsLabel = nullptr;     // "AtlasLabel_steps"
 
     // ---- board state ----
-    std::vector<std::vector<ObjElement*>> elementMap;     // [row][col]; children of `boardNode`
+    // [row][col]; children of `boardNode`. Whatever puts an element on the
+    // board also makes this layer its owner (`ObjElement::setOwner(this)`),
+    // and whatever takes one off sets no owner, so that clears are reported
+    // exactly for the elements of the board.
+    std::vector<std::vector<ObjElement*>> elementMap;
     std::vector<std::vector<engine::Node*>> addIDAniMap;  // bubble node per cell, or null
     int mapLeft = MAP_LEFT;
     int mapTop = MAP_TOP;
