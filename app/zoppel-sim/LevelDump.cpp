@@ -6,7 +6,11 @@
 #include "ObjElement.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Timeline.h"
 #include "tools/uiData.h"
 
 using namespace engine;
@@ -91,6 +95,18 @@ void writeLevel(JsonWriter& out) {
         cell(out, e->mapRow, e->mapCol);
     }
     out.EndArray();
+    out.Key("previews");
+    out.StartArray();
+    for (int r = 0; r < LayerZoppel::ROWS; ++r) {
+        out.StartArray();
+        for (int c = 0; c < LayerZoppel::COLS; ++c) {
+            const ObjElement* e = level->elementAt(r, c);
+            out.Int(e ? e->shadowID : 0);
+        }
+        out.EndArray();
+    }
+    out.EndArray();
+    field(out, "hintWaitFrames", level->hintWaitFrames);
     field(out, "mapLeft", level->mapLeft);
     field(out, "mapTop", level->mapTop);
     field(out, "touchRow", level->touchRow);
@@ -105,6 +121,93 @@ void writeLevel(JsonWriter& out) {
     field(out, "changeToElements", static_cast<int>(level->changeToElements.size()));
     field(out, "falling", level->checkIsInDowning());
     field(out, "idle", isLevelIdle());
+    out.EndObject();
+}
+
+namespace {
+
+void text(JsonWriter& out, const char* name, const AtlasLabel* label) {
+    out.Key(name);
+    if (label) {
+        out.String(label->text().c_str());
+    } else {
+        out.Null();
+    }
+}
+
+void percent(JsonWriter& out, const char* name, const LoadingBar* bar) {
+    out.Key(name);
+    if (bar) {
+        out.Double(bar->percent());
+    } else {
+        out.Null();
+    }
+}
+
+bool shown(const Node* node) {
+    return node && node->isVisible();
+}
+
+}  // namespace
+
+void writeHud(JsonWriter& out) {
+    LayerZoppel* level = runningLevel();
+    if (!boardBuilt(level)) {
+        out.Null();
+        return;
+    }
+    out.StartObject();
+    text(out, "level", level->levelLabel);
+    text(out, "steps", level->stepsLabel);
+    percent(out, "progress", level->progressBar);
+    percent(out, "skill", level->skillBar);
+    text(out, "skillLabel", level->skillLabel);
+    out.Key("goals");
+    out.StartArray();
+    for (size_t i = 0; i < level->taskIcons.size(); ++i) {
+        const Sprite* icon = level->taskIcons[i];
+        const AtlasLabel* label = i < level->taskLabels.size() ? level->taskLabels[i] : nullptr;
+        const Node* mark = i < level->taskOkMarks.size() ? level->taskOkMarks[i] : nullptr;
+        out.StartObject();
+        out.Key("icon");
+        if (shown(icon)) {
+            out.String(icon->picture().c_str());
+        } else {
+            out.Null();
+        }
+        text(out, "label", label);
+        field(out, "labelVisible", shown(label));
+        field(out, "done", shown(mark));
+        out.EndObject();
+    }
+    out.EndArray();
+    out.Key("buttons");
+    out.StartArray();
+    for (size_t i = 0; i < level->menuButtons.size(); ++i) {
+        const Button* button = level->menuButtons[i];
+        out.StartObject();
+        field(out, "visible", shown(button));
+        field(out, "enabled", button && button->isEnabled());
+        field(out, "bright", button && button->isBright());
+        if (i >= 1) {
+            const AtlasLabel* count =
+                i - 1 < level->toolCountLabels.size() ? level->toolCountLabels[i - 1] : nullptr;
+            out.Key("count");
+            if (shown(count)) {
+                out.String(count->text().c_str());
+            } else {
+                out.Null();
+            }
+        }
+        out.EndObject();
+    }
+    out.EndArray();
+    out.Key("head");
+    if (level->headTimeline && !level->headTimeline->currentAnimation().empty()) {
+        out.String(level->headTimeline->currentAnimation().c_str());
+    } else {
+        out.Null();
+    }
     out.EndObject();
 }
 

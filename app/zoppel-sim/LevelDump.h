@@ -23,13 +23,23 @@ LayerZoppel* runningLevel();
 /// Writes the board of the running level scene as one JSON object: `board`
 /// (9 rows, top row first, each of 9 [colour id, add-id] pairs; a hole is
 /// [-1, 0], a blank cell [0, add-id]), `bubbles` ([row, col] of the cells with
-/// a bubble node), `hint` ([row, col] of the hint group), `mapLeft`, `mapTop`,
+/// a bubble node), `hint` ([row, col] of the hint group), `previews` (9 x 9
+/// preview animations, `shadowID`), `hintWaitFrames`, `mapLeft`, `mapTop`,
 /// `touchRow`, `touchCol`, the flags `isBoardBusy`, `isGameOver`,
 /// `isChangeToRunning`, `isChangeLightRunning`, `isMoveMade`,
 /// `isAutoShuffleUsed`, `isIceElementCanExtend`, `changeToElements` (how many
 /// converted tools wait), `falling` and `idle` (see `isLevelIdle`). Null when
 /// no level scene runs.
 void writeLevel(JsonWriter& out);
+
+/// Writes what the player sees of the running level's HUD as one JSON object:
+/// `level` and `steps` (the label texts), `progress` and `skill` (the two
+/// bars' percents), `skillLabel`, `goals` (four {"icon": picture or null when
+/// hidden, "label", "labelVisible", "done"} in slot order), `buttons` (three
+/// {"visible", "enabled", "bright"}, with "count" (text, or null when hidden)
+/// for Button_1 and Button_2) and `head` (the head's animation). Null when no
+/// level scene runs.
+void writeHud(JsonWriter& out);
 
 /// True when a level scene runs and its board takes a tap now (the game's own
 /// gate, `LayerZoppel::takesTap`): no clear being resolved, nothing falling, no

@@ -566,6 +566,8 @@ std::string Runner::dump() const {
     out.EndObject();
     out.Key("level");
     writeLevel(out);
+    out.Key("hud");
+    writeHud(out);
     out.Key("map");
     writeMap(out);
     out.Key("host");
