@@ -68,9 +68,6 @@ LayerZoppel* runningLevel() {
     return nullptr;
 }
 
-/// Frames the player waits for the level scene to decide the end itself.
-constexpr uint64_t kDecisionFrames = 60;
-
 /// Where a player stands: looking at the board, waiting (the goal intro, a
 /// lesson, a busy board), or done (the level has ended). `button` is a button
 /// the player taps now: the lesson's, once the lesson has opened.
@@ -98,13 +95,6 @@ Gate gateOf(const LayerZoppel& level) {
     return gate;
 }
 
-bool goalsMet() {
-    for (int n : uiData::curTaskNum) {
-        if (n > 0) return false;
-    }
-    return true;
-}
-
 /// Share of the goal counts met so far.
 double goalCompletion() {
     int asked = 0, met = 0;
@@ -115,12 +105,6 @@ double goalCompletion() {
         met += tasks[i].num - std::max(0, uiData::curTaskNum[i]);
     }
     return asked ? static_cast<double>(met) / asked : 1.0;
-}
-
-int starsFor(int stepsLeft) {
-    if (stepsLeft >= 6) return 3;
-    if (stepsLeft >= 3) return 2;
-    return 1;
 }
 
 }  // namespace
@@ -194,32 +178,31 @@ bool LevelPlayer::play(int levelIndex, uint64_t seed, Policy policy, PlayResult&
         events.dispatchTouch(EventDispatcher::Phase::Ended, world);
     };
     const uint64_t start = director.frameCount();
-    uint64_t endSeen = 0;  // frame at which the goals or the steps said the level is over
+    bool looked = false;  // the board has taken taps for a whole frame
     for (;;) {
         if (director.frameCount() - start > kFrameLimit) {
             fault = "level " + std::to_string(levelIndex + 1) + " did not end within 20 minutes of play";
             return false;
         }
         const Gate gate = gateOf(*board);
-        if (gate.button)
+        if (gate.button) {
             tapAt(gate.button->toWorld(
                 {gate.button->contentSize().width / 2, gate.button->contentSize().height / 2}));
+        }
         if (gate.ended) break;
         if (!gate.board) {
+            looked = false;
             forwardToNextEvent();
             continue;
         }
-        // The level scene decides the end once the board is quiet; a scene
-        // that has not decided a second after the goals or the steps ran out
-        // has no turn loop, and the goal counters decide.
-        if (goalsMet() || uiData::curTaskMoveSteps < 1) {
-            if (!endSeen) endSeen = director.frameCount();
-            if (director.frameCount() - endSeen < kDecisionFrames) {
-                forwardToNextEvent();
-                continue;
-            }
-            break;
+        // The board has just settled: the turn loop decides win or fail in its
+        // next frame, and a player's finger comes after that.
+        if (!looked) {
+            looked = true;
+            director.advanceFrames(1);
+            continue;
         }
+        looked = false;
         const std::vector<Move> moves = acceptedMoves(*board);
         if (moves.empty()) {
             result.stuck = true;
@@ -238,10 +221,10 @@ bool LevelPlayer::play(int levelIndex, uint64_t seed, Policy policy, PlayResult&
         }
         ++result.taps;
     }
-    // Win is decided before fail: the last goal met with the last step wins.
-    result.won = goalsMet();
+    // The level scene's own decision (win before fail).
+    result.won = board->isGameOver && board->checkGameWin();
     result.stepsLeft = uiData::curTaskMoveSteps;
-    result.stars = result.won ? starsFor(result.stepsLeft) : 0;
+    result.stars = result.won ? LayerZoppel::starsForSteps(result.stepsLeft) : 0;
     result.goalCompletion = goalCompletion();
     director.reset();
     return true;
