@@ -7,6 +7,7 @@
 #include "LayerLevelRequst.h"
 #include "LayerMapScrollView.h"
 #include "LayerMapSet.h"
+#include "LayerWin.h"
 #include "engine/core/Events.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/ui/AtlasLabel.h"
@@ -132,6 +133,32 @@ TEST_F(MapScreenTest, WithNoLivesTheRefillOpensInsteadOfThePendingLevelEntryWhic
     EXPECT_EQ(entry->levelIndex, 0);
     EXPECT_FALSE(LayerMapScrollView::showLevelRequest);
     EXPECT_TRUE(LayerMapScrollView::showFirtAd) << "the entry came first; the first ad still waits";
+}
+
+TEST_F(MapScreenTest, TheWinsNextButtonLeadsToAMapThatOpensTheNewLevelAndThenItsEntry) {
+    uiData::curMapID = 0;
+    LayerWin* win = LayerWin::create(3, 0);  // level 1 won: level 2 opens, its animation owed
+    ASSERT_NE(win, nullptr);
+    scene->addChild(win);
+    seconds(0.6);
+    tap(win->menuButtons[1].get());
+    seconds(0.5 + 3.0 + 0.1);  // the cross-fade, then the loading screen's 180 frames
+    auto* map = dynamic_cast<LayerMapScrollView*>(director().runningScene()->children().front().get());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(uiData::curMapID, 1);
+    EXPECT_TRUE(LayerMapScrollView::showLevelRequest);
+    EXPECT_EQ(map->markerLevel(), 0);
+    EXPECT_FALSE(looksOpen(map, 1));
+    for (int i = 0; i < 120 && !looksOpen(map, 1); ++i) frames(1);
+    ASSERT_TRUE(looksOpen(map, 1));
+    seconds(0.45);
+    EXPECT_EQ(overlay<LayerLevelRequst>(map), nullptr) << "the entry waits until the map has settled";
+    seconds(0.1);
+    auto* entry = overlay<LayerLevelRequst>(map);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->levelIndex, 1);
+    EXPECT_FALSE(LayerMapScrollView::showLevelRequest);
+    EXPECT_TRUE(LayerMapScrollView::showFirtAd) << "the first ad still waits for a map with nothing to do";
 }
 
 TEST_F(MapScreenTest, TheScrollMemoryBringsATappedLevelToTheMiddleOfTheScreenNextTime) {
