@@ -233,6 +233,9 @@ public:
     void ShowGoodAds(int id, int num);
     void ShowDelayAds(float seconds);
     void ShowAds();
+    /// Shows booster `id` on a HUD button: "enginemain/tools_<id>.png", with the
+    /// pressed and dimmed looks of the same booster.
+    static void setBoosterPictures(engine::Button* button, int id);
     /// Stars of a won level by its steps left: 3 for 6 or more, 2 for 3 to 5, else 1.
     static int starsForSteps(int steps);
     /// True while a screen (intro, lesson, pause, a dialog) lies over the level

@@ -121,8 +121,17 @@ void LayerZoppel::loadHud() {
             booster->setEnabled(false);
             booster->setBright(false);
         }
-        booster->setNormalPicture("enginemain/tools_" + std::to_string(uiData::curBtToolID[1]) + ".png");
+        setBoosterPictures(booster, uiData::curBtToolID[1]);
     }
+}
+
+void LayerZoppel::setBoosterPictures(Button* button, int id) {
+    if (!button) return;
+    const std::string n = std::to_string(id);
+    button->setNormalPicture("enginemain/tools_" + n + ".png");
+    // Pressed and dimmed, it still shows its own booster.
+    button->setPressedPicture("pictures/ui/buttons/tools_" + n + "_pressed.png");
+    button->setDisabledPicture("pictures/ui/buttons/tools_" + n + "_disabled.png");
 }
 
 // ------------------------------------------------------------ the turn loop

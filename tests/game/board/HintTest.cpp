@@ -91,6 +91,20 @@ TEST_F(HintTest, ABoardWithoutMovesIsReshuffledOnlyOncePerLevel) {
         for (int c = 0; c < 9; ++c) EXPECT_EQ(at(r, c)->position(), layer->cellCentre(r, c)) << r << "," << c;
 }
 
+TEST_F(HintTest, ABoardWhoseOnlyMoveIsAToolIsNotReshuffledAndBlinksNothing) {
+    Board b = test::checkerBoard(1, 2);
+    b[4][4] = ELEMENT_TOOL_ROW;
+    start(b);
+    EXPECT_FALSE(layer->isAutoShuffleUsed);
+    EXPECT_TRUE(layer->hintElements.empty()) << "tools never enter the hint";
+    // The idle blink has nothing to blink: only its sound plays.
+    const int before = played("soundpop/wait_hint.mp3");
+    const std::size_t actions = at(4, 4)->colorNode->runningActionCount();  // its timeline
+    layer->showWaitHintAction();
+    EXPECT_EQ(played("soundpop/wait_hint.mp3"), before + 1);
+    EXPECT_EQ(at(4, 4)->colorNode->runningActionCount(), actions);
+}
+
 TEST_F(HintTest, TheReshuffleSwapsTheFirstPlainElementWithTheLastAndSoOnInward) {
     // Plain elements are colours and jewels without an overlay and without a
     // tool preview; the rest keep their cells.

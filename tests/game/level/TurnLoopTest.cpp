@@ -1,0 +1,211 @@
+// The level scene's turn loop and HUD: the end of a level (win before fail,
+// both on a quiet board only), the idle blink of the hint, and what the HUD
+// refresh shows (score bar, booster buttons), on small boards written here.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ElementKind.h"
+#include "engine/core/Director.h"
+#include "engine/ui/AtlasLabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
+#include "game/board/BoardFixture.h"
+#include "tools/uiData.h"
+
+using namespace engine;
+
+namespace {
+
+using test::Board;
+
+class TurnLoopTest : public test::BoardTest {
+protected:
+    /// A checkerboard of 1 and 3 with a pair of 2 at the top left (refill: 6).
+    static Board pairBoard() {
+        Board b = test::checkerBoard(1, 3);
+        b[0][0] = b[0][1] = 2;
+        return b;
+    }
+    /// How often the idle hint's sound has played.
+    int blinks() const { return played("soundpop/wait_hint.mp3"); }
+};
+
+TEST_F(TurnLoopTest, TheLastGoalOnTheLastStepWinsAndOnlyOnAQuietBoard) {
+    struct Case {
+        const char* what;
+        int goalLeft;  // of colour 2 before the pair is tapped
+        int steps;
+        bool won;
+    };
+    const Case cases[] = {
+        {"the last step meets the last goal: a win", 2, 1, true},
+        {"the last step leaves a goal open: a fail", 3, 1, false},
+        {"steps left, goal met: a win", 2, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(pairBoard(), {{2, c.goalLeft}}, c.steps, test::kRefill6);
+        tap(0, 0);
+        EXPECT_EQ(uiData::curTaskMoveSteps, c.steps - 1);
+        // While the pair bursts, falls and refills nothing is decided.
+        for (int i = 0; i < 600 && !layer->takesTap(); ++i) {
+            EXPECT_FALSE(layer->isGameOver) << "frame " << i << " of the move";
+            frames(1);
+        }
+        ASSERT_TRUE(layer->takesTap());
+        const bool over = c.won || c.steps == 1;
+        frames(1);
+        EXPECT_EQ(layer->isGameOver, over);
+        if (over) {
+            EXPECT_EQ(layer->checkGameWin(), c.won);
+        }
+        // Game over takes no more taps.
+        const int steps = uiData::curTaskMoveSteps;
+        tap(8, 8);
+        if (over) {
+            EXPECT_EQ(uiData::curTaskMoveSteps, steps);
+        }
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(TurnLoopTest, AWinWaitsForFallsAndColourToolSequences) {
+    start(pairBoard(), {{2, 2}}, 9, test::kRefill6);
+    // The goal is met while the board is still busy: no end yet.
+    uiData::curTaskNum[0] = 0;
+    layer->isBoardBusy = false;
+    layer->isChangeLightRunning = true;
+    frames(3);
+    EXPECT_FALSE(layer->isGameOver) << "a beam is on its way";
+    layer->isChangeLightRunning = false;
+    layer->isChangeToRunning = true;
+    frames(3);
+    EXPECT_FALSE(layer->isGameOver) << "converted tools are firing";
+    layer->isChangeToRunning = false;
+    const int before = layer->hintWaitFrames;
+    frames(1);
+    EXPECT_TRUE(layer->isGameOver);
+    EXPECT_EQ(layer->hintWaitFrames, before) << "a win pending stops the idle count";
+}
+
+TEST_F(TurnLoopTest, TheHintBlinksEvery260IdleFramesAndAnyTapOnACellRestartsTheCount) {
+    start(pairBoard(), {{2, 10}}, 20, test::kRefill6);
+    layer->hintWaitFrames = 0;
+    const int at = blinks();
+    frames(259);
+    EXPECT_EQ(blinks(), at);
+    frames(1);
+    EXPECT_EQ(blinks(), at + 1);
+    EXPECT_EQ(layer->hintWaitFrames, 0);
+    frames(260);
+    EXPECT_EQ(blinks(), at + 2) << "and again 260 frames later";
+    // A shake is no move, but it restarts the count.
+    frames(200);
+    tap(4, 4);
+    EXPECT_EQ(uiData::curTaskMoveSteps, 20);
+    EXPECT_EQ(layer->hintWaitFrames, 0);
+    frames(259);
+    EXPECT_EQ(blinks(), at + 2);
+    frames(1);
+    EXPECT_EQ(blinks(), at + 3);
+    // A busy board does not count: the count goes on after the move.
+    tap(0, 0);
+    frames(100);
+    EXPECT_LT(layer->hintWaitFrames, 100);
+}
+
+TEST_F(TurnLoopTest, FastForwardBlinksTheHintOnTheSameFramesAsStepping) {
+    for (bool fastForward : {false, true}) {
+        SCOPED_TRACE(fastForward ? "fast-forward" : "frame by frame");
+        start(pairBoard(), {{2, 10}}, 20, test::kRefill6);
+        layer->hintWaitFrames = 0;
+        std::vector<uint64_t> blinkFrames;
+        int seen = blinks();
+        Director& director = Director::instance();
+        const uint64_t from = director.frameCount();
+        for (int step = 0; step < 9; ++step) {
+            // 100 frames at a time; each blink is noticed by its count at the end.
+            if (fastForward) {
+                director.fastForwardFrames(100);
+            } else {
+                director.advanceFrames(100);
+            }
+            if (blinks() != seen) blinkFrames.push_back(director.frameCount() - from);
+            seen = blinks();
+        }
+        EXPECT_EQ(blinkFrames, (std::vector<uint64_t>{300, 600, 800}));
+        EXPECT_EQ(layer->hintWaitFrames, 900 - 3 * 260);
+        EXPECT_EQ(layer->frameCount > 900, true);
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(TurnLoopTest, TheScoreBarIsFullAt1000PointsAnd200MoreEachLevel) {
+    struct Case {
+        int levelIndex;
+        int score;
+        float percent;
+    };
+    const Case cases[] = {{0, 500, 50}, {0, 999, 99},   {0, 5000, 100},
+                          {4, 900, 50}, {4, 1800, 100}, {4, 1799, 99}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.levelIndex) + ": " + std::to_string(c.score));
+        uiData::setCurMapID(c.levelIndex);
+        start(pairBoard(), {{2, 10}});
+        uiData::curScore = c.score;
+        frames(1);
+        EXPECT_EQ(layer->progressBar->percent(), c.percent);
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(TurnLoopTest, BoosterButtonsShowTheirCountAndTakeTouchesOnlyWithUsesLeft) {
+    struct Case {
+        const char* what;
+        int slot;
+        int count;
+        bool boxOpen;  // the in-level box is unlocked
+        bool enabled;
+        bool countShown;
+    };
+    const Case cases[] = {
+        {"pre-level booster with uses", 1, 2, false, true, true},
+        {"pre-level booster used up", 1, 0, false, false, true},
+        {"no pre-level booster", 1, -1, false, false, false},
+        {"skill box slot, box charging", 0, -1, true, true, false},
+        {"skill box slot, box locked: out of use all level", 0, -1, false, false, false},
+        {"skill box booster used up", 0, 0, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uiData::isBoxOpenInGame = c.boxOpen;
+        for (int& n : uiData::curBtToolNum) n = -1;
+        uiData::curBtToolNum[c.slot] = c.count;
+        start(pairBoard(), {{2, 10}});
+        frames(1);
+        Button* button = layer->menuButtons[static_cast<size_t>(c.slot + 1)];
+        EXPECT_EQ(button->isEnabled(), c.enabled);
+        EXPECT_EQ(layer->toolCountLabels[static_cast<size_t>(c.slot)]->isVisible(), c.countShown);
+        EXPECT_EQ(layer->toolCountBoxes[static_cast<size_t>(c.slot)]->isVisible(), c.countShown);
+        if (c.countShown) {
+            EXPECT_EQ(layer->toolCountLabels[static_cast<size_t>(c.slot)]->text(), std::to_string(c.count));
+        }
+        engine::Director::instance().reset();
+    }
+    // Button_2 shows the booster's picture and is dimmed without one.
+    uiData::curBtToolID[1] = 3;
+    uiData::curBtToolNum[1] = -1;
+    start(pairBoard(), {{2, 10}});
+    EXPECT_EQ(layer->menuButtons[2]->normalPicture(), "enginemain/tools_3.png");
+    EXPECT_FALSE(layer->menuButtons[2]->isBright());
+}
+
+TEST_F(TurnLoopTest, StarsComeFromTheStepsLeft) {
+    const std::pair<int, int> cases[] = {{7, 3}, {6, 3}, {5, 2}, {3, 2}, {2, 1}, {0, 1}};
+    for (auto [steps, stars] : cases) EXPECT_EQ(LayerZoppel::starsForSteps(steps), stars) << steps;
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The level screen as a player sees it: a screenshot of the HUD test level
+// (tests/scenarios/levels/hud: goals 3 of colour 5 and 5 of colour 6, 11
+// steps) drawn through the runner, checked where the steps, the goal icons and
+// the board must show.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "Runner.h"
+#include "Script.h"
+#include "engine/backend/sdl/SoftwareFrame.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+class HudLookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Files::instance().setAssetRoot(ZOPPEL_ASSET_ROOT);
+        setLogSink([](const std::string&) {});
+        sim::Options options;
+        options.resDir = std::string(ZOPPEL_TEST_DIR) + "/scenarios/levels/hud";
+        options.dataDir = data.path();
+        options.seed = 3;
+        options.startMicros = int64_t{1767225600} * 1000000;  // 2026-01-01 00:00:00
+        runner = std::make_unique<sim::Runner>(options);
+        runner->start();
+    }
+    void TearDown() override {
+        runner.reset();
+        setLogSink({});
+        Files::instance().clearSearchPaths();
+    }
+
+    void run(const std::string& line) {
+        sim::Command command;
+        std::istringstream words(line);
+        for (std::string w; words >> w;) command.words.push_back(w);
+        std::ostringstream out;
+        std::string error;
+        ASSERT_TRUE(runner->execute(command, out, error)) << line << ": " << error;
+    }
+    /// A screenshot of the running scene.
+    Image shot() {
+        const std::string file = data.path() + "shot.png";
+        run("screenshot " + file);
+        Image image;
+        EXPECT_TRUE(loadImage(file, image));
+        return image;
+    }
+    /// The pixel at design point (x, y) (y up).
+    static Color4 at(const Image& image, int x, int y) { return image.at(x, 1280 - 1 - y); }
+    /// Pixels of a box of design points (centre, half sizes) that are nearly white.
+    static int whitePixels(const Image& image, int cx, int cy, int hw, int hh) {
+        int n = 0;
+        for (int y = cy - hh; y <= cy + hh; ++y) {
+            for (int x = cx - hw; x <= cx + hw; ++x) {
+                const Color4 p = at(image, x, y);
+                n += p.r > 235 && p.g > 235 && p.b > 235;
+            }
+        }
+        return n;
+    }
+
+    test::TempDir data;
+    std::unique_ptr<sim::Runner> runner;
+};
+
+TEST_F(HudLookTest, TheStepsDigitsAndTheGoalIconsShowWhereTheyBelong) {
+    run("frames 1");
+    run("level 0");
+    run("ready");
+    const Image before = shot();
+    ASSERT_EQ(before.width, 720);
+    // The steps plate ("AtlasLabel_steps" at (618, 1152), two white digits
+    // 34 points wide at 1.15) is blue with white digits in both halves.
+    const Color4 plate = at(before, 618 - 60, 1150);
+    EXPECT_GT(plate.b, plate.r + 40) << "the plate beside the digits is blue";
+    const int leftDigit = whitePixels(before, 618 - 20, 1152, 16, 24);
+    const int rightDigit = whitePixels(before, 618 + 20, 1152, 16, 24);
+    EXPECT_GT(leftDigit, 80) << "the 1 of 11";
+    EXPECT_GT(rightDigit, 80) << "the other 1 of 11";
+    // The goal icons sit on their landing points: the sky blue diamond of
+    // colour 5 at (325, 1160), the reddish purple square of colour 6 at (395, 1160).
+    const Color4 diamond = at(before, 325, 1160), square = at(before, 395, 1160);
+    EXPECT_GT(diamond.b, diamond.r + 60) << "sky blue";
+    EXPECT_GT(square.r, square.g + 40) << "reddish purple";
+    EXPECT_GT(square.b, square.g + 20) << "reddish purple";
+    // No third or fourth goal: the cream panel shows there.
+    const Color4 empty = at(before, 465, 1160);
+    EXPECT_GT(empty.r, 230);
+    EXPECT_GT(empty.g, 220);
+    // The board sits on its tray: a cell tile (pale) shows between pieces,
+    // and nothing of the board is drawn above the tray's top edge.
+    const Color4 between = at(before, 55 + 38, 896);  // the edge of two cells of row 0
+    EXPECT_GT(int(between.r) + between.g + between.b, 3 * 160) << "a pale tile, not black";
+
+    // A move later the steps read 10: the digits change.
+    run("tapcell 0 0");
+    run("settle");
+    run("frames 1");
+    const Image after = shot();
+    const int changed = [&] {
+        int n = 0;
+        for (int y = 1152 - 24; y <= 1152 + 24; ++y) {
+            for (int x = 618 - 36; x <= 618 + 36; ++x) {
+                const Color4 a = at(before, x, y), b = at(after, x, y);
+                n += std::abs(int(a.r) - b.r) + std::abs(int(a.g) - b.g) + std::abs(int(a.b) - b.b) > 90;
+            }
+        }
+        return n;
+    }();
+    EXPECT_GT(changed, 60) << "the second digit went from 1 to 0";
+}
+
+}  // namespace
