@@ -366,6 +366,22 @@ private:
     /// Plays a sound effect once.
     static void playSound(const char* name);
 
+    // Boosters (LayerZoppelBoosters.cpp).
+    /// Shows or hides what marks an armed booster: the background panel, the
+    /// glow on its button and (hiding only) the tip.
+    void showBoosterArmed(bool armed);
+    /// Spends one use of the armed booster and starts its effect on (row, col);
+    /// the board stays busy until it has settled.
+    void fireBooster(int row, int col);
+    /// The board effect of booster `id` at the end of its animation.
+    void resolveBooster(int id, int row, int col);
+    /// A tool in (row, col) hit by a booster fires alone (200 points more);
+    /// false when the cell holds no tool that can fire.
+    bool boosterFiresTool(int row, int col);
+    /// The train's row or the brush's column: each cell fires its tool or is
+    /// cleared; free goods are passed. The gravity follows unless a tool fired.
+    void clearBoosterLine(const std::vector<std::pair<int, int>>& cells);
+
     // Tools whose own area is being run: a tool is not fired again from inside its own area.
     std::vector<ObjElement*> firingTools_;
     // Gravity passes asked for and not yet run.

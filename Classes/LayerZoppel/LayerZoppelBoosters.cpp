@@ -1,10 +1,17 @@
 // Boosters: arming from the HUD, aiming at a cell, and their effects on the
 // board. The colour bucket is also the reshuffle of a board without moves.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ElementKind.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "ObjElement.h"
+#include "ObjToolsEffectExp.h"
 #include "engine/core/Actions.h"
-#include "engine/core/Log.h"
+#include "engine/core/Sprite.h"
+#include "tools/MusicHelper.h"
+#include "tools/uiData.h"
 
 using namespace engine;
 
@@ -39,34 +46,203 @@ void LayerZoppel::BtToolBianSeTong(int /*row*/, int /*col*/) {
 
 namespace {
 
-/// One line per operation that is not built yet, the first time it is called.
-void notBuiltYet(const char* what) {
-    log("LayerZoppel::%s: not built yet", what);
+constexpr int kTrain = 1;
+constexpr int kBrush = 2;
+constexpr int kMagnet = 3;
+constexpr int kBoosterEffectKind = 5;  // effect kinds 5 to 9 are the boosters 0 to 4
+constexpr int kTipZ = 1102;
+constexpr int kToolScore = 200;  // a tool fired by a booster
+constexpr float kHalfCell = LayerZoppel::CELL / 2.0f;
+const Vec2 kTipPosition{360, 1128};
+
+// Goods without a lock leave the board by falling out: no booster takes them.
+bool isFreeGoods(const ObjElement* e) {
+    return e->checkIsDropGoods() && e->addID != ADD_LOCK;
 }
 
 }  // namespace
 
-void LayerZoppel::btToolLogic(int, int) {
-    notBuiltYet("btToolLogic");
+// ------------------------------------------------------- arming and aiming
+
+void LayerZoppel::showBoosterArmed(bool armed) {
+    if (toolBgPanel) toolBgPanel->setVisible(armed);
+    const auto slot = static_cast<size_t>(curBtToolSlot);
+    if (slot < toolEffectNodes.size() && toolEffectNodes[slot]) toolEffectNodes[slot]->setVisible(armed);
+    if (!armed && toolTipSprite) {
+        toolTipSprite->removeFromParent(true);
+        toolTipSprite = nullptr;
+    }
 }
 
-bool LayerZoppel::inBtToolTouchEnded(const Touch&) {
-    // No booster can be armed yet: every tap goes on to the board.
-    return false;
+void LayerZoppel::btToolLogic(int slot, int id) {
+    if (!isInBtTool) {
+        curBtToolSlot = slot;
+        showBoosterArmed(true);
+        if (!toolTipSprite) {
+            toolTipSprite = Sprite::create("teach_tools/tool_text_" + std::to_string(id) + ".png");
+            if (toolTipSprite) {
+                toolTipSprite->setPosition(kTipPosition);
+                addChild(toolTipSprite, kTipZ);
+            }
+        }
+        curBtToolType = id;
+        isInBtTool = true;
+    } else if (slot == curBtToolSlot) {
+        // Putting the booster away leaves the board's state alone: arming never
+        // marked the board busy, and a move may still be resolving under it.
+        showBoosterArmed(false);
+        isInBtTool = false;
+    }
+    // The other button while one is armed does nothing.
 }
 
-void LayerZoppel::BtToolDianZuanDisElement(int, int) {
-    notBuiltYet("BtToolDianZuanDisElement");
+bool LayerZoppel::inBtToolTouchEnded(const Touch& touch) {
+    if (!isInBtTool) return false;
+    if (elementMap.size() != ROWS) return true;
+    const Vec2 p = toLocal(touch.location);
+    for (int row = 0; row < ROWS; ++row) {
+        for (int col = 0; col < COLS; ++col) {
+            // Edges belong to both cells: a point on a shared edge that misses
+            // in one cell may still find a target in the next.
+            const Vec2 centre = cellCentre(row, col);
+            if (p.x < centre.x - kHalfCell || p.x > centre.x + kHalfCell || p.y < centre.y - kHalfCell ||
+                p.y > centre.y + kHalfCell)
+                continue;
+            const ObjElement* e = elementAt(row, col);
+            if (curBtToolType == kMagnet && !e->checkIsCanDisByToolXiTieShi()) continue;
+            if (isFreeGoods(e)) continue;
+            // An empty cell without an overlay holds nothing to aim at.
+            if (e->colorID < ELEMENT_COLOR && e->addID <= ADD_NONE) return true;
+            fireBooster(row, col);
+            // The tap goes no further: the board is busy now.
+            return false;
+        }
+    }
+    return true;
 }
 
-void LayerZoppel::BtToolHuoChe(int, int) {
-    notBuiltYet("BtToolHuoChe");
+void LayerZoppel::fireBooster(int row, int col) {
+    const int id = curBtToolType;
+    showBoosterArmed(false);
+    uiData::curBtToolNum[curBtToolSlot] -= 1;
+    isInBtTool = false;
+    isBoardBusy = true;
+    playSound(("soundpop/bt_tools_" + std::to_string(id) + ".ogg").c_str());
+    Vec2 at = cellCentre(row, col);
+    if (id == kTrain) at = cellCentre(row, 0);
+    if (id == kBrush) at = cellCentre(ROWS - 1, col);
+    if (id == kMagnet) {
+        // Every element of the target's kind gathers on it first.
+        const int target = elementAt(row, col)->colorID;
+        for (int r = 0; r < ROWS; ++r) {
+            for (int c = 0; c < COLS; ++c) {
+                ObjElement* e = elementAt(r, c);
+                if (e->colorID != target) continue;
+                e->setLocalZOrder(Z_EFFECT);
+                e->runAction(MoveTo::create(0.6, at));
+            }
+        }
+    }
+    ObjToolsEffectExp* effect = ObjToolsEffectExp::create(kBoosterEffectKind + id);
+    if (!effect) {
+        // Without its animation the booster still acts, at once.
+        resolveBooster(id, row, col);
+        return;
+    }
+    effect->setPosition(at);
+    effect->setEndAniCallFunc([this, id](int r, int c) { resolveBooster(id, r, c); }, row, col);
+    addChild(effect, Z_EFFECT);
 }
 
-void LayerZoppel::BtToolSanDianShua(int, int) {
-    notBuiltYet("BtToolSanDianShua");
+void LayerZoppel::resolveBooster(int id, int row, int col) {
+    switch (id) {
+        case 0:
+            BtToolDianZuanDisElement(row, col);
+            break;
+        case kTrain:
+            BtToolHuoChe(row, col);
+            break;
+        case kBrush:
+            BtToolSanDianShua(row, col);
+            break;
+        case kMagnet:
+            BtToolXiTieShi(row, col);
+            break;
+        default:
+            BtToolBianSeTong(row, col);
+            break;
+    }
 }
 
-void LayerZoppel::BtToolXiTieShi(int, int) {
-    notBuiltYet("BtToolXiTieShi");
+// ------------------------------------------------------------ their effects
+
+bool LayerZoppel::boosterFiresTool(int row, int col) {
+    ObjElement* e = elementAt(row, col);
+    if (!e || !isElementToolDisByTools(e->colorID, row, col)) return false;
+    uiData::curScore += kToolScore;
+    playSound("soundpop/zop_pel.mp3");
+    return true;
+}
+
+void LayerZoppel::BtToolDianZuanDisElement(int row, int col) {
+    ObjElement* e = elementAt(row, col);
+    if (!e) return;
+    // A tool fires alone, and its own resolution drops the board.
+    if (boosterFiresTool(row, col)) return;
+    e->setDisExp(false);
+    DelayCheckDownLogic(0.25f);
+}
+
+void LayerZoppel::clearBoosterLine(const std::vector<std::pair<int, int>>& cells) {
+    bool toolFired = false;
+    for (const auto& [row, col] : cells) {
+        ObjElement* e = elementAt(row, col);
+        if (!e || isFreeGoods(e)) continue;
+        if (boosterFiresTool(row, col)) {
+            toolFired = true;
+        } else {
+            e->setDisExp(false);
+        }
+    }
+    // A tool that fired asks for the gravity itself.
+    if (!toolFired) DelayCheckDownLogic(0.25f);
+}
+
+void LayerZoppel::BtToolHuoChe(int row, int /*col*/) {
+    std::vector<std::pair<int, int>> cells;
+    for (int c = 0; c < COLS; ++c) cells.emplace_back(row, c);
+    clearBoosterLine(cells);
+}
+
+void LayerZoppel::BtToolSanDianShua(int /*row*/, int col) {
+    std::vector<std::pair<int, int>> cells;
+    for (int r = 0; r < ROWS; ++r) cells.emplace_back(r, col);
+    clearBoosterLine(cells);
+}
+
+void LayerZoppel::BtToolXiTieShi(int row, int col) {
+    ObjElement* target = elementAt(row, col);
+    if (!target) return;
+    const int k = target->colorID;
+    // The target first, then every other element of its kind, row by row;
+    // chosen before any of them is cleared.
+    std::vector<ObjElement*> taken{target};
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) {
+            ObjElement* e = elementAt(r, c);
+            if (e != target && e->colorID == k) taken.push_back(e);
+        }
+    }
+    for (ObjElement* e : taken) {
+        if (kind::isPeelingLayerBlock(k)) {
+            e->colorID = ELEMENT_LAYER_BLOCK;
+            e->setCollectToBlank();
+        } else {
+            e->setDisExp(false);
+        }
+        // What stays in the cell goes back to it from the gathering point.
+        e->setPosition(cellCentre(e->mapRow, e->mapCol));
+        e->setLocalZOrder(elementZOrder(e->colorID, e->mapRow));
+    }
+    DelayCheckDownLogic(0);
 }

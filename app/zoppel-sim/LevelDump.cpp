@@ -121,6 +121,18 @@ void writeLevel(JsonWriter& out) {
     field(out, "changeToElements", static_cast<int>(level->changeToElements.size()));
     field(out, "falling", level->checkIsInDowning());
     field(out, "idle", isLevelIdle());
+    out.Key("booster");
+    out.StartObject();
+    field(out, "isInBtTool", level->isInBtTool);
+    field(out, "curBtToolType", level->curBtToolType);
+    field(out, "curBtToolSlot", level->curBtToolSlot);
+    out.Key("tip");
+    if (level->toolTipSprite) {
+        out.String(level->toolTipSprite->picture().c_str());
+    } else {
+        out.Null();
+    }
+    out.EndObject();
     out.EndObject();
 }
 
@@ -225,20 +237,6 @@ bool cellCentre(int row, int col, Vec2& at, std::string& error) {
     return true;
 }
 
-namespace {
-/// The first node named `name` below `node`, breadth first.
-Node* findBelow(Node* node, const std::string& name) {
-    std::vector<Node*> queue{node};
-    for (size_t i = 0; i < queue.size(); ++i) {
-        for (const auto& child : queue[i]->children()) {
-            if (child->name() == name) return child.get();
-            queue.push_back(child.get());
-        }
-    }
-    return nullptr;
-}
-}  // namespace
-
 LevelGate levelGate(Node** lessonButton) {
     if (lessonButton) *lessonButton = nullptr;
     LayerZoppel* level = runningLevel();
@@ -287,9 +285,21 @@ bool putBooster(int slot, int id, int count, std::string& error) {
     }
     uiData::curBtToolID[slot] = id;
     uiData::curBtToolNum[slot] = count;
-    if (auto* button = dynamic_cast<Button*>(findBelow(level, "Button_" + std::to_string(slot + 1)))) {
+    const auto index = static_cast<size_t>(slot + 1);
+    Button* button = index < level->menuButtons.size() ? level->menuButtons[index] : nullptr;
+    if (button) {
+        // As the level scene sets it up, and the HUD refresh keeps it, from the count.
         button->setNormalPicture("enginemain/tools_" + std::to_string(id) + ".png");
-        if (slot == 0) button->setVisible(true);
+        button->setBright(count >= 0);
+        button->setEnabled(count >= 1);
+    }
+    if (slot == 0) {
+        // As after the skill box's gift: the charge is over, the box taken, its button shown.
+        level->skillCharge = 0;
+        if (level->boxNode) level->boxNode->setVisible(false);
+        if (level->skillBar) level->skillBar->setVisible(false);
+        if (level->skillLabel) level->skillLabel->setVisible(false);
+        if (button) button->setVisible(true);
     }
     return true;
 }

@@ -188,7 +188,9 @@ TEST_F(TapTest, StepsAreSpentOnceAndNeverBelowZero) {
     EXPECT_FALSE(layer->isGameOver);
     frames(1);
     EXPECT_TRUE(layer->isGameOver);
+    // The fail screen now takes every touch: put it away to tap the board again.
     layer->isGameOver = false;
+    removeOverlays();
     tap(8, 0);
     EXPECT_TRUE(layer->isMoveMade);
     EXPECT_EQ(uiData::curTaskMoveSteps, 0);
