@@ -11,12 +11,14 @@
 #include <ostream>
 
 #include "AppDelegate.h"
+#include "ElementKind.h"
 #include "HostBridge.h"
 #include "LayerBase.h"
 #include "LayerMapScrollView.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "LevelDump.h"
 #include "MapDump.h"
+#include "ObjElement.h"
 #include "OpenLevel.h"
 #include "OverlayDump.h"
 #include "PlayerDump.h"
@@ -32,6 +34,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/ui/ScrollView.h"
 #include "tools/Tools.h"
+#include "tools/uiData.h"
 #include "tools/uiRms.h"
 
 using namespace engine;
@@ -485,7 +488,69 @@ bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
         }
         return true;
     }
+    if (verb == "playlevel") {
+        if (!wantWords(c, 1, error)) return false;
+        return playLevel(error);
+    }
     error = "unknown command '" + verb + "'";
+    return false;
+}
+
+bool Runner::playLevel(std::string& error) {
+    // A plain player: the hint group (the largest one) while there is one,
+    // else the first tool; each move waited out as `settle` does.
+    constexpr int kMoveFrames = 3600;
+    constexpr int kMoves = 1000;
+    for (int move = 0; move < kMoves; ++move) {
+        LayerZoppel* level = runningLevel();
+        if (!level) {
+            error = "playlevel needs a level scene";
+            return false;
+        }
+        if (level->isGameOver) return true;
+        if (!isLevelIdle() || level->isCoveredByOverlay()) {
+            error = std::string("playlevel: the level does not take a tap (") + gateName(levelGate(nullptr)) +
+                    "); use ready first";
+            return false;
+        }
+        int row = -1, col = -1;
+        if (!level->hintElements.empty()) {
+            row = level->hintElements.front()->mapRow;
+            col = level->hintElements.front()->mapCol;
+        }
+        for (int r = 0; r < LayerZoppel::ROWS && row < 0; ++r) {
+            for (int k = 0; k < LayerZoppel::COLS && row < 0; ++k) {
+                const ObjElement* e = level->elementAt(r, k);
+                if (e && kind::isTool(e->colorID) && !e->checkLock()) {
+                    row = r;
+                    col = k;
+                }
+            }
+        }
+        if (row < 0) {
+            error = "playlevel: the board has no move left";
+            return false;
+        }
+        const int steps = uiData::curTaskMoveSteps;
+        host_->tap(level->toWorld(level->cellCentre(row, col)));
+        if (uiData::curTaskMoveSteps == steps) {
+            error = "playlevel: the tap on row " + std::to_string(row) + ", column " + std::to_string(col) +
+                    " was not taken";
+            return false;
+        }
+        const auto settled = [] {
+            LayerZoppel* l = runningLevel();
+            return !l || l->isGameOver || (isLevelIdle() && !l->isCoveredByOverlay());
+        };
+        for (int i = 0; i < kMoveFrames && !settled(); ++i) frames(1);
+        // The turn loop ends the level on the first quiet frame.
+        frames(1);
+        if (!settled()) {
+            error = "playlevel: a move did not settle within " + std::to_string(kMoveFrames) + " frames";
+            return false;
+        }
+    }
+    error = "playlevel: the level did not end within " + std::to_string(kMoves) + " moves";
     return false;
 }
 

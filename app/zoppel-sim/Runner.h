@@ -61,6 +61,8 @@ private:
     bool clockCommand(const Command& command, std::string& error);
     /// Runs frames until the running level takes a tap on its board (see docs/RUNNER.md).
     bool ready(std::string& error);
+    /// Plays the running level to its end, a move on the hint group at a time.
+    bool playLevel(std::string& error);
     bool screenshot(const std::string& file, std::string& error);
 
     Options options_;
