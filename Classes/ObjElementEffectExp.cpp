@@ -5,6 +5,7 @@
 #include "ElementKind.h"
 #include "engine/core/Actions.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutPool.h"
 #include "engine/ui/Timeline.h"
 
 using namespace engine;
@@ -29,11 +30,8 @@ bool ObjElementEffectExp::init(int colourId, int addId) {
     } else if (addId > ADD_NONE) {
         file = "elements_effect/Node_Effect_ADD_ID_" + std::to_string(addId) + ".csb";
     }
-    if (!file.empty()) effectNode = Layout::load(file);
-    if (effectNode) {
-        effectTimeline = Timeline::createFor(effectNode);
-        addChild(effectNode);
-    }
+    // Trees of finished effects are used again (a board clears by the dozen).
+    if (!file.empty() && LayoutPool::take(file, effectNode, effectTimeline)) addChild(effectNode);
     if (effectTimeline) {
         effectNode->runAction(effectTimeline);
         effectTimeline->playFrom(0, true);
@@ -49,4 +47,11 @@ void ObjElementEffectExp::EndOfDisAni() {
     RefPtr<ObjElementEffectExp> keep(this);  // the parent may hold the last reference
     if (effectTimeline) effectTimeline->clearLastFrameCallback();
     removeFromParent(true);
+    if (effectNode) {
+        RefPtr<LayoutNode> tree(effectNode);
+        removeChild(effectNode, false);
+        LayoutPool::give(effectNode, effectTimeline);
+        effectNode = nullptr;
+        effectTimeline = nullptr;
+    }
 }

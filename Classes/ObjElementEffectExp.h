@@ -3,8 +3,9 @@
 #include "engine/core/Node.h"
 
 namespace engine {
+class LayoutNode;
 class Timeline;
-}
+}  // namespace engine
 
 /// The one-shot clear effect of an element (its colour id) or of an overlay
 /// (its add-id): plays the effect layout's timeline and removes itself from its
@@ -25,7 +26,7 @@ public:
 
     int colorID = 0;
     int addID = 0;
-    engine::Node* effectNode = nullptr;          // the effect layout; a child
+    engine::LayoutNode* effectNode = nullptr;    // the effect layout; a child
     engine::Timeline* effectTimeline = nullptr;  // its timeline
 
 public:

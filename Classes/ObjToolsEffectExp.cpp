@@ -5,6 +5,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutPool.h"
 #include "engine/ui/Timeline.h"
 
 using namespace engine;
@@ -52,12 +53,9 @@ bool ObjToolsEffectExp::init(int effectKind) {
     const std::string file = layoutOf(effectKind);
     if (file.empty()) {
         log("tool effect: unknown kind %d", effectKind);
-    } else {
-        effectNode = Layout::load(file);
-    }
-    if (effectNode) {
+    } else if (LayoutPool::take(file, effectNode, effectTimeline)) {
+        // Trees of finished effects are used again.
         addChild(effectNode);
-        effectTimeline = Timeline::createFor(effectNode);
     }
     if (effectTimeline) {
         effectNode->runAction(effectTimeline);
@@ -87,4 +85,11 @@ void ObjToolsEffectExp::EndOfDisAni() {
     }
     if (effectTimeline) effectTimeline->clearLastFrameCallback();
     removeFromParent(true);
+    if (effectNode) {
+        RefPtr<LayoutNode> tree(effectNode);
+        removeChild(effectNode, false);
+        LayoutPool::give(effectNode, effectTimeline);
+        effectNode = nullptr;
+        effectTimeline = nullptr;
+    }
 }

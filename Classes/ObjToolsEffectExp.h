@@ -5,8 +5,9 @@
 #include "engine/core/Node.h"
 
 namespace engine {
+class LayoutNode;
 class Timeline;
-}
+}  // namespace engine
 
 /// The one-shot effect of a tool combination (kinds 0 to 4) or of a booster
 /// (kinds 5 to 9): plays its layout's timeline, calls the end callback with
@@ -35,7 +36,7 @@ public:
     int endA = 0;
     int endB = 0;
     int kind = 0;
-    engine::Node* effectNode = nullptr;          // the effect layout; a child
+    engine::LayoutNode* effectNode = nullptr;    // the effect layout; a child
     engine::Timeline* effectTimeline = nullptr;  // its timeline
 
 public:

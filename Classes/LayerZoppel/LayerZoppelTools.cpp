@@ -13,6 +13,7 @@
 #include "ObjToolsEffectExp.h"
 #include "engine/core/Actions.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutPool.h"
 #include "engine/ui/Timeline.h"
 #include "tools/Tools.h"
 
@@ -208,13 +209,17 @@ bool LayerZoppel::ElementDisChange(int toolId, int row, int col) {
 void LayerZoppel::launchBeam(int toolId, Vec2 from, Vec2 to,
                              std::function<void(const TimelineEvent&)> onEvent) {
     const std::string file = "elements_effect/Node_Effect_ID_" + std::to_string(toolId) + "_Light.csb";
-    Node* beam = Layout::load(file);
-    Timeline* timeline = beam ? Timeline::createFor(beam) : nullptr;
+    // Trees of beams that arrived are used again.
+    LayoutNode* beam = nullptr;
+    Timeline* timeline = nullptr;
+    LayoutPool::take(file, beam, timeline);
     auto arrived = std::make_shared<bool>(false);
-    auto report = [onEvent, arrived](const TimelineEvent& event) {
+    auto report = [onEvent, arrived, beam, timeline](const TimelineEvent& event) {
         if (event.text != "removeself" || *arrived) return;
         *arrived = true;
-        onEvent(event);
+        RefPtr<Node> keep(beam);
+        onEvent(event);  // takes the beam off the board
+        if (beam && !beam->parent()) LayoutPool::give(beam, timeline);
     };
     if (!timeline) {
         // Nothing would ever bring the beam's target its clear: it arrives on the next frame.

@@ -112,6 +112,7 @@ protected:
     ~Timeline() override;
 
 private:
+    friend class LayoutPool;  // tells trees of a file read anew from those of the file it keeps
     Timeline() = default;
     struct Binding;
     struct Cue;
