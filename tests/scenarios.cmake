@@ -21,7 +21,7 @@ endforeach()
 add_test(NAME scenario.switches.long_level
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/same_dumps.py
                  ${_sim} ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/switches/long_level.sim
-                 --draw-frames)
+                 --draw-frames --fresh-layouts)
 set_tests_properties(scenario.switches.long_level PROPERTIES TIMEOUT 300)
 
 # The tour scripts/play plays without a display reaches every stop it names.

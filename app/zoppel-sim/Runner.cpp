@@ -32,6 +32,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Scene.h"
 #include "engine/core/WallClock.h"
+#include "engine/ui/LayoutPool.h"
 #include "engine/ui/ScrollView.h"
 #include "tools/Tools.h"
 #include "tools/uiData.h"
@@ -153,6 +154,7 @@ void Runner::start() {
     HostBridge::setCurrent(&HostBridge::recorder());
     host_ = std::make_unique<HeadlessHost>(std::make_unique<AppDelegate>());
     host_->setDrawEveryFrame(options_.drawFrames);
+    LayoutPool::setEnabled(!options_.freshLayouts);
     host_->launch();
     // The clock thread has started; let it reach its first sleep before time moves.
     clock_->waitForSleepers(1);

@@ -23,6 +23,7 @@ struct Options {
     std::optional<uint64_t> seed;  ///< seed of the game's random generator
     int64_t startMicros = 0;       ///< wall time at start, microseconds since the epoch (UTC = local)
     bool drawFrames = false;       ///< draw every frame onto a null canvas, as a window would
+    bool freshLayouts = false;     ///< build every effect's layout anew instead of reusing finished ones
 };
 
 /// How a script is read.

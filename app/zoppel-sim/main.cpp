@@ -32,6 +32,8 @@ const char kUsage[] =
     "                 the wall time at start, UTC (default: now)\n"
     "  --draw-frames  draw every frame onto a canvas that draws nothing, as a\n"
     "                 window would (slower; the game plays the same)\n"
+    "  --fresh-layouts  build every effect and beam anew instead of reusing\n"
+    "                 finished ones (slower; the game plays and draws the same)\n"
     "  --verbose      also the log lines that say all is well\n"
     "  --help         this text\n"
     "Folders are taken from the current folder; both must exist.\n"
@@ -128,6 +130,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& line) {
             line.options.startMicros = *when * 1000000;
         } else if (arg == "--draw-frames") {
             line.options.drawFrames = true;
+        } else if (arg == "--fresh-layouts") {
+            line.options.freshLayouts = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return badOption("unknown option '" + arg + "'");
         } else if (!haveScript) {

@@ -18,13 +18,16 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "BoardFixture.h"
+#include "engine/core/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutPool.h"
 
 namespace {
 
@@ -55,6 +58,74 @@ uint64_t fnv1a(const std::string& text) {
     }
     return h;
 }
+
+/// Hashes every drawing call, one hash per frame (frames end when told).
+class FrameHashCanvas : public engine::Canvas {
+public:
+    void drawPicture(const std::string& picture, const engine::Rect& source, engine::Size size,
+                     const engine::Transform& world, engine::Color4 tint) override {
+        add(1);
+        for (unsigned char ch : picture) add(ch);
+        add(source.origin.x, source.origin.y, source.size.width, source.size.height, size.width, size.height);
+        add(world);
+        add(tint);
+    }
+    void fillRect(engine::Size size, const engine::Transform& world, engine::Color4 colour) override {
+        add(2);
+        add(size.width, size.height);
+        add(world);
+        add(colour);
+    }
+    void pushClip(engine::Size size, const engine::Transform& world) override {
+        add(3);
+        add(size.width, size.height);
+        add(world);
+    }
+    void popClip() override { add(4); }
+    void drawTriangles(const std::string& picture, const engine::TexturedVertex* vertices, std::size_t count,
+                       engine::Color4 tint) override {
+        add(5);
+        for (unsigned char ch : picture) add(ch);
+        for (const unsigned char *b = reinterpret_cast<const unsigned char*>(vertices),
+                                 *e = b + count * sizeof(engine::TexturedVertex);
+             b != e; ++b) {
+            add(*b);
+        }
+        add(tint);
+    }
+    void drawBitmap(const engine::Bitmap&, engine::Size size, const engine::Transform& world,
+                    engine::Color4 tint) override {
+        add(6);
+        add(size.width, size.height);
+        add(world);
+        add(tint);
+    }
+    void setBlendMode(engine::BlendMode mode) override {
+        Canvas::setBlendMode(mode);
+        add(7 + static_cast<uint64_t>(mode));
+    }
+    void endFrame() {
+        frames.push_back(hash_);
+        hash_ = 1469598103934665603ULL;
+    }
+    std::vector<uint64_t> frames;
+
+private:
+    void add(uint64_t v) {
+        hash_ ^= v;
+        hash_ *= 1099511628211ULL;
+    }
+    template <class... F>
+    void add(float first, F... rest) {
+        uint32_t bits;
+        std::memcpy(&bits, &first, sizeof bits);
+        add(uint64_t{bits});
+        if constexpr (sizeof...(rest) > 0) add(rest...);
+    }
+    void add(const engine::Transform& t) { add(t.a, t.b, t.c, t.d, t.tx, t.ty); }
+    void add(engine::Color4 c) { add(uint64_t{c.r} << 24 | uint64_t{c.g} << 16 | uint64_t{c.b} << 8 | c.a); }
+    uint64_t hash_ = 1469598103934665603ULL;
+};
 
 struct Replay {
     std::vector<std::string> states;  // after each tap and its wait
@@ -92,11 +163,13 @@ protected:
     }
 
     /// Plays the replay on a fresh level scene; `fastForward` crosses the waits
-    /// with the fast-forward clock, otherwise frame by frame.
-    Replay play(bool fastForward) {
+    /// with the fast-forward clock, otherwise frame by frame. With `drawn`, every
+    /// frame is drawn onto it.
+    Replay play(bool fastForward, FrameHashCanvas* drawn = nullptr) {
         engine::Director& director = engine::Director::instance();
         director.reset();
         director.setView(new engine::View("test", {720, 1280}));
+        director.setCanvas(drawn);
         uiData::resetStaticData();
         LayerZoppel::TASK_POS = LayerZoppel::TASK_POS_BASE;
         audio.clearCalls();
@@ -129,6 +202,11 @@ protected:
             const uint64_t passes = director.passCount();
             if (fastForward) {
                 director.fastForwardFrames(kWaitFrames);
+            } else if (drawn) {
+                for (int f = 0; f < kWaitFrames; ++f) {
+                    director.advanceFrames(1);
+                    drawn->endFrame();
+                }
             } else {
                 director.advanceFrames(kWaitFrames);
             }
@@ -170,6 +248,29 @@ TEST_F(ReplayTest, FastForwardBetweenTapsGivesTheSameStates) {
     // The waits were really crossed in bulk, not frame by frame.
     EXPECT_EQ(stepped.passes, kTaps.size() * kWaitFrames);
     EXPECT_LT(forwarded.passes, stepped.passes / 4);
+}
+
+TEST_F(ReplayTest, ReusedEffectTreesDrawEveryFrameAsNewOnesDo) {
+    // Clear effects, tool effects and beams by the dozen (the full-board clear
+    // among them): drawn frame by frame with new trees only, with the pool
+    // filling up, and with the pool full from the start.
+    FrameHashCanvas fresh, filling, full;
+    engine::LayoutPool::setEnabled(false);
+    play(false, &fresh);
+    engine::LayoutPool::setEnabled(true);
+    play(false, &filling);
+    play(false, &full);
+    engine::Director::instance().setCanvas(nullptr);
+    ASSERT_EQ(fresh.frames.size(), kTaps.size() * kWaitFrames);
+    for (const FrameHashCanvas* pooled : {&filling, &full}) {
+        ASSERT_EQ(pooled->frames.size(), fresh.frames.size());
+        for (size_t f = 0; f < fresh.frames.size(); ++f) {
+            ASSERT_EQ(pooled->frames[f], fresh.frames[f])
+                << "frame " << f % kWaitFrames << " after tap " << f / kWaitFrames
+                << (pooled == &full ? " (pool full)" : " (pool filling)");
+        }
+    }
+    EXPECT_GT(engine::LayoutPool::kept("elements_effect/Node_Effect_ID_1.csb"), 0u);
 }
 
 }  // namespace
