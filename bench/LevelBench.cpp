@@ -2,20 +2,23 @@
 // virtual wall clock and the one-second clock thread move with every frame),
 // on the game's resources:
 //
-// - BM_LevelAtRest: frames of the first level once its board has settled.
+// - BM_LevelAtRest: frames of the first level once it takes a tap (after
+//   `ready`: the goal intro has gone), with the HUD and the turn loop running.
 //   `clock:1` runs them as the runner's `frames` does (the wall clock moves
 //   along), `clock:0` steps the director alone. The time is processor time
 //   per frame; `realtime_x` says how many times faster than real time (1/60 s
 //   per frame) that is.
-// - BM_MovesWithSettle: 500 moves on the first level's board with 600 steps
-//   (tests/scenarios/levels/long), each a `tapcell` on the first cell of the hint group
-//   followed by `settle` (frame by frame until the board is idle), as a script
-//   would play them. The counters give the processor time per move: the
-//   median over all 500 (`median_us`), over the first and the last hundred
+// - BM_MovesWithSettle: 500 moves in the level scene of a test level with 600
+//   steps and goals of 999 (tests/scenarios/levels/long), each a `tapcell` on
+//   the first cell of the hint group followed by `settle` (frame by frame until
+//   the board takes a tap again), as a script would play them. The counters give the processor time per move:
+//   the median over all 500 (`median_us`), over the first and the last hundred
 //   (`first100_us`, `last100_us`: a flat run has them alike) and the worst.
-// - BM_WholeLevel: the first level played to its end: the level opened as the
-//   runner's `level` command does (scene built), then a move on the hint group
-//   and `settle` until no step is left. The time is processor time per level.
+// - BM_WholeLevel: level 31 (index 30, 25 steps) played to its end: opened as
+//   the runner's `level` command does (scene built), the goal intro waited out
+//   as a player would (`ready`), then a move on the hint group and `settle`
+//   until the turn loop ends the level or no step is left. The time is
+//   processor time per level, the scene it replaces taken down included.
 //
 // `x_ref` is each figure divided by the time of a fixed reference loop (a flat
 // array of 81 cells with eased positions, run in the same process just
@@ -34,10 +37,10 @@
 #include "LevelDump.h"
 #include "ObjElement.h"
 #include "Runner.h"
-#include "tools/Tools.h"
 #include "engine/core/Director.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "tools/Tools.h"
 #include "tools/uiData.h"
 
 using namespace engine;
@@ -216,11 +219,11 @@ void BM_WholeLevel(benchmark::State& state) {
         // The same level every time; the scene it replaces is taken down in the
         // timed part, as it is when one level follows another.
         Tools::seedRandom(1);
-        if (!sim.run("level 0", state) || !sim.run("ready", state)) return;
+        if (!sim.run("level 30", state) || !sim.run("ready", state)) return;
         moves = 0;
-        while (uiData::curTaskMoveSteps > 0 && moves < 100) {
+        for (LayerZoppel* level = sim::runningLevel();
+             level && !level->isGameOver && uiData::curTaskMoveSteps > 0 && moves < 100; ++moves) {
             if (!sim.move(state)) return;
-            ++moves;
         }
     }
     const double perLevel = static_cast<double>(threadNanos() - start) /

@@ -6,8 +6,9 @@ the game does.
 
     same_dumps.py ZOPPEL_SIM SCENARIO OPTION...
 
-The scenario is written as for run.py (`#--- run [options]` lines, `$LEVELS`);
-its `#>` checks are not read here.
+The scenario is written as for run.py (`#--- run [options]` lines, `$LEVELS`,
+`#>` checks of the dumps); the checks hold for the run without switches, so a
+script that stopped playing as meant fails instead of comparing nothing.
 """
 import os
 import shlex
@@ -16,7 +17,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run import LEVELS, parse  # noqa: E402
+import json  # noqa: E402
+
+from run import LEVELS, check, parse  # noqa: E402
 
 
 def play(runner, run, extra):
@@ -40,12 +43,21 @@ def main():
     failures = 0
     for run in parse(scenario):
         code, plain, errors = play(runner, run, [])
-        dumps = sum(1 for line in plain.splitlines() if line.startswith("{"))
+        parsed = [json.loads(line) for line in plain.splitlines() if line.startswith("{")]
+        dumps = len(parsed)
         if code != 0 or dumps == 0:
             sys.stderr.write(errors)
             print(f"{scenario}: run '{run['args']}' exited {code} with {dumps} dump(s)")
             failures += 1
             continue
+        for number, count, path_, op, value in run["checks"]:
+            try:
+                ok, actual = check(parsed[count - 1], path_, op, value) if count > 0 else (False, "no dump")
+            except (KeyError, IndexError, TypeError, ValueError) as e:
+                ok, actual = False, f"<{e!r}>"
+            if not ok:
+                print(f"{scenario}:{number}: {path_} {op} {json.dumps(value)} failed: it is {json.dumps(actual)}")
+                failures += 1
         for switch in switches:
             code, switched, errors = play(runner, run, shlex.split(switch))
             if code == 0 and switched == plain:
