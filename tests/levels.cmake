@@ -35,10 +35,12 @@ endif()
 
 file(GLOB SHIPPED_LEVELS CONFIGURE_DEPENDS ${ZOPPEL_ASSET_ROOT}/res/map/MapData_*.json)
 list(LENGTH SHIPPED_LEVELS _count)
+zoppel_program(_checker zoppel-level)
+zoppel_program(_autoplay zoppel-autoplay)
 add_test(NAME levels.shipped_files_pass_the_checker
-         COMMAND ${CMAKE_COMMAND} -DSCENARIO=check -DCHECKER=$<TARGET_FILE:zoppel-level>
+         COMMAND ${CMAKE_COMMAND} -DSCENARIO=check -DCHECKER=${_checker}
                  "-DFILES=${SHIPPED_LEVELS}" -P ${CMAKE_CURRENT_LIST_FILE})
 add_test(NAME levels.shipped_levels_are_won_by_greedy_play
-         COMMAND ${CMAKE_COMMAND} -DSCENARIO=greedy -DAUTOPLAY=$<TARGET_FILE:zoppel-autoplay>
+         COMMAND ${CMAKE_COMMAND} -DSCENARIO=greedy -DAUTOPLAY=${_autoplay}
                  -DCOUNT=${_count} -P ${CMAKE_CURRENT_LIST_FILE})
 set_tests_properties(levels.shipped_levels_are_won_by_greedy_play PROPERTIES TIMEOUT 600)

@@ -24,8 +24,11 @@ add_test(NAME scenario.switches.long_level
                  --draw-frames --fresh-layouts)
 set_tests_properties(scenario.switches.long_level PROPERTIES TIMEOUT 300)
 
-# The tour scripts/play plays without a display reaches every stop it names.
-add_test(NAME scenario.play_tour
-         COMMAND $<TARGET_FILE:zoppel-sim> --seed 1 ${CMAKE_SOURCE_DIR}/scripts/play-headless.sim
-         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-set_tests_properties(scenario.play_tour PROPERTIES TIMEOUT 180)
+# The tour scripts/play plays without a display reaches every stop it names
+# (it takes screenshots: only with the SDL backend).
+if(TARGET engine_sdl)
+  add_test(NAME scenario.play_tour
+           COMMAND zoppel-sim --seed 1 ${CMAKE_SOURCE_DIR}/scripts/play-headless.sim
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(scenario.play_tour PROPERTIES TIMEOUT 180)
+endif()
