@@ -120,6 +120,7 @@ TEST_F(BoardGridTest, BubbleNodesStayWithTheirCellAboveTheBoard) {
     for (int r = 0; r < 9; ++r)
         for (int c = 0; c < 9; ++c) bubbles += layer->addIDAniMap[r][c] != nullptr;
     EXPECT_EQ(bubbles, 2);
+    engine::RefPtr<engine::Node> kept(top);  // removing the node may free it: held to look at it
     layer->removeAddIDAni(0, 3);
     EXPECT_EQ(layer->addIDAniMap[0][3], nullptr);
     EXPECT_EQ(top->parent(), nullptr);
