@@ -3,8 +3,7 @@
 #include <string>
 
 #include "ElementKind.h"
-#include "ObjElement.h"
-#include "engine/ui/Layout.h"
+#include "engine/core/Sprite.h"
 
 using namespace engine;
 
@@ -23,11 +22,13 @@ bool ObjCollectTask::init(int colourId, int addId) {
     colorID = colourId;
     addID = addId;
     if (colourId > ELEMENT_BLANK) {
-        if (ObjElement* element = ObjElement::create(colourId)) addChild(element);
+        if (Sprite* picture = Sprite::create("elements2/element_ID_" + std::to_string(colourId) + ".png")) {
+            addChild(picture);
+        }
     }
     if (addId > ADD_NONE) {
-        if (Node* overlay = Layout::load("elements2/Node_Element_ADD_ID_" + std::to_string(addId) + ".csb")) {
-            addChild(overlay);
+        if (Sprite* overlay = Sprite::create("elements2/element_Add_ID_" + std::to_string(addId) + ".png")) {
+            addChild(overlay, 1);
         }
     }
     return true;

@@ -2,12 +2,13 @@
 
 #include "engine/core/Node.h"
 
-/// The small picture that flies from a cleared element to its goal: a copy of
-/// the element, its overlay, or both.
+/// The small picture that flies from a cleared element to its goal: the
+/// goal picture of the element, of its overlay, or both. A big clear sends
+/// dozens at once, so each is one plain picture, not a whole element layout.
 class ObjCollectTask : public engine::Node {
 public:
-    /// An element of `colourId` when it is above 0, and the overlay layout of
-    /// `addId` when that is above 0.
+    /// The goal picture of `colourId` when it is above 0 ("elements2/element_ID_<id>.png"),
+    /// and over it that of `addId` when that is above 0 ("elements2/element_Add_ID_<id>.png").
     static ObjCollectTask* create(int colourId, int addId);
     ~ObjCollectTask() override;
     bool init() override;

@@ -1,0 +1,281 @@
+// The level scene as a whole (background, HUD, tray, turn loop, goals, intro)
+// on the virtual clock, with the game's resources and a silent audio engine:
+//
+// - BM_BusiestFrame: two touching colour tools tapped on a board whose four
+//   colours are all goals, so the whole board clears and every cleared
+//   element flies to its goal slot, with the clear effects, the particle
+//   bursts on the goal icons as the pictures land, the HUD refresh and the
+//   turn loop running; stepped frame by frame until the board takes a tap and
+//   every picture has landed. Each frame's processor time is measured on its
+//   own: `worst_us` is the worst frame over all runs, `mean_us` the mean.
+//   `visit:1` adds the drawing visit onto a null canvas.
+// - BM_WholeLevel: a whole level as a player meets it: the scene built, its
+//   goal intro waited out, then 25 moves, each a tap on the first cell of the
+//   hint group followed by the clock until the board takes a tap again and
+//   one frame more (the turn loop's look). `ff:1` runs the clock through
+//   fast-forward, `ff:0` frame by frame. The time is processor time per
+//   level; `frames` and `passes` say how many frames that was and how many
+//   update passes ran for them.
+//
+// Every run starts from the same seed, so each does the same work.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "ElementKind.h"
+#include "LayerZoppel/LayerZoppel.h"
+#include "ObjCollectTask.h"
+#include "ObjElement.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Canvas.h"
+#include "engine/core/Director.h"
+#include "engine/core/Events.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "tools/Tools.h"
+#include "tools/uiData.h"
+#include "tools/uiLevelFile.h"
+
+using namespace engine;
+
+namespace {
+
+/// Plays nothing and records nothing.
+class SilentAudio : public AudioEngine {
+public:
+    void preloadMusic(const std::string&) override {}
+    void playMusic(const std::string&, bool) override {}
+    void stopMusic(bool) override {}
+    void pauseMusic() override {}
+    void resumeMusic() override {}
+    bool isMusicPlaying() const override { return false; }
+    void setMusicVolume(float) override {}
+    float musicVolume() const override { return 1.0f; }
+    void preloadEffect(const std::string&) override {}
+    int playEffect(const std::string&, bool, float, float, float) override { return -1; }
+    void stopEffect(int) override {}
+    void stopAllEffects() override {}
+    void unloadEffect(const std::string&) override {}
+    void end() override {}
+};
+
+/// Takes every drawing call and draws nothing.
+class NullCanvas : public Canvas {
+public:
+    void drawPicture(const std::string&, const Rect&, Size, const Transform&, Color4) override {}
+    void fillRect(Size, const Transform&, Color4) override {}
+    void pushClip(Size, const Transform&) override {}
+    void popClip() override {}
+};
+
+using Cells = std::array<std::array<int, 9>, 9>;
+
+/// Colours 1 to 4 so that no two neighbours match.
+Cells patternBoard() {
+    Cells b{};
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) b[static_cast<size_t>(r)][static_cast<size_t>(c)] = (r + 2 * c) % 4 + 1;
+    return b;
+}
+
+/// Blocks of 2 x 2 cells of one colour, colours 1 to 4: a group of four
+/// (or more) everywhere.
+Cells blockBoard() {
+    Cells b{};
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c)
+            b[static_cast<size_t>(r)][static_cast<size_t>(c)] = (r / 2 + 2 * (c / 2)) % 4 + 1;
+    return b;
+}
+
+int64_t threadNanos() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+class Bench {
+public:
+    Bench() {
+        Files& files = Files::instance();
+        files.setAssetRoot(ZOPPEL_ASSET_ROOT);
+        files.clearSearchPaths();
+        files.addSearchPath("res");
+        AudioEngine::setCurrent(&audio_);
+        setLogSink([](const std::string&) {});
+    }
+    ~Bench() {
+        Director::instance().setCanvas(nullptr);
+        Director::instance().reset();
+        uiData::instance = nullptr;
+        uiData::resetStaticData();
+        AudioEngine::setCurrent(nullptr);
+        setLogSink({});
+    }
+
+    /// The level tables of a level on `cells`, with these goals and steps, at
+    /// level index 3 (the first without a lesson); the scene is not built yet.
+    void load(const Cells& cells, const std::array<TaskData, 4>& goals, int steps) {
+        Director& director = Director::instance();
+        director.reset();
+        director.setView(new View("bench", {720, 1280}));
+        uiData::resetStaticData();
+        uiData::instance = &data_;
+        Tools::seedRandom(7);
+        LayerZoppel::TASK_POS = LayerZoppel::TASK_POS_BASE;
+        LevelFileData level;
+        level.steps = steps;
+        level.colorRow = {1, 2, 3, 4, 0, 0, 0, 0, 0};
+        level.cells = cells;
+        level.tasks = goals;
+        data_.applyLevel(level);
+        uiData::setCurMapID(3);
+    }
+    /// Builds and runs the level scene.
+    LayerZoppel* build(Canvas* canvas) {
+        Director& director = Director::instance();
+        director.setCanvas(canvas);
+        Scene* scene = Scene::create();
+        layer_ = LayerZoppel::create();
+        scene->addChild(layer_);
+        director.runWithScene(scene);
+        return layer_;
+    }
+
+    void tap(int row, int col) {
+        const Vec2 world = layer_->toWorld(layer_->cellCentre(row, col));
+        EventDispatcher& events = Director::instance().events();
+        events.dispatchTouch(EventDispatcher::Phase::Began, world);
+        events.dispatchTouch(EventDispatcher::Phase::Ended, world);
+    }
+    /// The board takes a tap and no screen covers it.
+    bool takesTap() const { return layer_->takesTap() && !layer_->isCoveredByOverlay(); }
+    bool picturesInFlight() const {
+        for (const auto& child : layer_->children()) {
+            if (dynamic_cast<ObjCollectTask*>(child.get())) return true;
+        }
+        return false;
+    }
+    LayerZoppel* layer() const { return layer_; }
+
+private:
+    SilentAudio audio_;
+    uiData data_;
+    LayerZoppel* layer_ = nullptr;
+};
+
+constexpr int kFrameLimit = 3600;
+
+void forwardToNextEvent() {
+    Director& director = Director::instance();
+    const Ticks next = std::min(director.actions().untilNextEvent(), director.scheduler().untilNextTimer());
+    const Ticks frame = director.frameTicks();
+    const int64_t frames = next == kNever ? 1 : std::max<int64_t>(1, (next + frame - 1) / frame);
+    director.fastForwardFrames(frames);
+}
+
+void BM_BusiestFrame(benchmark::State& state) {
+    Cells cells = patternBoard();
+    cells[4][4] = ELEMENT_TOOL_CHANGE;
+    cells[4][5] = ELEMENT_TOOL_CHANGE + 1;
+    Bench bench;
+    NullCanvas canvas;
+    Director& director = Director::instance();
+    int64_t worst = 0, total = 0, frameRuns = 0;
+    int flights = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.load(cells, {{{1, 999}, {2, 999}, {3, 999}, {4, 999}}}, 30);
+        bench.build(state.range(0) ? &canvas : nullptr);
+        for (int i = 0; i < 600 && !bench.takesTap(); ++i) director.advanceFrames(1);
+        state.ResumeTiming();
+        int64_t start = threadNanos();
+        bench.tap(4, 4);
+        int frames = 0;
+        do {
+            director.advanceFrames(1);
+            const int64_t end = threadNanos();
+            worst = std::max(worst, end - start);
+            total += end - start;
+            ++frameRuns;
+            ++frames;
+            if (frames == 30) {
+                state.PauseTiming();
+                for (const auto& child : bench.layer()->children())
+                    flights += dynamic_cast<ObjCollectTask*>(child.get()) != nullptr;
+                state.ResumeTiming();
+            }
+            start = threadNanos();
+        } while ((!bench.takesTap() || bench.picturesInFlight()) && frames < kFrameLimit);
+        if (!bench.takesTap()) {
+            state.SkipWithError("the board did not settle after the full clear");
+            break;
+        }
+    }
+    const double runs = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["frames"] = static_cast<double>(frameRuns) / runs;
+    state.counters["flights"] = flights / runs;
+    state.counters["worst_us"] = static_cast<double>(worst) / 1000.0;
+    state.counters["mean_us"] =
+        frameRuns ? static_cast<double>(total) / static_cast<double>(frameRuns) / 1000.0 : 0.0;
+}
+
+void BM_WholeLevel(benchmark::State& state) {
+    const bool fastForward = state.range(0) != 0;
+    Bench bench;
+    Director& director = Director::instance();
+    auto advance = [&] {
+        if (fastForward) {
+            forwardToNextEvent();
+        } else {
+            director.advanceFrames(1);
+        }
+    };
+    uint64_t frames = 0, passes = 0;
+    int moves = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // 30 steps and a goal no 25 moves meet: every move is played.
+        bench.load(blockBoard(), {{{1, 999}, {}, {}, {}}}, 30);
+        const uint64_t frames0 = director.frameCount(), passes0 = director.passCount();
+        state.ResumeTiming();
+        LayerZoppel* level = bench.build(nullptr);
+        while (!bench.takesTap() && director.frameCount() - frames0 < kFrameLimit) advance();
+        for (int move = 0; move < 25 && !level->isGameOver; ++move) {
+            const ObjElement* target =
+                level->hintElements.empty() ? nullptr : level->hintElements.front().get();
+            if (!target) break;
+            bench.tap(target->mapRow, target->mapCol);
+            ++moves;
+            const uint64_t started = director.frameCount();
+            while (!bench.takesTap() && !level->isGameOver && director.frameCount() - started < kFrameLimit)
+                advance();
+            director.fastForwardFrames(1);
+        }
+        state.PauseTiming();
+        if (uiData::curTaskMoveSteps != 5) {
+            state.SkipWithError(
+                ("the level did not play its 25 moves: " + std::to_string(uiData::curTaskMoveSteps) +
+                 " steps left, " + std::to_string(moves))
+                    .c_str());
+            break;
+        }
+        frames += director.frameCount() - frames0;
+        passes += director.passCount() - passes0;
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["frames"] = static_cast<double>(frames) / runs;
+    state.counters["passes"] = static_cast<double>(passes) / runs;
+    state.counters["moves"] = moves / runs;
+}
+
+}  // namespace
+
+BENCHMARK(BM_BusiestFrame)->Arg(0)->Arg(1)->ArgName("visit")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(0)->ArgName("ff")->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
