@@ -50,7 +50,7 @@ def aim_glow():
 PREVIEW_GLOWS = {
     "row": ((94, 68), "#2F8FE0", "wide and blue: the row tool's line runs sideways"),
     "col": ((68, 94), "#2F8FE0", "tall and blue: the column tool's line runs up and down"),
-    "bomb": ((86, 86), "#F2A900", "round and warm gold: the bomb"),
+    "bomb": ((86, 86), "#E8590C", "round and deep orange: the bomb (darker than the warm pieces, so it shows on them in every kind of colour vision)"),
     "color": ((94, 94), "#D8409F", "round, magenta with a white core: the colour tool"),
 }
 
