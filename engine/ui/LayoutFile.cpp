@@ -559,6 +559,21 @@ void parseTimeline(const Value& object, const std::string& file, TimelineSpec& t
             }
         }
     }
+    // Tweens are played by the thousand: the eased progress of each of their
+    // frames is worked out here, once.
+    for (TrackSpec& track : timeline.tracks) {
+        if (!tweens(track.property)) continue;
+        for (std::size_t i = 0; i + 1 < track.keys.size(); ++i) {
+            KeySpec& key = track.keys[i];
+            const int span = track.keys[i + 1].frame - key.frame;
+            if (key.hold || span <= 0) continue;
+            key.eased = static_cast<int>(track.eased.size());
+            for (int f = 0; f < span; ++f) {
+                const float p = static_cast<float>(f) / static_cast<float>(span);
+                track.eased.push_back(ease(key.ease, p, key.easeParameter));
+            }
+        }
+    }
     // Several tracks usually drive one node: the names are listed once, so that
     // a timeline finds each node with one walk over its layout.
     for (TrackSpec& track : timeline.tracks) {

@@ -117,6 +117,7 @@ struct KeySpec {
     bool hold = false;  // no tween to the next key: the value jumps there
     Easing ease = Easing::Linear;
     float easeParameter = 0;
+    int eased = -1;  // where the eased progress of the tween to the next key starts in `TrackSpec::eased`
 };
 
 struct TrackSpec {
@@ -124,7 +125,16 @@ struct TrackSpec {
     TrackProperty property = TrackProperty::Position;
     std::vector<KeySpec> keys;  // sorted by frame
     int nodeIndex = -1;         // `node` in `TimelineSpec::nodes`; -1 for the node the timeline runs on
+    // The eased progress (0 to 1) of every frame of every tween, worked out once:
+    // for the key at `eased`, frame `key.frame + i` is at `eased[key.eased + i]`.
+    std::vector<float> eased;
 };
+
+/// True for the properties whose keys tween to the next key (unless held).
+inline bool tweens(TrackProperty p) {
+    return p == TrackProperty::Position || p == TrackProperty::Scale || p == TrackProperty::Rotation ||
+           p == TrackProperty::Opacity || p == TrackProperty::Color;
+}
 
 struct AnimationSpec {
     std::string name;

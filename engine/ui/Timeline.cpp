@@ -33,11 +33,6 @@ bool isCue(TrackProperty p) {
     return p == TrackProperty::Event || p == TrackProperty::Sound;
 }
 
-bool tweens(TrackProperty p) {
-    return p == TrackProperty::Position || p == TrackProperty::Scale || p == TrackProperty::Rotation ||
-           p == TrackProperty::Opacity || p == TrackProperty::Color;
-}
-
 uint8_t mix(uint8_t a, uint8_t b, float p) {
     const float v = static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * p;
     return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
@@ -318,15 +313,16 @@ void Timeline::advanceTo(Ticks t) {
     if (!loop_ && now >= length) playing_ = false;
     // Quiet until the first step that sets a value, reaches a cue (whether or not
     // anyone listens yet) or ends a once-only play.
+    if (!playing_) {
+        quietUntil_ = kNever;
+        return;
+    }
     int64_t until = heldUntil_;
+    if (until <= now) return;  // a value moves on every step
     const int64_t cue = nextCueStep(nextStep_);
     if (cue >= 0) until = std::min(until, cue);
     if (!loop_) until = std::min(until, length);
-    if (!playing_) {
-        quietUntil_ = kNever;
-    } else if (until > now) {
-        quietUntil_ = until == kNoStep ? kNever : timeOfStep(until);
-    }
+    if (until > now) quietUntil_ = until == kNoStep ? kNever : timeOfStep(until);
 }
 
 bool Timeline::fire(int64_t step) {
@@ -376,9 +372,9 @@ int Timeline::seek(Binding& b, int frame) {
 void Timeline::apply(int64_t step) {
     // Until `heldUntil_` no binding has anything to set (values hold between keys).
     if (heldSerial_ == playSerial_ && step < heldUntil_) return;
-    const int frame = frameAtStep(step);
-    const int64_t pass = passAtStep(step);
     const int64_t period = static_cast<int64_t>(end_) - start_ + 1;
+    const int64_t pass = loop_ ? step / period : 0;
+    const int frame = loop_ ? start_ + static_cast<int>(step - pass * period) : frameAtStep(step);
     const int64_t nextPass = loop_ ? (pass + 1) * period : kNoStep;
     // The step at which the frame shown reaches `later` (after the frame of `step`).
     auto reaching = [&](int later) { return later <= end_ ? step + (later - frame) : nextPass; };
@@ -413,8 +409,7 @@ void Timeline::apply(int64_t step) {
         const KeySpec* next = &key;
         if (tween) {
             next = &keys[index + 1];
-            p = static_cast<float>(frame - key.frame) / static_cast<float>(next->frame - key.frame);
-            p = ease(key.ease, p, key.easeParameter);
+            p = track.eased[static_cast<std::size_t>(key.eased + (frame - key.frame))];
         }
         auto lerp = [p](float a, float c) { return a + (c - a) * p; };
         switch (track.property) {
