@@ -142,15 +142,18 @@ void LayerZoppel::update(float dt) {
         std::max(1, static_cast<int>(std::lround(dt / Director::instance().animationInterval())));
     if (!isBoardBusy && !isGameOver) {
         // The win comes first: a move that meets the last goal with the last
-        // step wins. Either waits until nothing is falling or firing.
-        const bool quiet = !isChangeToRunning && !isChangeLightRunning && !checkIsInDowning();
+        // step wins. Either waits until nothing is falling or firing (asked
+        // only then: it looks at every cell).
+        const auto quiet = [this] {
+            return !isChangeToRunning && !isChangeLightRunning && !checkIsInDowning();
+        };
         if (checkGameWin()) {
-            if (quiet) {
+            if (quiet()) {
                 isGameOver = true;
                 StartWinAni();
             }
         } else if (checkGameFail()) {
-            if (quiet) {
+            if (quiet()) {
                 isGameOver = true;
                 StartFailAni();
             }

@@ -9,6 +9,7 @@ namespace engine {
 
 void ActionManager::retire(Entry& entry) {
     entry.alive = false;
+    ++retired_;
     auto count = live_.find(entry.target);
     if (count != live_.end() && --count->second == 0) live_.erase(count);
 }
@@ -76,6 +77,7 @@ std::size_t ActionManager::countFor(const Node* target) const {
 
 void ActionManager::tick(Ticks dt) {
     ++passDepth_;
+    const std::size_t before = entries_.size();
     // Entries may be appended while actions run; they are reached by index.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (!entries_[i].alive || entries_[i].fresh || !entries_[i].target->isActive()) continue;
@@ -90,7 +92,8 @@ void ActionManager::tick(Ticks dt) {
     }
     --passDepth_;
     if (passDepth_ == 0) {
-        for (auto& e : entries_) e.fresh = false;
+        // Only entries added during this pass can be fresh.
+        for (std::size_t i = before; i < entries_.size(); ++i) entries_[i].fresh = false;
         compact();
     }
 }
@@ -118,6 +121,8 @@ void ActionManager::clear() {
 }
 
 void ActionManager::compact() {
+    if (retired_ == 0) return;
+    retired_ = 0;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.alive; }),
                    entries_.end());
 }

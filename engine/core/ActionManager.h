@@ -48,6 +48,7 @@ private:
     // destroyed in bulk when a board clears) cost no scan.
     std::unordered_map<const Node*, int> live_;
     int passDepth_ = 0;
+    std::size_t retired_ = 0;  // entries retired since the last compaction
 };
 
 }  // namespace engine

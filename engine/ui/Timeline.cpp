@@ -33,9 +33,17 @@ bool isCue(TrackProperty p) {
     return p == TrackProperty::Event || p == TrackProperty::Sound;
 }
 
+/// `v` rounded to the nearest whole number, halves away from zero, within 0 to
+/// 255: what clamping `std::lround(v)` gives, without the call (for v below
+/// zero both give 0; above it v + 0.5 is exact in double).
+uint8_t channel(float v) {
+    if (!(v > 0)) return 0;
+    const double rounded = static_cast<double>(v) + 0.5;
+    return rounded >= 255 ? 255 : static_cast<uint8_t>(static_cast<int>(rounded));
+}
+
 uint8_t mix(uint8_t a, uint8_t b, float p) {
-    const float v = static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * p;
-    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+    return channel(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * p);
 }
 
 /// The first node of each of `names` in `root`'s subtree, breadth first, not
@@ -71,6 +79,9 @@ struct Timeline::Binding {
     Node* node = nullptr;
     RefPtr<Node> hold;
     const TrackSpec* track;
+    const KeySpec* keys = nullptr;                           // the track's keys
+    int count = 0;                                           // how many
+    bool tweens = false;                                     // the property tweens between keys
     uint64_t serial = std::numeric_limits<uint64_t>::max();  // what was applied last: the play,
     int64_t pass = -1;                                       // its pass
     std::size_t key = 0;                                     // and the key
@@ -249,12 +260,14 @@ void Timeline::start(Node* target) {
 void Timeline::stop() {
     Action::stop();
     bindings_.clear();
+    setters_.clear();
     bound_ = false;
     ++playSerial_;
 }
 
 void Timeline::bind() {
     bindings_.clear();
+    setters_.clear();
     heldUntil_ = 0;
     bound_ = target_ != nullptr;
     if (!target_) return;
@@ -279,6 +292,11 @@ void Timeline::bind() {
         binding.node = node;
         if (node != target_) binding.hold = node;
         binding.track = &track;
+        binding.keys = track.keys.data();
+        binding.count = static_cast<int>(track.keys.size());
+        binding.tweens = layoutfile::tweens(track.property);
+        // Only bindings that set values are visited on every step.
+        if (node && !isCue(track.property)) setters_.push_back(bindings_.size());
         bindings_.push_back(std::move(binding));
     }
 }
@@ -355,18 +373,17 @@ bool Timeline::fire(int64_t step) {
 }
 
 int Timeline::seek(Binding& b, int frame) {
-    const auto& keys = b.track->keys;
-    if (b.at >= 0 && keys[static_cast<std::size_t>(b.at)].frame > frame) {
+    const KeySpec* keys = b.keys;
+    int at = b.at;
+    if (at >= 0 && keys[at].frame > frame) {
         // Back in time (a new pass or another play): search.
-        auto after = std::upper_bound(keys.begin(), keys.end(), frame,
-                                      [](int f, const KeySpec& k) { return f < k.frame; });
-        b.at = static_cast<int>(after - keys.begin()) - 1;
+        const KeySpec* after = std::upper_bound(keys, keys + b.count, frame,
+                                                [](int f, const KeySpec& k) { return f < k.frame; });
+        at = static_cast<int>(after - keys) - 1;
     }
-    while (static_cast<std::size_t>(b.at + 1) < keys.size() &&
-           keys[static_cast<std::size_t>(b.at + 1)].frame <= frame) {
-        ++b.at;
-    }
-    return b.at;
+    while (at + 1 < b.count && keys[at + 1].frame <= frame) ++at;
+    b.at = at;
+    return at;
 }
 
 void Timeline::apply(int64_t step) {
@@ -379,21 +396,21 @@ void Timeline::apply(int64_t step) {
     // The step at which the frame shown reaches `later` (after the frame of `step`).
     auto reaching = [&](int later) { return later <= end_ ? step + (later - frame) : nextPass; };
     int64_t quiet = nextPass;  // a new pass sets the held values again
-    for (Binding& b : bindings_) {
+    for (std::size_t setter : setters_) {
+        Binding& b = bindings_[setter];
         Node* node = b.node;
         const TrackSpec& track = *b.track;
-        if (!node || isCue(track.property)) continue;
-        const auto& keys = track.keys;
+        const KeySpec* keys = b.keys;
         const int at = seek(b, frame);
         if (at < 0) {
             // Before the first key the node is left alone.
-            quiet = std::min(quiet, reaching(keys.front().frame));
+            quiet = std::min(quiet, reaching(keys[0].frame));
             continue;
         }
         const std::size_t index = static_cast<std::size_t>(at);
         const KeySpec& key = keys[index];
-        const bool last = index + 1 == keys.size();
-        const bool tween = tweens(track.property) && !key.hold && !last;
+        const bool last = at + 1 == b.count;
+        const bool tween = b.tweens && !key.hold && !last;
         if (tween) {
             quiet = step;  // a moving value is set on every step, even the same one again
         } else if (!last) {
@@ -423,8 +440,7 @@ void Timeline::apply(int64_t step) {
                 node->setRotation(lerp(key.x, next->x));
                 break;
             case TrackProperty::Opacity:
-                node->setOpacity(
-                    static_cast<uint8_t>(std::clamp(std::lround(lerp(key.x, next->x)), 0L, 255L)));
+                node->setOpacity(channel(lerp(key.x, next->x)));
                 break;
             case TrackProperty::Color:
                 node->setColor({mix(key.color.r, next->color.r, p), mix(key.color.g, next->color.g, p),

@@ -131,7 +131,8 @@ private:
 
     std::shared_ptr<const layoutfile::Document> doc_;
     std::vector<Binding> bindings_;
-    std::vector<int> cueOffsets_;  // offsets from the start frame that fire something, ascending
+    std::vector<std::size_t> setters_;  // bindings that set values on nodes, in order
+    std::vector<int> cueOffsets_;       // offsets from the start frame that fire something, ascending
     bool bound_ = false;
     bool playing_ = false;
     bool loop_ = false;
