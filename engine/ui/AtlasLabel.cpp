@@ -27,7 +27,7 @@ bool AtlasLabel::init(const std::string& text, const std::string& atlas, float c
 }
 
 void AtlasLabel::setText(const std::string& text) {
-    text_ = text;
+    if (text != text_) text_ = text;  // the HUD sets its numbers on every frame
     fitSize();
 }
 

@@ -197,17 +197,22 @@ void Timeline::begin(int start, int end, bool loop, const std::string& animation
     nextStep_ = 0;
     shownStep_ = 0;
     ++playSerial_;
-    std::set<int> offsets{end - start};
+    // The steps that fire something, ascending and each once (kept in place:
+    // an element plays anew whenever its preview changes).
+    cueOffsets_.assign(1, end - start);
     hasSounds_ = false;
     for (const auto& track : doc_->timeline.tracks) {
         if (!isCue(track.property)) continue;
         for (const auto& key : track.keys) {
             if (key.frame < start || key.frame > end) continue;
-            offsets.insert(key.frame - start);
+            cueOffsets_.push_back(key.frame - start);
             hasSounds_ = hasSounds_ || track.property == TrackProperty::Sound;
         }
     }
-    cueOffsets_.assign(offsets.begin(), offsets.end());
+    if (cueOffsets_.size() > 1) {
+        std::sort(cueOffsets_.begin(), cueOffsets_.end());
+        cueOffsets_.erase(std::unique(cueOffsets_.begin(), cueOffsets_.end()), cueOffsets_.end());
+    }
     if (bound_) apply(0);
 }
 
@@ -276,6 +281,7 @@ void Timeline::bind() {
     findInLayout(target_, timeline.nodes, nodes);
     std::set<std::string> missing;
     bindings_.reserve(timeline.tracks.size());
+    setters_.reserve(timeline.tracks.size());
     for (const auto& track : timeline.tracks) {
         Node* node = track.nodeIndex < 0 ? target_ : nodes[static_cast<std::size_t>(track.nodeIndex)];
         if (!node && missing.insert(track.node).second) {
