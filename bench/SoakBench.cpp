@@ -2,9 +2,10 @@
 // runner as a script plays them (`level N`, `ready`, a move with `tapcell`,
 // `settle`), alternating the two levels of tests/scenarios/levels/session.
 // Resident memory must stay flat: the counters give it after the first 100
-// levels (`rss_start_kb`, once every cache is warm), at the end (`rss_end_kb`)
-// and the difference (`rss_growth_kb`), and the largest resident size seen at
-// the checks made every 500 levels (`rss_peak_kb`).
+// levels (`rss_start_kb`), after 1,000 (`rss_1000_kb`, once every cache is
+// warm), at the end (`rss_end_kb`) and the growth from the first to the last
+// (`rss_growth_kb`), and the largest resident size seen at the checks made
+// every 500 levels (`rss_peak_kb`).
 //
 //   build/ci/bench/bench_SoakBench [--benchmark_filter=BM_Soak/1000]
 #include <benchmark/benchmark.h>
@@ -58,7 +59,7 @@ void BM_Soak(benchmark::State& state) {
     options.dataDir = folder;
     options.seed = 1;
     options.startMicros = int64_t{1772359200} * 1000000;  // 2026-03-01 10:00:00
-    long start = 0, peak = 0, end = 0;
+    long start = 0, atThousand = 0, peak = 0, end = 0;
     for (auto _ : state) {
         auto runner = std::make_unique<sim::Runner>(options);
         runner->start();
@@ -71,6 +72,7 @@ void BM_Soak(benchmark::State& state) {
                 return;
             }
             if (i + 1 == std::min(100, levels)) start = residentKb();
+            if (i + 1 == 1000) atThousand = residentKb();
             if ((i + 1) % 500 == 0) peak = std::max(peak, residentKb());
         }
         end = residentKb();
@@ -81,6 +83,7 @@ void BM_Soak(benchmark::State& state) {
     engine::Files::instance().clearSearchPaths();
     state.counters["levels"] = levels;
     state.counters["rss_start_kb"] = static_cast<double>(start);
+    state.counters["rss_1000_kb"] = static_cast<double>(atThousand);
     state.counters["rss_end_kb"] = static_cast<double>(end);
     state.counters["rss_growth_kb"] = static_cast<double>(end - start);
     state.counters["rss_peak_kb"] = static_cast<double>(peak);
