@@ -37,3 +37,5 @@ zoppel_layering_case(game_cannot_include_headless zoppel_game "engine/backend/he
 if(TARGET engine_sdl)
   zoppel_layering_case(game_cannot_include_sdl zoppel_game "engine/backend/sdl/DesktopHost.h" HIDDEN)
 endif()
+zoppel_layering_case(game_cannot_include_pixels zoppel_game "engine/backend/pixels/PixelCanvas.h" HIDDEN)
+zoppel_layering_case(pixels_cannot_include_audio engine_pixels "engine/audio/AudioEngine.h" HIDDEN)

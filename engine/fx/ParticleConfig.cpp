@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <pugixml.hpp>
+#include <rapidxml/rapidxml.hpp>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -112,33 +113,46 @@ public:
     Reader(const std::string& name, const std::string& text) : name_(name), text_(text) {}
 
     std::optional<ParticleConfig> read() {
-        pugi::xml_document doc;
-        const pugi::xml_parse_result parsed = doc.load_buffer(text_.data(), text_.size());
-        if (!parsed) {
-            log("particle file \"%s\": not well-formed XML at line %ld (%s)", name_.c_str(),
-                lineOf(text_, parsed.offset), parsed.description());
+        // The reader parses in place: it needs its own copy, ending in a zero byte.
+        if (const auto nul = text_.find('\0'); nul != std::string::npos) {
+            log("particle file \"%s\": not well-formed XML at line %ld (a zero byte)", name_.c_str(),
+                lineOf(text_, static_cast<std::ptrdiff_t>(nul)));
             return std::nullopt;
         }
-        const pugi::xml_node plist = doc.document_element();
-        const pugi::xml_node dict = plist.first_child();
-        if (std::strcmp(plist.name(), "plist") != 0 || std::strcmp(dict.name(), "dict") != 0 ||
-            dict.next_sibling()) {
+        buffer_.assign(text_.begin(), text_.end());
+        buffer_.push_back('\0');
+        rapidxml::xml_document<> doc;
+        try {
+            doc.parse<rapidxml::parse_validate_closing_tags>(buffer_.data());
+        } catch (const rapidxml::parse_error& error) {
+            log("particle file \"%s\": not well-formed XML at line %ld (%s)", name_.c_str(),
+                lineOf(text_, error.where<char>() - buffer_.data()), error.what());
+            return std::nullopt;
+        }
+        const Node* plist = doc.first_node();
+        while (plist && plist->type() != rapidxml::node_element) plist = plist->next_sibling();
+        if (!plist) {
+            log("particle file \"%s\": not well-formed XML at line 1 (no element)", name_.c_str());
+            return std::nullopt;
+        }
+        const Node* dict = plist->first_node();
+        if (std::strcmp(plist->name(), "plist") != 0 || !dict || std::strcmp(dict->name(), "dict") != 0 ||
+            dict->next_sibling()) {
             log("particle file \"%s\": expected a <plist> holding one <dict>", name_.c_str());
             return std::nullopt;
         }
         ParticleConfig config;
         std::set<std::string> seen;
-        for (pugi::xml_node node = dict.first_child(); node; node = node.next_sibling()) {
-            if (node.type() != pugi::node_element) {
-                return fail("stray text at line %ld", lineOf(text_, node.offset_debug()));
+        for (const Node* node = dict->first_node(); node; node = node->next_sibling()) {
+            if (node->type() != rapidxml::node_element) {
+                return fail("stray text at line %ld", lineAt(node->value()));
             }
-            if (std::strcmp(node.name(), "key") != 0) {
-                return fail("<%s> at line %ld has no <key> before it", node.name(),
-                            lineOf(text_, node.offset_debug()));
+            if (std::strcmp(node->name(), "key") != 0) {
+                return fail("<%s> at line %ld has no <key> before it", node->name(), lineAt(node->name()));
             }
-            const std::string key = node.text().get();
-            const pugi::xml_node value = node.next_sibling();
-            if (!value || std::strcmp(value.name(), "key") == 0)
+            const std::string key = textOf(node);
+            const Node* value = node->next_sibling();
+            if (!value || std::strcmp(value->name(), "key") == 0)
                 return fail("key \"%s\" has no value", key.c_str());
             if (!seen.insert(key).second) return fail("key \"%s\" appears twice", key.c_str());
             if (!store(config, key, value)) return std::nullopt;
@@ -148,6 +162,20 @@ public:
     }
 
 private:
+    using Node = rapidxml::xml_node<>;
+
+    /// The text of an element: its first text or CDATA child (empty without one).
+    static const char* textOf(const Node* element) {
+        for (const Node* child = element->first_node(); child; child = child->next_sibling()) {
+            if (child->type() == rapidxml::node_data || child->type() == rapidxml::node_cdata)
+                return child->value();
+        }
+        return "";
+    }
+
+    /// The line of a place in the parsed copy.
+    long lineAt(const char* place) const { return lineOf(text_, place - buffer_.data()); }
+
     template <class... Args>
     std::nullopt_t fail(const char* format, Args... args) {
         char message[256];
@@ -156,16 +184,16 @@ private:
         return std::nullopt;
     }
 
-    bool store(ParticleConfig& config, const std::string& key, const pugi::xml_node& value) {
-        const char* type = value.type() == pugi::node_element ? value.name() : "text";
+    bool store(ParticleConfig& config, const std::string& key, const Node* value) {
+        const char* type = value->type() == rapidxml::node_element ? value->name() : "text";
         if (const NumberKey* number = findNumberKey(key)) {
             if (std::strcmp(type, "real") != 0 && std::strcmp(type, "integer") != 0) {
                 fail("key \"%s\" needs a <real> or <integer>, found <%s>", key.c_str(), type);
                 return false;
             }
-            const auto v = parseNumber(value.text().get());
+            const auto v = parseNumber(textOf(value));
             if (!v) {
-                fail("key \"%s\": \"%s\" is not a number", key.c_str(), value.text().get());
+                fail("key \"%s\": \"%s\" is not a number", key.c_str(), textOf(value));
                 return false;
             }
             if (*v < number->min || *v > number->max) {
@@ -176,7 +204,7 @@ private:
             return true;
         }
         if (key == "maxParticles") {
-            const auto v = parseNumber(value.text().get());
+            const auto v = parseNumber(textOf(value));
             if ((std::strcmp(type, "integer") != 0 && std::strcmp(type, "real") != 0) || !v ||
                 *v != std::floor(*v) || *v < 1 || *v > kMostParticles) {
                 fail("key \"maxParticles\" needs a whole number from 1 to %d", kMostParticles);
@@ -190,7 +218,7 @@ private:
                 fail("key \"%s\" needs a <string>, found <%s>", key.c_str(), type);
                 return false;
             }
-            const std::string text = value.text().get();
+            const std::string text = textOf(value);
             if (key == "texture") {
                 config.texture = text;
             } else if (key == "blend") {
@@ -224,6 +252,7 @@ private:
 
     const std::string& name_;
     const std::string& text_;
+    std::vector<char> buffer_;  // the parsed copy; names and texts point into it
 };
 
 struct CachedFile {

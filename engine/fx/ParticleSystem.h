@@ -26,6 +26,7 @@ public:
     static ParticleSystem* create(const std::string& file);
     /// A system from a description made in code.
     static ParticleSystem* create(const ParticleConfig& config);
+    using Node::init;
     bool init(const std::string& file);
     bool init(const ParticleConfig& config);
 

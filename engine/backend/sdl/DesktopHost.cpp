@@ -14,7 +14,7 @@
 
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/backend/sdl/MixerAudio.h"
-#include "engine/backend/sdl/PixelCanvas.h"
+#include "engine/backend/pixels/PixelCanvas.h"
 #include "engine/backend/sdl/PngFile.h"
 #include "engine/backend/sdl/RendererCanvas.h"
 #include "engine/backend/sdl/SoftwareFrame.h"

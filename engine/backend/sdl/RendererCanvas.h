@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/sdl/FrameCanvas.h"
+#include "engine/backend/pixels/FrameCanvas.h"
 
 struct SDL_Renderer;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/PixelCanvas.h"
+#include "engine/backend/pixels/PixelCanvas.h"
 #include "engine/backend/sdl/PngFile.h"
 #include "engine/backend/sdl/RendererCanvas.h"
 #include "engine/core/Log.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/FrameCanvas.h"
+#include "engine/backend/pixels/FrameCanvas.h"
 #include "engine/core/Geometry.h"
 
 namespace engine {

@@ -1,7 +1,5 @@
-#include "engine/backend/sdl/PixelCanvas.h"
+#include "engine/backend/pixels/PixelCanvas.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -15,6 +13,12 @@
 
 #include "engine/core/Bitmap.h"
 #include "engine/core/Log.h"
+
+// PNG pictures are decoded by stb_image, kept private to this file.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
 
 namespace engine {
 namespace {
@@ -177,6 +181,7 @@ struct PixelCanvas::State {
     float sx = 1, sy = 1;
     long drawCalls = 0;
     bool additive = false;
+    bool rgba = false;  // pixels as bytes R, G, B, A rather than ARGB words
 
     /// World (design, y up) to output pixels (y down).
     Transform toPixels() const { return {sx, 0, 0, -sy, 0, design.height * sy}; }
@@ -208,77 +213,74 @@ struct PixelCanvas::State {
         auto found = pictures.find(path);
         if (found != pictures.end()) return found->second.failed ? nullptr : &found->second;
         Texture& t = pictures[path];
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        if (loaded && fillTextureFromBytes(t, loaded)) {
-            SDL_FreeSurface(loaded);
-            return &t;
-        }
-        SDL_Surface* surface =
-            loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-        if (loaded) SDL_FreeSurface(loaded);
-        if (!surface) {
-            log("picture \"%s\" cannot be loaded: %s", path.c_str(), IMG_GetError());
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* decoded = stbi_load(path.c_str(), &width, &height, &channels, 0);
+        if (!decoded) {
+            log("picture \"%s\" cannot be loaded: %s", path.c_str(), stbi_failure_reason());
             t.failed = true;
             return nullptr;
         }
-        SDL_LockSurface(surface);
-        fillTexture(t, static_cast<const uint32_t*>(surface->pixels), surface->w, surface->h,
-                    surface->pitch / 4);
-        SDL_UnlockSurface(surface);
-        SDL_FreeSurface(surface);
+        fillTextureFromBytes(t, decoded, width, height, channels);
+        stbi_image_free(decoded);
         return &t;
     }
 
-    /// Takes straight-alpha ARGB pixels, rows `stride` pixels apart, premultiplied.
-    static void fillTexture(Texture& t, const uint32_t* pixels, int width, int height, int stride) {
+    /// A straight-alpha colour as a premultiplied pixel in the target's order.
+    uint32_t pixel(Color4 c) const { return premultiplied(rgba ? swapRedBlue(c) : c); }
+
+    static Color4 swapRedBlue(Color4 c) { return {c.b, c.g, c.r, c.a}; }
+
+    /// Takes straight-alpha ARGB words, rows `stride` pixels apart, premultiplied
+    /// and in the target's order.
+    void fillTexture(Texture& t, const uint32_t* pixels, int width, int height, int stride) const {
         t.width = width;
         t.height = height;
         t.nominal = Size(float(t.width), float(t.height));
         t.pixels.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
         t.opaque = true;
+        const int red = rgba ? 0 : 16, blue = rgba ? 16 : 0;
         for (int y = 0; y < t.height; ++y) {
             const uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
             uint32_t* out = &t.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width)];
             for (int x = 0; x < t.width; ++x) {
                 const uint32_t p = row[x], a = p >> 24;
+                const uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
                 if (a == 255) {
-                    out[x] = p;
+                    out[x] = 0xff000000u | (r << red) | (g << 8) | (b << blue);
                     continue;
                 }
                 t.opaque = false;
-                out[x] = (a << 24) | (mul8((p >> 16) & 0xff, a) << 16) | (mul8((p >> 8) & 0xff, a) << 8) |
-                         mul8(p & 0xff, a);
+                out[x] = (a << 24) | (mul8(r, a) << red) | (mul8(g, a) << 8) | (mul8(b, a) << blue);
             }
         }
     }
 
-    /// Fills `t` straight from a decoded picture whose bytes are R, G, B (and A),
-    /// as PNG files decode: one pass, where a format conversion would make a
-    /// second copy first. False (nothing done) for any other layout of pixels.
-    static bool fillTextureFromBytes(Texture& t, SDL_Surface* surface) {
-        const uint32_t format = surface->format->format;
-        const int bytes = format == SDL_PIXELFORMAT_RGB24 ? 3 : format == SDL_PIXELFORMAT_RGBA32 ? 4 : 0;
-        if (bytes == 0 || SDL_MUSTLOCK(surface)) return false;
-        t.width = surface->w;
-        t.height = surface->h;
+    /// Fills `t` straight from decoded bytes, `channels` to a pixel (1 grey, 2
+    /// grey and alpha, 3 red, green, blue, 4 with alpha), rows from the top
+    /// without gaps: one pass, premultiplied and in the target's order.
+    void fillTextureFromBytes(Texture& t, const uint8_t* bytes, int width, int height, int channels) const {
+        t.width = width;
+        t.height = height;
         t.nominal = Size(float(t.width), float(t.height));
         t.pixels.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
         t.opaque = true;
-        const auto* base = static_cast<const uint8_t*>(surface->pixels);
+        const int red = rgba ? 0 : 16, blue = rgba ? 16 : 0;
+        const bool grey = channels < 3, alpha = channels == 2 || channels == 4;
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
         for (int y = 0; y < t.height; ++y) {
-            const uint8_t* in = base + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+            const uint8_t* in = bytes + static_cast<std::size_t>(y) * rowBytes;
             uint32_t* out = &t.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width)];
-            for (int x = 0; x < t.width; ++x, in += bytes) {
-                const uint32_t r = in[0], g = in[1], b = in[2], a = bytes == 4 ? in[3] : 255;
+            for (int x = 0; x < t.width; ++x, in += channels) {
+                const uint32_t r = in[0], g = grey ? in[0] : in[1], b = grey ? in[0] : in[2];
+                const uint32_t a = alpha ? in[channels - 1] : 255;
                 if (a == 255) {
-                    out[x] = 0xff000000u | (r << 16) | (g << 8) | b;
+                    out[x] = 0xff000000u | (r << red) | (g << 8) | (b << blue);
                     continue;
                 }
                 t.opaque = false;
-                out[x] = (a << 24) | (mul8(r, a) << 16) | (mul8(g, a) << 8) | mul8(b, a);
+                out[x] = (a << 24) | (mul8(r, a) << red) | (mul8(g, a) << 8) | (mul8(b, a) << blue);
             }
         }
-        return true;
     }
 
     /// The texture of a bitmap, made on first use and kept while it is drawn.
@@ -302,7 +304,7 @@ struct PixelCanvas::State {
     void prepare(Fill& fill, const Texture* texture, Color4 tint) const {
         fill.texture = texture;
         fill.tinted = !(tint == Color4{255, 255, 255, 255});
-        fill.modulation = Modulation(tint);
+        fill.modulation = Modulation(rgba ? swapRedBlue(tint) : tint);
         fill.additive = additive;
         fill.copy = texture && texture->opaque && !fill.tinted && !additive;
     }
@@ -533,7 +535,9 @@ struct PixelCanvas::State {
     }
 };
 
-PixelCanvas::PixelCanvas() : state_(std::make_unique<State>()) {}
+PixelCanvas::PixelCanvas(PixelOrder order) : state_(std::make_unique<State>()) {
+    state_->rgba = order == PixelOrder::RgbaBytes;
+}
 
 PixelCanvas::~PixelCanvas() = default;
 
@@ -554,7 +558,7 @@ void PixelCanvas::beginFrame(Size design, Color4 background) {
     s.drawCalls = 0;
     ++s.frames;
     s.forgetOldBitmaps();
-    s.clearTarget(premultiplied(background));
+    s.clearTarget(s.pixel(background));
 }
 
 void PixelCanvas::drawPicture(const std::string& picture, const Rect& source, Size size,
@@ -608,7 +612,7 @@ void PixelCanvas::fillRect(Size size, const Transform& world, Color4 colour) {
     if (colour.a == 0 || !s.target.pixels) return;
     const Transform toPixels = s.toPixels() * world;
     State::Fill fill;
-    fill.colour = premultiplied(colour);
+    fill.colour = s.pixel(colour);
     fill.additive = s.additive;
     const Vec2 corners[4] = {toPixels.apply({0, 0}), toPixels.apply({size.width, 0}),
                              toPixels.apply({size.width, size.height}), toPixels.apply({0, size.height})};

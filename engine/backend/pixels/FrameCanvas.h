@@ -9,8 +9,8 @@ namespace engine {
 
 /// A canvas that draws whole frames onto an output of pixels: world space is
 /// the design area (origin bottom left, y up) stretched to the whole output.
-/// Pictures are loaded on first use (any format SDL2_image reads) and kept by
-/// full path; offscreen pictures have the output's size.
+/// Pictures are loaded on first use and kept by full path; offscreen pictures
+/// have the output's size.
 class FrameCanvas : public Canvas {
 public:
     /// Starts a frame: takes the output size, maps the design area `design` onto

@@ -3,20 +3,28 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/sdl/FrameCanvas.h"
+#include "engine/backend/pixels/FrameCanvas.h"
 
 namespace engine {
 
-/// The software canvas: draws straight into 32-bit pixels (0xAARRGGBB) in
-/// memory with its own rasteriser. Pictures are kept with premultiplied alpha
-/// and sampled at the nearest pixel; any affine map (turned, stretched,
-/// mirrored) and textured triangles are drawn as spans of whole pixels (a
-/// pixel belongs to a shape when its centre does, so shapes sharing an edge
-/// never overlap). Screenshots, the software window, tests and the drawing
-/// benchmark use it.
+/// How the four bytes of a pixel lie in memory.
+enum class PixelOrder {
+    ArgbWords,  ///< 32-bit words 0xAARRGGBB, as SDL's surfaces hold them
+    RgbaBytes,  ///< bytes red, green, blue, alpha, as an HTML canvas's image data
+};
+
+/// The software canvas: draws straight into 32-bit pixels in memory with its
+/// own rasteriser. Pictures are PNG files (decoded by stb_image), kept with
+/// premultiplied alpha and sampled at the nearest pixel; any affine map
+/// (turned, stretched, mirrored) and textured triangles are drawn as spans of
+/// whole pixels (a pixel belongs to a shape when its centre does, so shapes
+/// sharing an edge never overlap). Screenshots, the software window, the
+/// browser's canvas, tests and the drawing benchmark use it.
 class PixelCanvas : public FrameCanvas {
 public:
-    PixelCanvas();
+    /// A canvas whose target holds pixels in `order`; the frame it leaves in
+    /// the target is the same picture either way.
+    explicit PixelCanvas(PixelOrder order = PixelOrder::ArgbWords);
     ~PixelCanvas() override;
     PixelCanvas(const PixelCanvas&) = delete;
     PixelCanvas& operator=(const PixelCanvas&) = delete;
