@@ -91,11 +91,22 @@ public:
     engine::Node* boardNode = nullptr;
 
     // ---- the player's tap ----
-    /// True when the board takes a tap now: no clear being resolved, nothing
-    /// falling, no colour-tool sequence running and the level not over. It is
-    /// the tap handler's own gate and the one answer to "has the board
-    /// settled?": the runner, the benchmarks and the tests wait for exactly this.
+    /// True when the board takes a tap now: the board has settled
+    /// (`isBoardSettled`) and the level's outcome is not decided
+    /// (`isLevelDecided`). It is the tap handler's own gate and the one answer
+    /// to "may the player tap again?": the runner, the benchmarks and the tests
+    /// wait for exactly this, or for the end of the level.
     bool takesTap() const;
+    /// The move is over: no clear being resolved, nothing falling, no
+    /// colour-tool sequence running. The turn loop judges the level on the
+    /// first frame that finds it so.
+    bool isBoardSettled() const;
+    /// The outcome is decided: every goal is met or no step is left (or the
+    /// turn loop has already ended the level). Between the frame on which the
+    /// last move settles and the next one, on which the turn loop ends the
+    /// level, a tap would be a free move at 0 steps or spend a step (and maybe
+    /// a star) after a win.
+    bool isLevelDecided() const;
     /// Claims every touch; the work is done when it ends.
     bool onTouchBegan(const engine::Touch& touch) override;
     void onTouchMoved(const engine::Touch& touch) override;

@@ -144,9 +144,7 @@ void LayerZoppel::update(float dt) {
         // The win comes first: a move that meets the last goal with the last
         // step wins. Either waits until nothing is falling or firing (asked
         // only then: it looks at every cell).
-        const auto quiet = [this] {
-            return !isChangeToRunning && !isChangeLightRunning && !checkIsInDowning();
-        };
+        const auto quiet = [this] { return isBoardSettled(); };
         if (checkGameWin()) {
             if (quiet()) {
                 isGameOver = true;

@@ -13,7 +13,16 @@
 using namespace engine;
 
 bool LayerZoppel::takesTap() const {
-    return !isBoardBusy && !isGameOver && !isChangeToRunning && !isChangeLightRunning && !checkIsInDowning();
+    // The cheap questions first: the settle check looks at every cell.
+    return !isBoardBusy && !isLevelDecided() && isBoardSettled();
+}
+
+bool LayerZoppel::isBoardSettled() const {
+    return !isBoardBusy && !isChangeToRunning && !isChangeLightRunning && !checkIsInDowning();
+}
+
+bool LayerZoppel::isLevelDecided() const {
+    return isGameOver || checkGameWin() || checkGameFail();
 }
 
 bool LayerZoppel::onTouchBegan(const Touch&) {

@@ -220,11 +220,13 @@ protected:
 
     /// True when the board takes a tap: a test waits exactly as long as a player must.
     bool idle() const { return layer->takesTap(); }
-    /// Runs frames until the board takes a tap; false (and a failure) after `limit` frames.
+    /// Runs frames until the move is over: the board takes a tap again, or the
+    /// level is decided and the turn loop ends it on the next frame; false (and
+    /// a failure) after `limit` frames.
     bool settle(int limit = 1200) {
         for (int i = 0; i < limit; ++i) {
             frames(1);
-            if (idle()) return true;
+            if (layer->isBoardSettled()) return true;
         }
         ADD_FAILURE() << "the board did not settle in " << limit << " frames";
         return false;

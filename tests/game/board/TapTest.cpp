@@ -6,6 +6,7 @@
 #include "ObjCollect.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Timeline.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -175,25 +176,45 @@ TEST_F(TapTest, ALockedColourJoinsItsGroupAndLosesTheLock) {
     EXPECT_EQ(uiData::curTaskNum[1], 3);
 }
 
-TEST_F(TapTest, StepsAreSpentOnceAndNeverBelowZero) {
-    Board b = checker();
-    b[0][0] = b[0][1] = 2;
-    b[8][0] = b[8][1] = 5;
-    start(b, {}, 1, kRefill6);
-    tap(0, 0);
-    EXPECT_EQ(uiData::curTaskMoveSteps, 0);
-    settle();
-    // At 0 steps the turn loop ends the level on its next frame; a board still
-    // taking a tap then keeps 0.
-    EXPECT_FALSE(layer->isGameOver);
-    frames(1);
-    EXPECT_TRUE(layer->isGameOver);
-    // The fail screen now takes every touch: put it away to tap the board again.
-    layer->isGameOver = false;
-    removeOverlays();
-    tap(8, 0);
-    EXPECT_TRUE(layer->isMoveMade);
-    EXPECT_EQ(uiData::curTaskMoveSteps, 0);
+TEST_F(TapTest, TheBoardTakesNoTapOnceTheLevelIsDecided) {
+    // The turn loop ends the level on the frame after the board settles; a tap
+    // in between would be a free move at 0 steps (it could even win a lost
+    // level) or spend a step, and maybe a star, after the last goal was met.
+    struct Case {
+        const char* name;
+        int steps;
+        std::vector<std::pair<int, int>> goals;
+        int stepsAfter;
+        const char* head;
+    };
+    const Case cases[] = {
+        {"the last step spent, a goal still open", 1, {}, 0, "fail"},
+        {"the last goal met, steps left", 12, {{2, 2}}, 11, "win"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b = checker();
+        b[0][0] = b[0][1] = 2;
+        b[8][0] = b[8][1] = 5;
+        start(b, c.goals, c.steps, kRefill6);
+        ASSERT_TRUE(layer->takesTap());
+        tap(0, 0);
+        EXPECT_EQ(uiData::curTaskMoveSteps, c.stepsAfter);
+        ASSERT_TRUE(settle());
+        ASSERT_FALSE(layer->isGameOver) << "the turn loop looks on the next frame";
+        EXPECT_TRUE(layer->isLevelDecided());
+        EXPECT_FALSE(layer->takesTap());
+        const int shakes = played("soundpop/error.ogg");
+        tap(8, 0);
+        EXPECT_EQ(colour(8, 0), 5) << colours();
+        EXPECT_EQ(uiData::curTaskMoveSteps, c.stepsAfter);
+        EXPECT_EQ(played("soundpop/error.ogg"), shakes);
+        frames(1);
+        EXPECT_TRUE(layer->isGameOver);
+        ASSERT_NE(layer->headTimeline, nullptr);
+        EXPECT_EQ(layer->headTimeline->currentAnimation(), c.head);
+        engine::Director::instance().reset();
+    }
 }
 
 TEST_F(TapTest, TapsWaitForAnIdleBoard) {

@@ -51,12 +51,15 @@ TEST_F(TurnLoopTest, TheLastGoalOnTheLastStepWinsAndOnlyOnAQuietBoard) {
         tap(0, 0);
         EXPECT_EQ(uiData::curTaskMoveSteps, c.steps - 1);
         // While the pair bursts, falls and refills nothing is decided.
-        for (int i = 0; i < 600 && !layer->takesTap(); ++i) {
+        for (int i = 0; i < 600 && !layer->isBoardSettled(); ++i) {
             EXPECT_FALSE(layer->isGameOver) << "frame " << i << " of the move";
             frames(1);
         }
-        ASSERT_TRUE(layer->takesTap());
+        ASSERT_TRUE(layer->isBoardSettled());
         const bool over = c.won || c.steps == 1;
+        // A decided level takes no tap from the moment the move has settled.
+        EXPECT_EQ(layer->takesTap(), !over);
+        EXPECT_FALSE(layer->isGameOver) << "the turn loop looks on the next frame";
         frames(1);
         EXPECT_EQ(layer->isGameOver, over);
         if (over) {
