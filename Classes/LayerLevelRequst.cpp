@@ -9,6 +9,7 @@
 #include "LayerLoading.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Button.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Timeline.h"
 #include "tools/Tools.h"
 #include "tools/uiData.h"
+#include "tools/uiLevelFile.h"
 #include "tools/uiRms.h"
 #include "tools/uiTools.h"
 
@@ -64,7 +66,7 @@ bool LayerLevelRequst::init(int index) {
     if (!rootNode) return false;
     addChild(rootNode);
     bindButton(rootNode, "Button_Close", [this](Node* s, int t) { menuCloseCallback(s, t); });
-    bindButton(rootNode, "Button_Play", [this](Node* s, int t) { menuPlayCallback(s, t); });
+    playButton = bindButton(rootNode, "Button_Play", [this](Node* s, int t) { menuPlayCallback(s, t); });
     if (auto* number = Layout::child<AtlasLabel>(rootNode, "AtlasLabel_Lv")) {
         number->setText(std::to_string(levelIndex + 1));
     }
@@ -86,8 +88,12 @@ bool LayerLevelRequst::init(int index) {
     if (boxCover) boxCover->setVisible(!boxOn);
 
     // The only place a level file is loaded: the level scene plays these tables.
-    uiData::getInstance()->loadZoppelMapData(levelIndex);
-    showGoals();
+    levelLoaded = uiData::getInstance()->loadZoppelMapData(levelIndex);
+    if (levelLoaded) {
+        showGoals();
+    } else {
+        refuseLevel();
+    }
     uiTools::uiOpenEffect(rootNode, nullptr, 0.5f);
     return true;
 }
@@ -101,6 +107,16 @@ void LayerLevelRequst::switchFeaturesOn() {
         uiData::isBoxOpenInGame = true;
         uiRms::writeRMS();
     }
+}
+
+void LayerLevelRequst::refuseLevel() {
+    // The tables still hold the previous level: Play would start its board.
+    engine::log("level entry: %s did not load; Play stays off", uiLevelFile::fileName(levelIndex).c_str());
+    if (playButton) {
+        playButton->setEnabled(false);
+        playButton->setBright(false);
+    }
+    if (Node* row = Layout::child(rootNode, "Node_ui_task")) row->setVisible(false);
 }
 
 void LayerLevelRequst::showGoals() {
@@ -140,7 +156,7 @@ void LayerLevelRequst::menuCloseCallback(Node*, int touchEventType) {
 }
 
 void LayerLevelRequst::menuPlayCallback(Node*, int touchEventType) {
-    if (!buttonActs(touchEventType)) return;
+    if (!buttonActs(touchEventType) || !levelLoaded) return;
     showGameRun(levelIndex, 0);
 }
 

@@ -12,7 +12,8 @@ class Timeline;
 /// level, Play and close. Opening it loads the level file, empties the booster
 /// slots and, for good, switches on the reward box (from level 8) and the skill
 /// box inside levels (from level 15). Starting a level neither checks nor
-/// takes a life.
+/// takes a life. A level file that does not load leaves Play dimmed and
+/// without effect (the level tables still hold the previous level).
 class LayerLevelRequst : public LayerBase {
 public:
     static LayerLevelRequst* create(int levelIndex);
@@ -47,10 +48,14 @@ public:
     engine::Node* boxCover = nullptr;         // "ProjectNode_Box_Cover"
     engine::Node* toolNode = nullptr;         // "Node_Tool"
     engine::Button* boxButton = nullptr;      // "Button_Box"
+    engine::Button* playButton = nullptr;     // "Button_Play"
+    bool levelLoaded = false;                 // the level file loaded: Play starts it
     int wonToolId = 0;                        // booster id 0 to 4
     int wonToolNum = 1;                       // boosters won, 1 to 3
 
 private:
     void switchFeaturesOn();
+    /// The level file did not load: a log line naming it, Play off, no goals.
+    void refuseLevel();
     void showGoals();
 };

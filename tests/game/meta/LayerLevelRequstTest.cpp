@@ -7,6 +7,7 @@
 #include "LayerLevelRequst.h"
 #include "LayerLoading.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/AtlasLabel.h"
 #include "game/meta/MapFixture.h"
@@ -17,7 +18,7 @@ using namespace engine;
 namespace {
 
 // Test levels 1 to 4 with one, two, three and four goals (level 3 has an
-// empty third slot with a count, level 4 a lock goal).
+// empty third slot with a count, level 4 a lock goal); level 5 is cut short.
 class LevelEntryTest : public test::MapTest {
 protected:
     void SetUp() override {
@@ -145,6 +146,44 @@ TEST_F(LevelEntryTest, OpeningEmptiesTheBoosterSlotsAndPlayingWithoutTheBoxLeave
     EXPECT_EQ(uiData::HpNum, 0) << "starting a level takes no life";
     EXPECT_FALSE(fileBytes(mainPath())) << "nothing is saved";
     for (int n : uiData::curBtToolNum) EXPECT_EQ(n, -1);
+}
+
+TEST_F(LevelEntryTest, ALevelFileThatDoesNotLoadLeavesPlayDimmedAndStartsNothing) {
+    struct Case {
+        const char* what;
+        int levelIndex;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"a broken file", 4, "map/MapData_5.json"},
+        {"a missing file", 250, "map/MapData_251.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The tables hold the level entered before.
+        openEntry(1)->removeFromParent();
+        ASSERT_EQ(uiData::curTaskMoveSteps, 20);
+        LogCapture log;
+        LayerLevelRequst* entry = openEntry(c.levelIndex);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_FALSE(entry->levelLoaded);
+        EXPECT_TRUE(log.contains("level entry: " + c.file + " did not load"));
+        auto* play = dynamic_cast<Button*>(Layout::findChild(entry->rootNode, "Button_Play"));
+        ASSERT_NE(play, nullptr);
+        EXPECT_FALSE(play->isEnabled());
+        EXPECT_FALSE(play->isBright());
+        EXPECT_FALSE(Layout::findChild(entry->rootNode, "Node_ui_task")->isVisible())
+            << "no goals of the level before";
+        press(entry->rootNode, "Button_Play");
+        entry->menuPlayCallback(play, static_cast<int>(ButtonEvent::Ended));
+        frames(2);
+        EXPECT_EQ(director().runningScene(), scene) << "no level started";
+        EXPECT_TRUE(onScreen(entry));
+        // The close button still takes the player back.
+        press(entry->rootNode, "Button_Close");
+        seconds(0.4);
+        EXPECT_FALSE(onScreen(entry));
+    }
 }
 
 TEST_F(LevelEntryTest, TheOpenedBoxGrantsOneRandomBoosterForTheComingLevelOnceAndAnAdFollows) {
