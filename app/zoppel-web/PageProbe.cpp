@@ -1,0 +1,243 @@
+#include "PageProbe.h"
+
+#include <emscripten/emscripten.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <string>
+#include <vector>
+
+#include "LayerBase.h"
+#include "LevelDump.h"
+#include "OverlayDump.h"
+#include "PlayerDump.h"
+#include "WebStandIn.h"
+#include "engine/backend/web/WebHost.h"
+#include "engine/backend/web/WebStorage.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "tools/uiData.h"
+#include "tools/uiRms.h"
+
+using namespace engine;
+
+namespace {
+
+const WebStandIn* probedHost = nullptr;
+std::string answer;  // the text the last call answered
+
+using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+const char* finish(rapidjson::StringBuffer& buffer) {
+    answer.assign(buffer.GetString(), buffer.GetSize());
+    return answer.c_str();
+}
+
+/// The screen of the running scene (the incoming one during a transition).
+LayerBase* runningScreen() {
+    Scene* scene = Director::instance().runningScene();
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) scene = transition->incoming();
+    if (!scene) return nullptr;
+    for (const auto& child : scene->children()) {
+        if (auto* layer = dynamic_cast<LayerBase*>(child.get())) return layer;
+    }
+    return nullptr;
+}
+
+void point(JsonWriter& out, Vec2 at) {
+    out.StartArray();
+    out.Double(double(at.x));
+    out.Double(double(at.y));
+    out.EndArray();
+}
+
+/// True when the ancestors of `node` hold the scopes in order, the last scope
+/// nearest: each one a node's name or a screen's class name.
+bool insideScopes(Node* node, const std::vector<std::string>& scopes) {
+    Node* at = node->parent();
+    for (auto scope = scopes.rbegin(); scope != scopes.rend(); ++scope) {
+        while (at && at->name() != *scope && *scope != at->kindName()) at = at->parent();
+        if (!at) return false;
+        at = at->parent();
+    }
+    return true;
+}
+
+/// The position in `overlays` of the innermost overlay holding `node`, or -1.
+int overlayRank(Node* node, const std::vector<LayerBase*>& overlays) {
+    for (Node* at = node; at; at = at->parent()) {
+        for (size_t i = overlays.size(); i-- > 0;) {
+            if (overlays[i] == at) return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+/// The node a player would tap for `path`, as the runner's `press` finds it.
+Node* findNode(const std::string& path) {
+    std::vector<std::string> scopes;
+    size_t from = 0;
+    for (size_t slash; (slash = path.find('/', from)) != std::string::npos; from = slash + 1) {
+        scopes.push_back(path.substr(from, slash - from));
+    }
+    const std::string name = path.substr(from);
+    Scene* scene = Director::instance().runningScene();
+    if (!scene) return nullptr;
+    const std::vector<LayerBase*> overlays = sim::overlaysOf(runningScreen());
+    Node* best = nullptr;
+    int bestRank = -2;
+    scene->forEachVisibleInDrawOrder([&](Node* n) {
+        if (n->name() != name || !insideScopes(n, scopes)) return;
+        const int rank = overlayRank(n, overlays);
+        if (rank >= bestRank) {
+            best = n;
+            bestRank = rank;
+        }
+    });
+    return best;
+}
+
+Vec2 centreOf(Node* node) {
+    const Size size = node->contentSize();
+    return node->toWorld({size.width / 2, size.height / 2});
+}
+
+void writeHost(JsonWriter& out) {
+    out.StartArray();
+    if (probedHost) {
+        for (const HostCall& call : probedHost->calls()) {
+            out.StartObject();
+            out.Key("method");
+            out.String(call.method.c_str());
+            out.Key("args");
+            out.StartArray();
+            for (const auto& a : call.args) out.String(a.c_str());
+            out.EndArray();
+            out.EndObject();
+        }
+    }
+    out.EndArray();
+}
+
+void writeFrameTimes(JsonWriter& out) {
+    const WebHost* host = WebHost::current();
+    const FrameTimes times = host ? host->frameTimes() : FrameTimes{};
+    out.StartObject();
+    out.Key("frames");
+    out.Int64(times.frames);
+    out.Key("lastMs");
+    out.Double(times.lastMs);
+    out.Key("meanMs");
+    out.Double(times.meanMs);
+    out.Key("maxMs");
+    out.Double(times.maxMs);
+    out.EndObject();
+}
+
+}  // namespace
+
+void setProbedHost(const WebStandIn* host) {
+    probedHost = host;
+}
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* zoppel_state() {
+    rapidjson::StringBuffer buffer;
+    JsonWriter out(buffer);
+    Director& director = Director::instance();
+    out.StartObject();
+    out.Key("running");
+    out.Bool(WebHost::current() != nullptr && WebHost::current()->running());
+    out.Key("frame");
+    out.Uint64(director.frameCount());
+    LayerBase* screen = runningScreen();
+    out.Key("scene");
+    if (screen) {
+        out.String(screen->kindName());
+    } else {
+        out.Null();
+    }
+    out.Key("transition");
+    out.Bool(dynamic_cast<TransitionScene*>(director.runningScene()) != nullptr);
+    out.Key("overlays");
+    out.StartArray();
+    for (LayerBase* overlay : sim::overlaysOf(screen)) out.String(overlay->kindName());
+    out.EndArray();
+    const bool inLevel = sim::runningLevel() != nullptr;
+    out.Key("steps");
+    if (inLevel) {
+        out.Int(uiData::curTaskMoveSteps);
+    } else {
+        out.Null();
+    }
+    out.Key("lives");
+    out.Int(uiData::HpNum);
+    Node* lessonButton = nullptr;
+    const sim::LevelGate gate = sim::levelGate(&lessonButton);
+    out.Key("gate");
+    out.String(sim::gateName(gate));
+    out.Key("lessonButton");
+    if (lessonButton) {
+        point(out, centreOf(lessonButton));
+    } else {
+        out.Null();
+    }
+    out.Key("level");
+    sim::writeLevel(out);
+    out.Key("player");
+    sim::writePlayer(out);
+    out.Key("saveFiles");
+    out.StartObject();
+    out.Key("engine_ui_rms_db");
+    out.String(uiRms::stateName(uiRms::mainFileState()));
+    out.Key("engine_ui_rms_v2_db");
+    out.String(uiRms::stateName(uiRms::version2FileState()));
+    out.EndObject();
+    const WebStorage::Writes writes = WebStorage::writes();
+    out.Key("saves");
+    out.StartObject();
+    out.Key("done");
+    out.Int(writes.done);
+    out.Key("failed");
+    out.Int(writes.failed);
+    out.Key("busy");
+    out.Bool(writes.busy);
+    out.EndObject();
+    out.Key("host");
+    writeHost(out);
+    out.Key("frameTimes");
+    writeFrameTimes(out);
+    out.EndObject();
+    return finish(buffer);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zoppel_find(const char* path) {
+    rapidjson::StringBuffer buffer;
+    JsonWriter out(buffer);
+    Node* node = path ? findNode(path) : nullptr;
+    if (node) {
+        point(out, centreOf(node));
+    } else {
+        out.Null();
+    }
+    return finish(buffer);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zoppel_cell(int row, int col) {
+    rapidjson::StringBuffer buffer;
+    JsonWriter out(buffer);
+    Vec2 at;
+    std::string error;
+    if (sim::cellCentre(row, col, at, error)) {
+        point(out, at);
+    } else {
+        out.Null();
+    }
+    return finish(buffer);
+}
+
+EMSCRIPTEN_KEEPALIVE void zoppel_reset_frame_times() {
+    if (WebHost* host = WebHost::current()) host->resetFrameTimes();
+}
+}

@@ -1,0 +1,27 @@
+// Runs before the program starts (linked with --pre-js): the save folder
+// (/save, WebStorage::FOLDER) is a folder of the browser's storage
+// (IndexedDB), filled from it before main() runs, so that the game reads the
+// progress saved on an earlier visit. Without storage for this page the
+// folder lives in memory as long as the page, and the log says so once.
+if (!Module['ENVIRONMENT_IS_PTHREAD']) {
+  Module['preRun'] = [].concat(Module['preRun'] || [], function() {
+    FS.mkdir('/save');
+    try {
+      FS.mount(IDBFS, {}, '/save');
+    } catch (e) {
+      err('saves: the browser keeps no storage for this page (' + e + '); progress lasts until the page ' +
+          'closes');
+      return;
+    }
+    addRunDependency('zoppel-saves');
+    FS.syncfs(true, function(error) {
+      if (error) {
+        err('saves: the browser keeps no storage for this page (' + error + '); progress lasts until ' +
+            'the page closes');
+      } else {
+        Module['zoppelStorage'] = true;
+      }
+      removeRunDependency('zoppel-saves');
+    });
+  });
+}
