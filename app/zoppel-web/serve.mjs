@@ -28,6 +28,10 @@ export async function serve(folder, port = 0) {
       response.writeHead(405, {'Allow': 'GET, HEAD'}).end();
       return;
     }
+    if (path === '/favicon.ico') {
+      response.writeHead(204).end();  // the page has no icon; browsers ask all the same
+      return;
+    }
     if (!file) {
       response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found\n');
       return;
