@@ -13,8 +13,10 @@
 // - BM_FullBoardClear: two touching colour tools tapped, which clears the whole
 //   board, stepped frame by frame until the board is idle. Each frame's
 //   processor time is measured on its own: `worst_us` is the worst frame over
-//   all runs, `mean_us` the mean frame. `visit:1` adds the drawing visit onto a
-//   null canvas.
+//   all runs (so it catches the machine's hiccups too), `typical_worst_us` the
+//   median over the runs of each run's worst frame (the frame that makes the 81
+//   clear effects), `mean_us` the mean frame. `visit:1` adds the drawing visit
+//   onto a null canvas.
 //
 // The board is rebuilt before every run (not timed), so every run does the
 // same work from the same seed.
@@ -205,6 +207,7 @@ void BM_FullBoardClear(benchmark::State& state) {
     NullCanvas canvas;
     Director& director = Director::instance();
     int64_t worst = 0, total = 0, frameRuns = 0;
+    std::vector<int64_t> worstOfRun;
     for (auto _ : state) {
         state.PauseTiming();
         bench.open(cells, state.range(0) ? &canvas : nullptr);
@@ -212,21 +215,27 @@ void BM_FullBoardClear(benchmark::State& state) {
         int64_t start = threadNanos();
         bench.tap(4, 4);
         int frames = 0;
+        int64_t runWorst = 0;
         do {
             director.advanceFrames(1);
             const int64_t end = threadNanos();
             // The tap's own work counts into the first frame.
             worst = std::max(worst, end - start);
+            runWorst = std::max(runWorst, end - start);
             total += end - start;
             ++frameRuns;
             ++frames;
             start = threadNanos();
         } while (!bench.idle() && frames < kFrameLimit);
+        worstOfRun.push_back(runWorst);
         if (!bench.idle()) {
             state.SkipWithError("the board did not settle after the full clear");
             break;
         }
     }
+    std::sort(worstOfRun.begin(), worstOfRun.end());
+    state.counters["typical_worst_us"] =
+        worstOfRun.empty() ? 0.0 : static_cast<double>(worstOfRun[worstOfRun.size() / 2]) / 1000.0;
     state.counters["frames"] =
         static_cast<double>(frameRuns) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["worst_us"] = static_cast<double>(worst) / 1000.0;
