@@ -5,6 +5,7 @@
 
 #include "ElementKind.h"
 #include "LayerZoppel/LayerZoppel.h"
+#include "ObjBoardTray.h"
 #include "ObjElement.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/Layout.h"
@@ -80,12 +81,15 @@ void LayerZoppel::loadMap(int /*levelIndex*/) {
 
 void LayerZoppel::buildBoardTray() {
     const auto& map = uiData::getInstance()->mapData;
-    // The tray covers the real cells (holes have no tile) and their rim.
+    // The tray covers the real cells and their rim; holes have no tile and no
+    // plate, so the background shows through them.
     int top = ROWS, bottom = -1, left = COLS, right = -1;
+    ObjBoardTray::Shape shape{};
     for (int r = 0; r < ROWS; ++r) {
         for (int c = 0; c < COLS; ++c) {
             if (uiLevelFile::colorIdOf(map[static_cast<size_t>(r)][static_cast<size_t>(c)]) == ELEMENT_NONE)
                 continue;
+            shape[static_cast<size_t>(r)][static_cast<size_t>(c)] = true;
             top = std::min(top, r);
             bottom = std::max(bottom, r);
             left = std::min(left, c);
@@ -99,11 +103,13 @@ void LayerZoppel::buildBoardTray() {
     Node* tray = Node::create();
     tray->setName("Node_board_tray");
     addChild(tray, 0);
-    if (Sprite* frame = Sprite::create("pictures/board/board_frame.png")) {
-        const Size size = frame->contentSize();
-        frame->setScale((cellsWidth + 2 * TRAY_RIM) / size.width, (cellsHeight + 2 * TRAY_RIM) / size.height);
-        frame->setPosition(centre);
-        tray->addChild(frame);
+    if (ObjBoardTray* plate = ObjBoardTray::create(shape, CELL, TRAY_RIM)) {
+        // Its cell (top, left) over the board's.
+        const Size size = plate->contentSize();
+        const Vec2 at = plate->cellCentre(top, left);
+        plate->setPosition(topLeft.x - at.x + size.width / 2, topLeft.y - at.y + size.height / 2);
+        plate->setName("ObjBoardTray");
+        tray->addChild(plate);
     }
     for (int r = top; r <= bottom; ++r) {
         for (int c = left; c <= right; ++c) {

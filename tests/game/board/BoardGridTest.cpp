@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "BoardFixture.h"
+#include "ObjBoardTray.h"
+#include "engine/core/Sprite.h"
 
 namespace {
 
@@ -56,6 +58,43 @@ TEST_F(BoardGridTest, CentringLooksAtBothSidesOfEachAxis) {
     start(c);
     EXPECT_EQ(layer->mapTop, 896);
     EXPECT_EQ(layer->mapLeft, 17);
+}
+
+TEST_F(BoardGridTest, TheTrayRunsRoundTheRealCellsAndLeavesTheHolesOpen) {
+    // A column of holes through the middle and one hole inside the left half.
+    Board b = test::checkerBoard(1, 3);
+    for (int r = 0; r < 9; ++r) b[r][4] = -1;
+    b[2][2] = -1;
+    start(b);
+    engine::Node* trayNode = layer->childByName("Node_board_tray");
+    ASSERT_NE(trayNode, nullptr);
+    auto* tray = dynamic_cast<ObjBoardTray*>(trayNode->childByName("ObjBoardTray"));
+    ASSERT_NE(tray, nullptr);
+    ASSERT_NE(tray->bitmap(), nullptr);
+    const engine::Bitmap& bitmap = *tray->bitmap();
+    // The alpha of the tray's pixel under a point of the level layer (-1 off its picture).
+    const auto alphaAt = [&](engine::Vec2 point) {
+        const engine::Vec2 local = tray->toLocal(layer->toWorld(point));
+        const int x = static_cast<int>(local.x), y = bitmap.height() - 1 - static_cast<int>(local.y);
+        if (x < 0 || y < 0 || x >= bitmap.width() || y >= bitmap.height()) return -1;
+        return static_cast<int>(bitmap.pixels()[static_cast<size_t>(y * bitmap.width() + x)] >> 24);
+    };
+    const engine::Vec2 cell = layer->cellCentre(4, 0);
+    EXPECT_NEAR(alphaAt(cell), 105, 3) << "the plate under a cell: blue at 28 % over its shadow at 18 %";
+    EXPECT_EQ(alphaAt(layer->cellCentre(4, 4)), 0) << "a column of holes is open";
+    EXPECT_EQ(alphaAt(layer->cellCentre(2, 2)), 0) << "a hole among cells is open";
+    // The rim: a white line along the edge of the cells, nothing past it.
+    const float edge = cell.x - 38;
+    EXPECT_GT(alphaAt({edge - 10, cell.y}), 150);
+    EXPECT_LE(alphaAt({edge - 17, cell.y}), 0);
+    const engine::Vec2 beside = layer->cellCentre(2, 1);
+    EXPECT_GT(alphaAt({beside.x + 38 + 10, beside.y}), 150) << "the rim runs round the hole too";
+    EXPECT_EQ(alphaAt({beside.x + 76, beside.y}), 0);
+    // The cells keep their tiles; the holes get none.
+    int tiles = 0;
+    for (const auto& child : trayNode->children())
+        tiles += dynamic_cast<engine::Sprite*>(child.get()) != nullptr;
+    EXPECT_EQ(tiles, 81 - 9 - 1);
 }
 
 TEST_F(BoardGridTest, TopRowMissingPutsRowOneAtHeight858) {
