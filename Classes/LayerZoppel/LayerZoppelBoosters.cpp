@@ -53,7 +53,9 @@ constexpr int kBoosterEffectKind = 5;  // effect kinds 5 to 9 are the boosters 0
 constexpr int kTipZ = 1102;
 constexpr int kToolScore = 200;  // a tool fired by a booster
 constexpr float kHalfCell = LayerZoppel::CELL / 2.0f;
-const Vec2 kTipPosition{360, 1128};
+// Between the HUD's top bar (level, goals, steps) and the board, over the
+// score bar: it hides nothing the player needs while aiming.
+const Vec2 kTipPosition{360, 1010};
 
 // Goods without a lock leave the board by falling out: no booster takes them.
 bool isFreeGoods(const ObjElement* e) {

@@ -72,9 +72,8 @@ void LayerZoppel::openSkillBoxReward() {
     const int count = Tools::getRandomInt(kMostFromTheBox) + 1;
     uiData::curBtToolID[0] = id;
     uiData::curBtToolNum[0] = count;
-    if (menuButtons.size() > 1 && menuButtons[1]) {
-        menuButtons[1]->setNormalPicture("enginemain/tools_" + std::to_string(id) + ".png");
-    }
+    // Its pressed and dimmed looks too: once used up, it still shows this booster.
+    if (menuButtons.size() > 1) setBoosterPictures(menuButtons[1], id);
     ShowGoodAds(id, count);
 }
 

@@ -114,19 +114,31 @@ void LayerZoppel::loadHud() {
         if (!uiData::isBoxOpenInGame) {
             box->setEnabled(false);
             box->setBright(false);
+            setBoosterPictures(box, LOCKED_BOOSTER);
         }
     }
     if (Button* booster = menuButtons[2]) {
-        if (uiData::curBtToolNum[1] < 0) {
+        // Without a booster from the reward box the slot shows empty, not the
+        // picture of whatever id it held before.
+        const bool empty = uiData::curBtToolNum[1] < 0;
+        if (empty) {
             booster->setEnabled(false);
             booster->setBright(false);
         }
-        setBoosterPictures(booster, uiData::curBtToolID[1]);
+        setBoosterPictures(booster, empty ? NO_BOOSTER : uiData::curBtToolID[1]);
     }
 }
 
 void LayerZoppel::setBoosterPictures(Button* button, int id) {
     if (!button) return;
+    if (id < 0) {
+        const std::string slot = id == LOCKED_BOOSTER ? "pictures/ui/buttons/booster_locked.png"
+                                                      : "pictures/ui/buttons/booster_empty.png";
+        button->setNormalPicture(slot);
+        button->setPressedPicture(slot);
+        button->setDisabledPicture(slot);
+        return;
+    }
     const std::string n = std::to_string(id);
     button->setNormalPicture("enginemain/tools_" + n + ".png");
     // Pressed and dimmed, it still shows its own booster.

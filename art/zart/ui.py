@@ -526,6 +526,19 @@ def booster_button(i, state="normal"):
     return svg
 
 
+def booster_slot(locked=False):
+    """A booster button with no booster in it: grey, with an empty dashed ring,
+    or with a padlock while the in-level skill box is still locked."""
+    svg = Svg(*ROUND)
+    cx, cy = _button_base(svg, ROUND[0], ROUND[1], GREYC, "disabled", True)
+    if locked:
+        padlock(svg, cx, cy + 4, 20, body="#7F8896")
+    else:
+        svg.add(f'<circle cx="{num(cx)}" cy="{num(cy)}" r="24" fill="none" stroke="{INK}" stroke-width="3.5" '
+                f'stroke-dasharray="7 6" opacity="0.35"/>')
+    return svg
+
+
 def booster_pic(i, size=150):
     svg = Svg(size, size)
     c = size / 2
@@ -768,6 +781,9 @@ def all_pictures():
         out.append((f"teach_tools/tool_pic_{i}.png", booster_pic(i), f"booster picture {i} (won booster): {nm}"))
         out.append((f"teach_tools/tool_text_{i}.png", tip_strip(i),
                     f"booster tip {i}: the booster and what it does, in text ({TIP_TEXT[i][0]})"))
+    out.append((f"{U}buttons/booster_empty.png", booster_slot(), "booster button with no booster in its slot"))
+    out.append((f"{U}buttons/booster_locked.png", booster_slot(True),
+                "booster button of the skill box while the box is locked (levels 1 to 14)"))
     out.append((f"{U}info_pictogram.png", info_pictogram(), "information dialog: video -> gift (wordless)"))
     out.append((f"{U}rate_stars.png", rate_pictogram(), "rating screen: five stars"))
     out.append((f"{U}thumb_up.png", thumb_up(), "rating screen: thumb up"))

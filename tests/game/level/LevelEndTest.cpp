@@ -140,6 +140,9 @@ TEST_F(LevelEndTest, TheFirstTapOnTheBoxDrawsABoosterShowsItAndAsksForAnAdHalfAS
     EXPECT_LE(count, 3);
     EXPECT_FALSE(layer->boxNode->isVisible());
     EXPECT_EQ(layer->menuButtons[1]->normalPicture(), "enginemain/tools_" + std::to_string(id) + ".png");
+    EXPECT_EQ(layer->menuButtons[1]->disabledPicture(),
+              "pictures/ui/buttons/tools_" + std::to_string(id) + "_disabled.png")
+        << "used up, it still shows its booster";
     LayerGood* gift = overlay<LayerGood>();
     ASSERT_NE(gift, nullptr);
     EXPECT_EQ(gift->goodKind, id);

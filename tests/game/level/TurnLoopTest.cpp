@@ -198,12 +198,39 @@ TEST_F(TurnLoopTest, BoosterButtonsShowTheirCountAndTakeTouchesOnlyWithUsesLeft)
         }
         engine::Director::instance().reset();
     }
-    // Button_2 shows the booster's picture and is dimmed without one.
-    uiData::curBtToolID[1] = 3;
-    uiData::curBtToolNum[1] = -1;
-    start(pairBoard(), {{2, 10}});
-    EXPECT_EQ(layer->menuButtons[2]->normalPicture(), "enginemain/tools_3.png");
-    EXPECT_FALSE(layer->menuButtons[2]->isBright());
+    // Button_2 shows its booster, pressed and dimmed too; without one it is a
+    // dimmed empty slot (not the picture of the id the slot held before), and
+    // the skill box's Button_1 shows a padlock while the box is locked.
+    struct Look {
+        const char* what;
+        int count;
+        bool boxOpen;
+        std::string normal, disabled;
+        bool bright;
+        std::string skillButton;
+    };
+    const std::string buttons = "pictures/ui/buttons/";
+    const Look looks[] = {
+        {"a booster", 2, true, "enginemain/tools_3.png", buttons + "tools_3_disabled.png", true, ""},
+        {"none", -1, false, buttons + "booster_empty.png", buttons + "booster_empty.png", false,
+         buttons + "booster_locked.png"},
+    };
+    for (const Look& l : looks) {
+        SCOPED_TRACE(l.what);
+        uiData::isBoxOpenInGame = l.boxOpen;
+        uiData::curBtToolID[1] = 3;
+        uiData::curBtToolNum[1] = l.count;
+        start(pairBoard(), {{2, 10}});
+        Button* booster = layer->menuButtons[2];
+        EXPECT_EQ(booster->normalPicture(), l.normal);
+        EXPECT_EQ(booster->disabledPicture(), l.disabled);
+        EXPECT_EQ(booster->isBright(), l.bright);
+        if (!l.skillButton.empty()) {
+            EXPECT_EQ(layer->menuButtons[1]->disabledPicture(), l.skillButton);
+            EXPECT_FALSE(layer->menuButtons[1]->isBright());
+        }
+        engine::Director::instance().reset();
+    }
 }
 
 TEST_F(TurnLoopTest, StarsComeFromTheStepsLeft) {
