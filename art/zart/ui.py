@@ -498,10 +498,11 @@ def level_item(state):
     """Map level item (96 x 96): open, locked, current, done or pressed."""
     svg = Svg(96, 96)
     if state == "locked":
-        # calm and small, so the open levels are what the eye finds
-        svg.add(f'<circle cx="48" cy="52" r="29" fill="{INK}" opacity="0.12"/>')
-        svg.add('<circle cx="48" cy="49" r="29" fill="#FFFFFF" opacity="0.72" stroke="#B9C1CC" stroke-width="3"/>')
-        padlock(svg, 48, 44, 12, body="#9AA6B6")
+        # calm and small, so the open levels are what the eye finds, but with a
+        # slate rim and lock that still read on the white clouds of the sky
+        svg.add(f'<circle cx="48" cy="52" r="29" fill="{INK}" opacity="0.2"/>')
+        svg.add('<circle cx="48" cy="49" r="29" fill="#E3E8EF" opacity="0.92" stroke="#7F8DA2" stroke-width="3.5"/>')
+        padlock(svg, 48, 44, 12, body="#7A889C")
         return svg
     pressed = state == "pressed"
     col = {"open": SKY, "current": "#F2A900", "locked": "#9AA3B0", "done": GREEN, "pressed": SKY}[state]
