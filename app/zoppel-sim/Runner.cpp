@@ -18,6 +18,7 @@
 #include "LayerZoppel/LayerZoppel.h"
 #include "LevelDump.h"
 #include "MapDump.h"
+#include "NodeSearch.h"
 #include "ObjElement.h"
 #include "OpenLevel.h"
 #include "OverlayDump.h"
@@ -46,40 +47,6 @@ namespace {
 HeadlessAudio& runnerAudio() {
     static auto* audio = new HeadlessAudio();
     return *audio;
-}
-
-/// The screen of a scene: its first child that is a screen layer.
-LayerBase* screenOf(Scene* scene) {
-    if (!scene) return nullptr;
-    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) scene = transition->incoming();
-    if (!scene) return nullptr;
-    for (const auto& child : scene->children()) {
-        if (auto* layer = dynamic_cast<LayerBase*>(child.get())) return layer;
-    }
-    return nullptr;
-}
-
-/// True when the ancestors of `node` hold the scopes in order, the last scope
-/// nearest: each one a node's name or a screen's class name.
-bool insideScopes(Node* node, const std::vector<std::string>& scopes) {
-    Node* at = node->parent();
-    for (auto scope = scopes.rbegin(); scope != scopes.rend(); ++scope) {
-        while (at && at->name() != *scope && *scope != at->kindName()) at = at->parent();
-        if (!at) return false;
-        at = at->parent();
-    }
-    return true;
-}
-
-/// The position in `overlays` (bottom to top) of the innermost overlay holding
-/// `node`, or -1 outside every overlay.
-int overlayRank(Node* node, const std::vector<LayerBase*>& overlays) {
-    for (Node* at = node; at; at = at->parent()) {
-        for (size_t i = overlays.size(); i-- > 0;) {
-            if (overlays[i] == at) return static_cast<int>(i);
-        }
-    }
-    return -1;
 }
 
 /// A resource's name as the game gave it: the full path less the search folder.
@@ -188,42 +155,18 @@ bool Runner::touch(const std::string& phase, Vec2 at, std::string& error) {
 }
 
 bool Runner::press(const std::string& path, std::string& error) {
-    // "A/B/NAME": a node named NAME inside a node or overlay named A (a node
-    // name or an overlay's class name), itself inside B, and so on outwards.
-    std::vector<std::string> scopes;
-    size_t from = 0;
-    for (size_t slash; (slash = path.find('/', from)) != std::string::npos; from = slash + 1) {
-        scopes.push_back(path.substr(from, slash - from));
-    }
-    const std::string name = path.substr(from);
-    Scene* scene = Director::instance().runningScene();
-    const std::vector<LayerBase*> overlays = overlaysOf(screenOf(scene));
-    Node* best = nullptr;
-    int bestRank = -2;
-    if (scene) {
-        scene->forEachVisibleInDrawOrder([&](Node* n) {
-            if (n->name() != name || !insideScopes(n, scopes)) return;
-            // The topmost overlay first; within it, as outside any, the front-most.
-            const int rank = overlayRank(n, overlays);
-            if (rank >= bestRank) {
-                best = n;
-                bestRank = rank;
-            }
-        });
-    }
-    if (!best) {
+    const NodeTarget target = findNode(path);
+    if (!target.node) {
         error = "no visible node named '" + path + "' in the running scene";
         return false;
     }
-    const Size size = best->contentSize();
-    const Vec2 at = best->toWorld({size.width / 2, size.height / 2});
-    if (at.x < 0 || at.y < 0 || at.x > kDesignWidth || at.y > kDesignHeight ||
-        !insideClippingAncestors(best, at)) {
-        error = "'" + path + "' is off screen (its centre is at " + std::to_string(std::lround(at.x)) + ", " +
-                std::to_string(std::lround(at.y)) + "); scroll to it first";
+    if (!target.onScreen) {
+        error = "'" + path + "' is off screen (its centre is at " +
+                std::to_string(std::lround(target.centre.x)) + ", " +
+                std::to_string(std::lround(target.centre.y)) + "); scroll to it first";
         return false;
     }
-    host_->tap(at);
+    host_->tap(target.centre);
     return true;
 }
 

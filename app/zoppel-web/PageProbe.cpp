@@ -5,10 +5,10 @@
 #include <rapidjson/writer.h>
 
 #include <string>
-#include <vector>
 
 #include "LayerBase.h"
 #include "LevelDump.h"
+#include "NodeSearch.h"
 #include "OverlayDump.h"
 #include "PlayerDump.h"
 #include "WebStandIn.h"
@@ -33,15 +33,8 @@ const char* finish(rapidjson::StringBuffer& buffer) {
     return answer.c_str();
 }
 
-/// The screen of the running scene (the incoming one during a transition).
 LayerBase* runningScreen() {
-    Scene* scene = Director::instance().runningScene();
-    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) scene = transition->incoming();
-    if (!scene) return nullptr;
-    for (const auto& child : scene->children()) {
-        if (auto* layer = dynamic_cast<LayerBase*>(child.get())) return layer;
-    }
-    return nullptr;
+    return sim::screenOf(Director::instance().runningScene());
 }
 
 void point(JsonWriter& out, Vec2 at) {
@@ -49,52 +42,6 @@ void point(JsonWriter& out, Vec2 at) {
     out.Double(double(at.x));
     out.Double(double(at.y));
     out.EndArray();
-}
-
-/// True when the ancestors of `node` hold the scopes in order, the last scope
-/// nearest: each one a node's name or a screen's class name.
-bool insideScopes(Node* node, const std::vector<std::string>& scopes) {
-    Node* at = node->parent();
-    for (auto scope = scopes.rbegin(); scope != scopes.rend(); ++scope) {
-        while (at && at->name() != *scope && *scope != at->kindName()) at = at->parent();
-        if (!at) return false;
-        at = at->parent();
-    }
-    return true;
-}
-
-/// The position in `overlays` of the innermost overlay holding `node`, or -1.
-int overlayRank(Node* node, const std::vector<LayerBase*>& overlays) {
-    for (Node* at = node; at; at = at->parent()) {
-        for (size_t i = overlays.size(); i-- > 0;) {
-            if (overlays[i] == at) return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-/// The node a player would tap for `path`, as the runner's `press` finds it.
-Node* findNode(const std::string& path) {
-    std::vector<std::string> scopes;
-    size_t from = 0;
-    for (size_t slash; (slash = path.find('/', from)) != std::string::npos; from = slash + 1) {
-        scopes.push_back(path.substr(from, slash - from));
-    }
-    const std::string name = path.substr(from);
-    Scene* scene = Director::instance().runningScene();
-    if (!scene) return nullptr;
-    const std::vector<LayerBase*> overlays = sim::overlaysOf(runningScreen());
-    Node* best = nullptr;
-    int bestRank = -2;
-    scene->forEachVisibleInDrawOrder([&](Node* n) {
-        if (n->name() != name || !insideScopes(n, scopes)) return;
-        const int rank = overlayRank(n, overlays);
-        if (rank >= bestRank) {
-            best = n;
-            bestRank = rank;
-        }
-    });
-    return best;
 }
 
 Vec2 centreOf(Node* node) {
@@ -215,9 +162,9 @@ EMSCRIPTEN_KEEPALIVE const char* zoppel_state() {
 EMSCRIPTEN_KEEPALIVE const char* zoppel_find(const char* path) {
     rapidjson::StringBuffer buffer;
     JsonWriter out(buffer);
-    Node* node = path ? findNode(path) : nullptr;
-    if (node) {
-        point(out, centreOf(node));
+    const sim::NodeTarget target = path ? sim::findNode(path) : sim::NodeTarget{};
+    if (target.node && target.onScreen) {
+        point(out, target.centre);
     } else {
         out.Null();
     }

@@ -21,8 +21,9 @@
 //   zoppel_find(PATH)    [x, y]: the design point at the centre of the
 //                        front-most visible node named PATH ("NAME", or
 //                        "SCOPE/NAME" for one inside a node named SCOPE or an
-//                        overlay of class SCOPE; the topmost overlay first),
-//                        or null
+//                        overlay of class SCOPE; the topmost overlay first;
+//                        found as the runner's `press` finds it), or null,
+//                        also when its centre is off the screen or clipped
 //   zoppel_cell(R, C)    [x, y]: the centre of board cell (R, C) of the
 //                        running level, or null
 //
