@@ -1,7 +1,9 @@
 # What the player sees: screenshots of the running game drawn through the
 # runner (`zoppel_runner`, the software canvas offscreen) and checked pixel by
-# pixel where something must show.
-if(TARGET zoppel_runner)
+# pixel where something must show. Screenshots need the SDL backend (the
+# runner's screenshot command and the PNG reader), so without it (the armhf
+# build) there is nothing to look at.
+if(TARGET zoppel_runner AND TARGET engine_sdl)
   file(GLOB LOOK_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/look/*.cpp)
   add_executable(look_tests ${LOOK_TEST_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/support/TestMain.cpp)
   target_include_directories(look_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})

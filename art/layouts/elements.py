@@ -34,14 +34,11 @@ Clear effects run once from frame 0 and end on their last frame. Their light
 brightens any background; the cleared piece itself leaves no copy behind.
 """
 
-import argparse
-import json
 import math
-import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
+from common import key, layout, run, sprite, track
+
 B = "pictures/board/"
 
 # Okabe-Ito element colours (ids 1..6) and the muted tones of the obstacles.
@@ -134,35 +131,6 @@ def shard_rgb(i):
     if i in (43, 44):
         return SHELL
     return WHITE
-
-
-# ------------------------------------------------------------------ helpers
-
-def key(frame, value, ease=None):
-    k = {"frame": frame, "value": value}
-    if ease:
-        k["ease"] = ease
-    return k
-
-
-def track(node, prop, keys):
-    t = {"property": prop, "keys": keys}
-    if node:
-        t["node"] = node
-    return t
-
-
-def sprite(name, picture, **extra):
-    n = {"type": "Sprite", "name": name, "picture": picture}
-    n.update(extra)
-    return n
-
-
-def layout(name, children, timeline=None):
-    doc = {"version": 1, "root": {"type": "Node", "name": name, "children": children}}
-    if timeline:
-        doc["timeline"] = timeline
-    return doc
 
 
 # ------------------------------------------------------------- element looks
@@ -521,51 +489,5 @@ def all_layouts():
     return out
 
 
-def pictures_used(doc):
-    found = set()
-
-    def walk(node):
-        if node.get("picture"):
-            found.add(node["picture"])
-        for c in node.get("children", []):
-            walk(c)
-
-    walk(doc["root"])
-    for t in doc.get("timeline", {}).get("tracks", []):
-        if t["property"] == "picture":
-            found.update(k["value"] for k in t["keys"])
-    return found
-
-
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--res", default=os.path.join(ROOT, "res"))
-    ap.add_argument("--check", action="store_true")
-    args = ap.parse_args()
-    layouts = all_layouts()
-    changed, missing = [], set()
-    for name, doc in sorted(layouts.items()):
-        text = json.dumps(doc, indent=1) + "\n"
-        path = os.path.join(args.res, name)
-        old = open(path).read() if os.path.exists(path) else None
-        if old != text:
-            changed.append(name)
-            if not args.check:
-                os.makedirs(os.path.dirname(path), exist_ok=True)
-                with open(path, "w") as f:
-                    f.write(text)
-        for p in pictures_used(doc):
-            if not os.path.exists(os.path.join(args.res, p)):
-                missing.add(p)
-    for p in sorted(missing):
-        print(f"elements.py: picture not in {args.res}: {p}", file=sys.stderr)
-    if args.check:
-        for n in changed:
-            print(f"out of date: {n}")
-        return 1 if changed else 0
-    print(f"elements.py: {len(layouts)} layouts, {len(changed)} written")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run("elements.py", __doc__, all_layouts))

@@ -28,24 +28,14 @@ y above 948 and below 236. Standard library only:
 --check only compares: it lists the files that would change and exits 1 if any.
 """
 
-import argparse
-import json
-import math
-import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-U = "pictures/ui/"
+import common
+from common import BTN, GOLD_DIGITS, INK, SMALL_DIGITS, U, WHITE, WHITE_DIGITS, atlas, embedded, key, layout, run, track
+
 HUD = U + "hud/"
-BTN = U + "buttons/"
 B = "pictures/board/"
 FX = "pictures/fx/"
-INK = [30, 34, 56]
-WHITE = [255, 255, 255]
-WHITE_DIGITS = {"atlas": "pictures/digits/digits_white.png", "cellWidth": 34, "cellHeight": 46, "firstChar": "/"}
-SMALL_DIGITS = {"atlas": "pictures/digits/digits_small.png", "cellWidth": 22, "cellHeight": 30, "firstChar": "/"}
-GOLD_DIGITS = {"atlas": "pictures/digits/digits_gold.png", "cellWidth": 44, "cellHeight": 60, "firstChar": "/"}
 
 LEVELS = 200
 LEVELS_PER_THEME = 40
@@ -59,42 +49,14 @@ TASK_POS_BASE = [(325, 1160), (395, 1160), (255, 1160), (465, 1160)]
 
 # ------------------------------------------------------------------ helpers
 
-def key(frame, value, ease=None):
-    k = {"frame": frame, "value": value}
-    if ease:
-        k["ease"] = ease
-    return k
-
-
-def track(node, prop, keys):
-    t = {"property": prop, "keys": keys}
-    if node:
-        t["node"] = node
-    return t
-
-
 def sprite(name, picture, position=(0, 0), **extra):
-    n = {"type": "Sprite", "name": name, "picture": picture, "position": list(position)}
-    n.update(extra)
-    return n
-
-
-def atlas(name, digits, text, position, **extra):
-    n = {"type": "AtlasLabel", "name": name, "text": text, "position": list(position)}
-    n.update(digits)
-    n.update(extra)
-    return n
+    """A picture; the level's nodes always carry their position."""
+    return common.sprite(name, picture, position, **extra)
 
 
 def text(name, words, position, size=30, colour=INK, **extra):
     n = {"type": "Text", "name": name, "text": words, "fontSize": size, "position": list(position),
          "textColor": colour}
-    n.update(extra)
-    return n
-
-
-def embedded(name, file, position, **extra):
-    n = {"type": "Layout", "name": name, "file": file, "position": list(position)}
     n.update(extra)
     return n
 
@@ -105,15 +67,6 @@ def node(name, position=(0, 0), children=None, **extra):
     if children:
         n["children"] = children
     return n
-
-
-def layout(name, children, timeline=None, **root_extra):
-    root = {"type": "Node", "name": name, "children": children}
-    root.update(root_extra)
-    doc = {"version": 1, "root": root}
-    if timeline:
-        doc["timeline"] = timeline
-    return doc
 
 
 def timeline(animations, tracks):
@@ -582,51 +535,5 @@ def all_layouts():
     return out
 
 
-def files_used(doc):
-    out = []
-
-    def walk(n):
-        for k in ("picture", "normal", "pressed", "disabled", "atlas", "file"):
-            if k in n:
-                out.append(n[k])
-        for c in n.get("children", []):
-            walk(c)
-    walk(doc["root"])
-    for t in doc.get("timeline", {}).get("tracks", []):
-        if t["property"] in ("picture", "sound"):
-            out += [k["value"] for k in t["keys"]]
-    return out
-
-
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--res", default=os.path.join(ROOT, "res"))
-    ap.add_argument("--check", action="store_true")
-    args = ap.parse_args()
-    layouts = all_layouts()
-    changed, missing = [], set()
-    for name, doc in sorted(layouts.items()):
-        body = json.dumps(doc, indent=1) + "\n"
-        path = os.path.join(args.res, name)
-        old = open(path).read() if os.path.exists(path) else None
-        if old != body:
-            changed.append(name)
-            if not args.check:
-                os.makedirs(os.path.dirname(path), exist_ok=True)
-                with open(path, "w") as f:
-                    f.write(body)
-        for p in files_used(doc):
-            if not os.path.exists(os.path.join(args.res, p)) and p not in layouts:
-                missing.add(p)
-    for p in sorted(missing):
-        print(f"level.py: file not in {args.res}: {p}", file=sys.stderr)
-    if args.check:
-        for n in changed:
-            print(f"out of date: {n}")
-        return 1 if changed else 0
-    print(f"level.py: {len(layouts)} layouts, {len(changed)} written")
-    return 1 if missing else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run("level.py", __doc__, all_layouts))

@@ -25,89 +25,23 @@ container; level 1 is at the bottom. Standard library only:
 --check only compares: it lists the files that would change and exits 1 if any.
 """
 
-import argparse
-import json
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+from common import (BTN, DARK_DIGITS, GOLD_DIGITS, SMALL_DIGITS, U, WHITE_DIGITS, atlas, button,  # noqa: E402
+                    dialog, embedded, key, layout, run, sprite, track)
 from zart import map as landmap  # noqa: E402
 
-U = "pictures/ui/"
 M = U + "map/"
-BTN = U + "buttons/"
-WHITE_DIGITS = {"atlas": "pictures/digits/digits_white.png", "cellWidth": 34, "cellHeight": 46, "firstChar": "/"}
-GOLD_DIGITS = {"atlas": "pictures/digits/digits_gold.png", "cellWidth": 44, "cellHeight": 60, "firstChar": "/"}
-DARK_DIGITS = {"atlas": "pictures/digits/digits_dark.png", "cellWidth": 34, "cellHeight": 46, "firstChar": "/"}
-SMALL_DIGITS = {"atlas": "pictures/digits/digits_small.png", "cellWidth": 22, "cellHeight": 30, "firstChar": "/"}
 
 
 # ------------------------------------------------------------------ helpers
 
-def key(frame, value, ease=None):
-    k = {"frame": frame, "value": value}
-    if ease:
-        k["ease"] = ease
-    return k
-
-
-def track(node, prop, keys):
-    t = {"property": prop, "keys": keys}
-    if node:
-        t["node"] = node
-    return t
-
-
-def sprite(name, picture, position, **extra):
-    n = {"type": "Sprite", "name": name, "picture": picture, "position": position}
-    n.update(extra)
-    return n
-
-
-def button(name, look, position, **extra):
-    n = {"type": "Button", "name": name, "normal": BTN + f"btn_{look}.png",
-         "pressed": BTN + f"btn_{look}_pressed.png", "disabled": BTN + f"btn_{look}_disabled.png",
-         "position": position}
-    n.update(extra)
-    return n
-
-
 def tap_area(name, position, size):
     """A button that draws nothing: what lies under it shows where to tap."""
     return {"type": "Button", "name": name, "normal": U + "tap_area.png", "position": position, "size": size}
-
-
-def label(name, digits, text, position, **extra):
-    n = {"type": "AtlasLabel", "name": name, "text": text, "position": position}
-    n.update(digits)
-    n.update(extra)
-    return n
-
-
-def embedded(name, file, position, **extra):
-    n = {"type": "Layout", "name": name, "file": file, "position": position}
-    n.update(extra)
-    return n
-
-
-def dialog(name, children, timeline=None):
-    """A dialog root: the design area anchored at its centre, so the opening
-    effect grows it from the middle of the screen."""
-    doc = {"version": 1, "root": {"type": "Node", "name": name, "size": [720, 1280], "anchor": [0.5, 0.5],
-                                  "position": [360, 640], "children": children}}
-    if timeline:
-        doc["timeline"] = timeline
-    return doc
-
-
-def node_layout(name, children, timeline=None):
-    doc = {"version": 1, "root": {"type": "Node", "name": name, "children": children}}
-    if timeline:
-        doc["timeline"] = timeline
-    return doc
 
 
 def breathe(node, prop, low, high, frames, start=0):
@@ -132,10 +66,10 @@ def level_item():
     for k in range(3):
         stars.append(sprite(f"Sprite_StarOn_{k}", U + "star_map.png", [STAR_X[k], STAR_Y[k]],
                             rotation=STAR_TURN[k]))
-    return node_layout("Node_Level_Item", [
+    return layout("Node_Level_Item", [
         {"type": "Button", "name": "Button_0", "normal": M + "level_open.png",
          "pressed": M + "level_open_pressed.png", "disabled": M + "level_locked.png", "position": [0, 0]},
-        label("AtlasLabel_Lv", SMALL_DIGITS, "1", [0, 4]),
+        atlas("AtlasLabel_Lv", SMALL_DIGITS, "1", [0, 4]),
         {"type": "Node", "name": "Node_layer_stars", "position": [0, -44], "children": stars},
     ])
 
@@ -143,7 +77,7 @@ def level_item():
 def marker():
     """The mascot pin above the current level, bobbing gently."""
     rest, up = [0, 108], [0, 122]
-    return node_layout("Node_Level_Item_Effect", [
+    return layout("Node_Level_Item_Effect", [
         sprite("Sprite_shadow", U + "glow.png", [0, 30], scale=[0.5, 0.18], color=[30, 34, 56], opacity=70),
         sprite("Sprite_marker", M + "marker.png", rest),
     ], {
@@ -159,7 +93,7 @@ def marker():
 
 def marker_back():
     """The warm glow behind the current level's item."""
-    return node_layout("Node_Level_Item_Effect_D", [
+    return layout("Node_Level_Item_Effect_D", [
         sprite("Sprite_glow", M + "marker_glow.png", [0, 0]),
     ], {
         "lastFrame": 119,
@@ -178,8 +112,8 @@ def hud():
     return [
         sprite("Sprite_hud_plate", M + "hud_lives.png", [178, y], z=5),
         sprite("Sprite_heart", U + "heart.png", [72, y + 2], scale=1.3, z=5),
-        label("AtlasLabel_hp", WHITE_DIGITS, "5", [72, y + 4], scale=0.78, z=6),
-        label("AtlasLabel_time", WHITE_DIGITS, "05/00", [210, y], scale=0.8, z=6),
+        atlas("AtlasLabel_hp", WHITE_DIGITS, "5", [72, y + 4], scale=0.78, z=6),
+        atlas("AtlasLabel_time", WHITE_DIGITS, "05/00", [210, y], scale=0.8, z=6),
         sprite("Sprite_full", U + "lives_full.png", [210, y], z=6),
         button("Button_1", "lives", [370, y], scale=0.74, z=6),
         button("Button_0", "settings", [648, y], scale=0.78, z=6),
@@ -248,18 +182,18 @@ def level_entry():
     tasks = []
     for k in range(4):
         tasks.append(sprite(f"Sprite_Task_{k + 1}", "elements2/element_ID_1.png", [TASK_X[k], 12]))
-        tasks.append(label(f"AtlasLabel_task_{k + 1}", DARK_DIGITS, "0", [TASK_X[k], -46], scale=0.8))
+        tasks.append(atlas(f"AtlasLabel_task_{k + 1}", DARK_DIGITS, "0", [TASK_X[k], -46], scale=0.8))
     tool = {"type": "Node", "name": "Node_Tool", "position": [360, 548], "children": [
         sprite("Sprite_ring", U + "glow.png", [0, 0], scale=0.3, opacity=0),
         sprite("Sprite_hand", "pictures/fx/particle_sparkle.png", [21, -71]),
         sprite("Sprite_tool", "teach_tools/tool_pic_0.png", [0, 0]),
-        label("AtlasLabel_num", GOLD_DIGITS, "/1", [78, -58], scale=0.8),
+        atlas("AtlasLabel_num", GOLD_DIGITS, "/1", [78, -58], scale=0.8),
     ]}
     return dialog("Scene_Level_Requst", [
         sprite("Sprite_panel", U + "panel_large.png", [360, 640]),
         sprite("Sprite_ribbon", U + "ribbon_plain.png", [360, 1046]),
         sprite("Sprite_flag", U + "level_flag.png", [290, 1056]),
-        label("AtlasLabel_Lv", GOLD_DIGITS, "1", [390, 1056]),
+        atlas("AtlasLabel_Lv", GOLD_DIGITS, "1", [390, 1056]),
         button("Button_Close", "close", [650, 1030], scale=0.8),
         sprite("Sprite_goals", M + "goal_strip.png", [360, 836]),
         {"type": "Node", "name": "Node_ui_task", "position": [360, 838], "children": tasks},
@@ -273,7 +207,7 @@ def level_entry():
 
 def reward_box():
     closed, opened = U + "reward_box.png", U + "reward_box_open.png"
-    return node_layout("Node_Box", [
+    return layout("Node_Box", [
         sprite("Sprite_glow", U + "glow.png", [0, 0], scale=2.0, opacity=120),
         sprite("Sprite_box", closed, [0, 0]),
         button("Button_Ad", "info", [92, 70], scale=0.5),
@@ -303,7 +237,7 @@ def reward_box():
 
 
 def box_cover():
-    return node_layout("Node_Box_Cover", [
+    return layout("Node_Box_Cover", [
         sprite("Sprite_cover", U + "reward_box_locked.png", [0, 0]),
     ], {
         "lastFrame": 179,
@@ -342,7 +276,7 @@ def hp_bag():
 
 def hp_bag_ani():
     closed, opened = U + "heart_bag.png", U + "heart_bag_open.png"
-    return node_layout("Node_hp_bag_ani", [
+    return layout("Node_hp_bag_ani", [
         sprite("Sprite_bag", closed, [0, 0]),
     ], {
         "lastFrame": 165,
@@ -412,51 +346,5 @@ def all_layouts():
     }
 
 
-def files_used(doc):
-    out = []
-
-    def walk(n):
-        for k in ("picture", "normal", "pressed", "disabled", "atlas", "file"):
-            if k in n:
-                out.append(n[k])
-        for c in n.get("children", []):
-            walk(c)
-    walk(doc["root"])
-    for t in doc.get("timeline", {}).get("tracks", []):
-        if t["property"] in ("picture", "sound"):
-            out += [k["value"] for k in t["keys"]]
-    return out
-
-
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--res", default=os.path.join(ROOT, "res"))
-    ap.add_argument("--check", action="store_true")
-    args = ap.parse_args()
-    layouts = all_layouts()
-    changed, missing = [], set()
-    for name, doc in sorted(layouts.items()):
-        body = json.dumps(doc, indent=1) + "\n"
-        path = os.path.join(args.res, name)
-        old = open(path).read() if os.path.exists(path) else None
-        if old != body:
-            changed.append(name)
-            if not args.check:
-                os.makedirs(os.path.dirname(path), exist_ok=True)
-                with open(path, "w") as f:
-                    f.write(body)
-        for p in files_used(doc):
-            if not os.path.exists(os.path.join(args.res, p)) and p not in layouts:
-                missing.add(p)
-    for p in sorted(missing):
-        print(f"map.py: file not in {args.res}: {p}", file=sys.stderr)
-    if args.check:
-        for n in changed:
-            print(f"out of date: {n}")
-        return 1 if changed else 0
-    print(f"map.py: {len(layouts)} layouts, {len(changed)} written")
-    return 1 if missing else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run("map.py", __doc__, all_layouts))

@@ -22,74 +22,15 @@ the opening effect grows it from the middle of the screen. Text is real text
 --check only compares: it lists the files that would change and exits 1 if any.
 """
 
-import argparse
-import json
-import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-U = "pictures/ui/"
-BTN = U + "buttons/"
-INK = [30, 34, 56]
-WHITE = [255, 255, 255]
-GOLD_DIGITS = {"atlas": "pictures/digits/digits_gold.png", "cellWidth": 44, "cellHeight": 60, "firstChar": "/"}
+from common import GOLD_DIGITS, INK, U, WHITE, atlas, button, dialog, embedded, key, layout, run, sprite, track
 
 
 # ------------------------------------------------------------------ helpers
 
-def key(frame, value, ease=None):
-    k = {"frame": frame, "value": value}
-    if ease:
-        k["ease"] = ease
-    return k
-
-
-def track(node, prop, keys):
-    t = {"property": prop, "keys": keys}
-    if node:
-        t["node"] = node
-    return t
-
-
-def sprite(name, picture, position, **extra):
-    n = {"type": "Sprite", "name": name, "picture": picture, "position": position}
-    n.update(extra)
-    return n
-
-
-def button(name, look, position, **extra):
-    n = {"type": "Button", "name": name, "normal": BTN + f"btn_{look}.png",
-         "pressed": BTN + f"btn_{look}_pressed.png", "disabled": BTN + f"btn_{look}_disabled.png",
-         "position": position}
-    n.update(extra)
-    return n
-
-
 def text(name, words, position, size=28, colour=INK):
     return {"type": "Text", "name": name, "text": words, "fontSize": size, "position": position, "color": colour}
-
-
-def embedded(name, file, position, **extra):
-    n = {"type": "Layout", "name": name, "file": file, "position": position}
-    n.update(extra)
-    return n
-
-
-def dialog(name, children, timeline=None):
-    """A dialog root: the design area, anchored at its centre."""
-    doc = {"version": 1, "root": {"type": "Node", "name": name, "size": [720, 1280], "anchor": [0.5, 0.5],
-                                  "position": [360, 640], "children": children}}
-    if timeline:
-        doc["timeline"] = timeline
-    return doc
-
-
-def node_layout(name, children, timeline=None):
-    doc = {"version": 1, "root": {"type": "Node", "name": name, "children": children}}
-    if timeline:
-        doc["timeline"] = timeline
-    return doc
 
 
 def title(words, y):
@@ -104,7 +45,7 @@ def click_hint():
     # The hand's fingertip (47, 13 in the picture, y down) rests on the node's origin.
     rest = [3, -47]
     lifted = [21, -71]
-    return node_layout("Node_Click2", [
+    return layout("Node_Click2", [
         sprite("Sprite_ring", U + "tap_ring.png", [0, 0], scale=0.3, opacity=0),
         sprite("Sprite_hand", U + "hand.png", lifted),
     ], {
@@ -179,7 +120,7 @@ def win_stars():
         tracks.append(track(f"Sprite_star_{k + 1}", "scale", keys))
     sounds.sort(key=lambda k: k["frame"])
     tracks.append(track("", "sound", sounds))
-    return node_layout("Node_Win_Star", children, {
+    return layout("Node_Win_Star", children, {
         "lastFrame": ranges[-1][2],
         "animations": [{"name": n, "start": s, "end": e} for n, s, e in ranges],
         "tracks": tracks,
@@ -200,7 +141,7 @@ def win_window():
         tracks.append(track(name, "opacity", [key(0, 0, "hold"), key(at, 0, "sineOut"), key(at + 25, 255, "sineIn"),
                                               key(at + 50, 0, "hold"), key(179, 0)]))
         tracks.append(track(name, "rotation", [key(0, 0), key(179, 90)]))
-    return node_layout("Node_winwindow", children, {
+    return layout("Node_winwindow", children, {
         "lastFrame": 179,
         "animations": [{"name": "animation0", "start": 0, "end": 179}],
         "tracks": tracks,
@@ -213,7 +154,7 @@ def win_screen():
         embedded("ProjectNode_eff", "Node_winwindow.csb", [360, 780]),
         *title("Level complete!", 1040),
         text("Text_level", "Level", [300, 935], 36),
-        dict(type="AtlasLabel", name="AtlasLabel_Lv", text="1", position=[410, 935], **GOLD_DIGITS),
+        atlas("AtlasLabel_Lv", GOLD_DIGITS, "1", [410, 935]),
         embedded("ProjectNode_win_star", "Node_Win_Star.csb", [360, 780]),
         sprite("Sprite_mascot", U + "mascot_happy.png", [360, 590]),
         button("Button_0", "home", [150, 420]),
@@ -279,7 +220,7 @@ def heart_ani():
     """The life at stake: it beats ("animation0", looping), then breaks in two
     and leaves an empty heart ("animation1", once)."""
     beat_end, brk, brk_end = 59, 60, 119
-    return node_layout("Node_hp_ani", [
+    return layout("Node_hp_ani", [
         sprite("Sprite_empty", U + "heart_empty.png", [0, 0], visible=False),
         sprite("Sprite_heart", U + "heart.png", [0, 0]),
         sprite("Sprite_half_l", U + "heart_half_left.png", [0, 0], visible=False),
@@ -336,7 +277,7 @@ def good_dialog():
         *title("A booster for you!", 850),
         sprite("Sprite_glow", U + "glow.png", [300, 655], scale=1.5, opacity=200, color=[255, 236, 150]),
         *pics,
-        dict(type="AtlasLabel", name="AtlasLabel_num", text="/1", position=[450, 650], **GOLD_DIGITS),
+        atlas("AtlasLabel_num", GOLD_DIGITS, "/1", [450, 650]),
         button("Button_Ad", "info", [580, 760], scale=0.6),
         button("Button_0", "ok", [360, 525]),
         embedded("ProjectNode_click", "Node_Click2.csb", [420, 505]),
@@ -382,51 +323,5 @@ def all_layouts():
     }
 
 
-def files_used(doc):
-    out = []
-
-    def walk(n):
-        for k in ("picture", "normal", "pressed", "disabled", "atlas", "file"):
-            if k in n:
-                out.append(n[k])
-        for c in n.get("children", []):
-            walk(c)
-    walk(doc["root"])
-    for t in doc.get("timeline", {}).get("tracks", []):
-        if t["property"] in ("picture", "sound"):
-            out += [k["value"] for k in t["keys"]]
-    return out
-
-
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--res", default=os.path.join(ROOT, "res"))
-    ap.add_argument("--check", action="store_true")
-    args = ap.parse_args()
-    layouts = all_layouts()
-    changed, missing = [], set()
-    for name, doc in sorted(layouts.items()):
-        body = json.dumps(doc, indent=1) + "\n"
-        path = os.path.join(args.res, name)
-        old = open(path).read() if os.path.exists(path) else None
-        if old != body:
-            changed.append(name)
-            if not args.check:
-                os.makedirs(os.path.dirname(path), exist_ok=True)
-                with open(path, "w") as f:
-                    f.write(body)
-        for p in files_used(doc):
-            if not os.path.exists(os.path.join(args.res, p)) and p not in layouts:
-                missing.add(p)
-    for p in sorted(missing):
-        print(f"overlays.py: file not in {args.res}: {p}", file=sys.stderr)
-    if args.check:
-        for n in changed:
-            print(f"out of date: {n}")
-        return 1 if changed else 0
-    print(f"overlays.py: {len(layouts)} layouts, {len(changed)} written")
-    return 1 if missing else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run("overlays.py", __doc__, all_layouts))
