@@ -51,6 +51,7 @@ constexpr int kBrush = 2;
 constexpr int kMagnet = 3;
 constexpr int kBoosterEffectKind = 5;  // effect kinds 5 to 9 are the boosters 0 to 4
 constexpr int kTipZ = 1102;
+constexpr int kBoosterEffectZ = LayerZoppel::Z_BUBBLE + 1;
 constexpr int kToolScore = 200;  // a tool fired by a booster
 constexpr float kHalfCell = LayerZoppel::CELL / 2.0f;
 // Between the HUD's top bar (level, goals, steps) and the board, over the
@@ -153,7 +154,9 @@ void LayerZoppel::fireBooster(int row, int col) {
     }
     effect->setPosition(at);
     effect->setEndAniCallFunc([this, id](int r, int c) { resolveBooster(id, r, c); }, row, col);
-    addChild(effect, Z_EFFECT);
+    // Inside the tray, over every element and bubble of the board: the train
+    // and the brush come in from its edge and their trails end there.
+    addToBoard(effect, kBoosterEffectZ);
 }
 
 void LayerZoppel::resolveBooster(int id, int row, int col) {
