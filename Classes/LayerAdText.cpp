@@ -15,10 +15,7 @@ LayerAdText* LayerAdText::create() {
 
 bool LayerAdText::init() {
     if (!LayerBase::init()) return false;
-    addDimLayer(6.0f, 225);
-    rootNode = Layout::load(kLayout);
-    if (!rootNode) return false;
-    addChild(rootNode);
+    if (!loadDialog(kLayout, 6.0f, 225)) return false;
     // The layout holds one button; the list keeps the numbering of its name.
     for (int k = 0; k < 1; ++k) {
         const std::string name = "Button_ok_" + std::to_string(k);
@@ -29,16 +26,6 @@ bool LayerAdText::init() {
     }
     return true;
 }
-
-bool LayerAdText::onTouchBegan(const Touch&) {
-    return true;
-}
-
-void LayerAdText::onTouchMoved(const Touch&) {}
-
-void LayerAdText::onTouchEnded(const Touch&) {}
-
-void LayerAdText::onTouchCancelled(const Touch&) {}
 
 void LayerAdText::menuCloseCallback(Node*, int touchEventType) {
     buttonActs(touchEventType);

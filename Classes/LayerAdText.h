@@ -9,15 +9,11 @@
 /// The information dialog about the free gifts: its text lives in its layout;
 /// one button closes it. It neither requests an ad nor grants anything. Opened
 /// by the "Button_Ad" buttons of the reward box, the lives refill and the
-/// booster gift; the caller adds it at z-order 9999.
+/// booster gift; the caller adds it at `OVERLAY_Z`.
 class LayerAdText : public LayerBase {
 public:
     static LayerAdText* create();
     bool init() override;
-    bool onTouchBegan(const engine::Touch& touch) override;
-    void onTouchMoved(const engine::Touch& touch) override;
-    void onTouchEnded(const engine::Touch& touch) override;
-    void onTouchCancelled(const engine::Touch& touch) override;
     /// Click sound only: no control is wired to it.
     void menuCloseCallback(engine::Node* sender, int touchEventType) override;
     /// The one button: closes the dialog.

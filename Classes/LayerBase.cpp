@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "tools/MusicHelper.h"
+#include "tools/uiTools.h"
 
 using namespace engine;
 
@@ -61,4 +62,19 @@ void LayerBase::addDimLayer(float scale, uint8_t opacity) {
     dim->setScale(scale);
     dim->setOpacity(opacity);
     addChild(dim, -1);
+}
+
+bool LayerBase::loadDialog(const std::string& file, float veilScale, uint8_t veilOpacity, bool animate) {
+    addDimLayer(veilScale, veilOpacity);
+    rootNode = Layout::load(file);
+    if (!rootNode) return false;
+    if (animate) uiTools::playTimeLineAni(rootNode, file, true);
+    addChild(rootNode);
+    return true;
+}
+
+void LayerBase::playTapHint() {
+    if (Node* hint = Layout::child(rootNode, "ProjectNode_click")) {
+        uiTools::playTimeLineAni(hint, "Node_Click2.csb", true);
+    }
 }

@@ -29,11 +29,21 @@ public:
 
     const char* kindName() const override { return "LayerBase"; }
 
+    /// The z-order of a screen laid over another: above all of its own nodes.
+    static constexpr int OVERLAY_Z = 9999;
+
 protected:
     /// The black veil of a dialog: a colour layer of the window size, centred,
     /// scaled by `scale` (so it still covers the screen while the dialog's
     /// layout grows in) with the given opacity, added under everything else.
     void addDimLayer(float scale, uint8_t opacity);
+    /// Sets a dialog up: its veil (`addDimLayer`), then its layout `file` as
+    /// `rootNode` above it, the layout's own timeline looping first when
+    /// `animate`. False when the layout cannot be read (the loader logs why).
+    bool loadDialog(const std::string& file, float veilScale, uint8_t veilOpacity, bool animate = false);
+    /// Loops the tap hint ("Node_Click2.csb") on the layout's "ProjectNode_click",
+    /// when it has one.
+    void playTapHint();
 
 public:
     /// Binds the button `name`, a direct child of `parent`, to a callback that

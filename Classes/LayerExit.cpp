@@ -26,10 +26,7 @@ LayerExit* LayerExit::create() {
 bool LayerExit::init() {
     if (!LayerBase::init()) return false;
     hpShown = uiData::HpNum;
-    addDimLayer(6.0f, 180);
-    rootNode = Layout::load(kLayout);
-    if (!rootNode) return false;
-    addChild(rootNode);
+    if (!loadDialog(kLayout, 6.0f, 180)) return false;
     bindButton(rootNode, "Button_0", [this](Node* s, int t) { menuCloseCallback(s, t); });
     bindButton(rootNode, "Button_1", [this](Node* s, int t) { menuExitCallback(s, t); });
 

@@ -29,12 +29,8 @@ bool LayerFail::init() {
     uiLives::loseLife();
     MusicHelper::shared()->playEffect("soundpop/hover.ogg", false);
 
-    addDimLayer(6.0f, 180);
-    rootNode = Layout::load(kLayout);
-    if (!rootNode) return false;
-    uiTools::playTimeLineAni(rootNode, kLayout, true);
-    addChild(rootNode);
-    uiTools::playTimeLineAni(Layout::child(rootNode, "ProjectNode_click"), "Node_Click2.csb", true);
+    if (!loadDialog(kLayout, 6.0f, 180, true)) return false;
+    playTapHint();
     bindButton(rootNode, "Button_Close", [this](Node* s, int t) { menuCloseCallback(s, t); });
     bindButton(rootNode, "Button_Play", [this](Node* s, int t) { menuTryAgainCallback(s, t); });
     uiTools::uiOpenEffect(rootNode, nullptr, 0.5f);

@@ -13,7 +13,6 @@ using namespace engine;
 namespace {
 constexpr const char* kLayout = "Scene_Good.csb";
 constexpr int kBoosterKinds = 5;
-constexpr int kOverlayZ = 9999;
 }  // namespace
 
 LayerGood* LayerGood::create(int kind, int num) {
@@ -30,17 +29,11 @@ bool LayerGood::init(int kind, int num) {
     if (!init()) return false;
     goodKind = kind;
     goodNum = num;
-    addDimLayer(4.0f, 180);
-    goodRoot = Layout::load(kLayout);
-    if (!goodRoot) return false;
-    rootNode = goodRoot;
-    uiTools::playTimeLineAni(goodRoot, kLayout, true);
-    addChild(goodRoot);
+    if (!loadDialog(kLayout, 4.0f, 180, true)) return false;
+    goodRoot = rootNode;
 
     bindButton(goodRoot, "Button_Ad", [this](Node* s, int t) { menuAdTextCallback(s, t); });
-    if (Node* click = Layout::child(goodRoot, "ProjectNode_click")) {
-        uiTools::playTimeLineAni(click, "Node_Click2.csb", true);
-    }
+    playTapHint();
     bindButton(goodRoot, "Button_0", [this](Node* s, int t) { menuCloseCallback(s, t); });
     if (auto* label = Layout::child<AtlasLabel>(goodRoot, "AtlasLabel_num")) {
         label->setText("/" + std::to_string(goodNum));
@@ -56,16 +49,6 @@ bool LayerGood::init(int kind, int num) {
     return true;
 }
 
-bool LayerGood::onTouchBegan(const Touch&) {
-    return true;
-}
-
-void LayerGood::onTouchMoved(const Touch&) {}
-
-void LayerGood::onTouchEnded(const Touch&) {}
-
-void LayerGood::onTouchCancelled(const Touch&) {}
-
 void LayerGood::uiEffectEnterIn() {
     uiTools::uiOpenEffect(
         goodRoot, [](Node*) {}, 0.5f);
@@ -78,5 +61,5 @@ void LayerGood::menuCloseCallback(Node*, int touchEventType) {
 
 void LayerGood::menuAdTextCallback(Node*, int touchEventType) {
     if (!buttonActs(touchEventType)) return;
-    if (LayerAdText* info = LayerAdText::create()) addChild(info, kOverlayZ);
+    if (LayerAdText* info = LayerAdText::create()) addChild(info, OVERLAY_Z);
 }

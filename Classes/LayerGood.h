@@ -13,10 +13,6 @@ public:
     void update(float dt) override;
     /// Only the screen base's initialisation.
     bool init() override;
-    bool onTouchBegan(const engine::Touch& touch) override;
-    void onTouchMoved(const engine::Touch& touch) override;
-    void onTouchEnded(const engine::Touch& touch) override;
-    void onTouchCancelled(const engine::Touch& touch) override;
     /// "Button_0": closes the dialog.
     void menuCloseCallback(engine::Node* sender, int touchEventType) override;
     virtual bool init(int kind, int num);

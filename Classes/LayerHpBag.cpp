@@ -13,7 +13,6 @@ using namespace engine;
 namespace {
 constexpr const char* kLayout = "Layer_Hp_Bag.csb";
 constexpr const char* kBagLayout = "Node_hp_bag_ani.csb";
-constexpr int kOverlayZ = 9999;
 }  // namespace
 
 LayerHpBag* LayerHpBag::create() {
@@ -22,14 +21,9 @@ LayerHpBag* LayerHpBag::create() {
 
 bool LayerHpBag::init() {
     if (!LayerBase::init()) return false;
-    addDimLayer(6.0f, 200);
-    rootNode = Layout::load(kLayout);
-    if (!rootNode) return false;
-    uiTools::playTimeLineAni(rootNode, kLayout, true);
-    addChild(rootNode);
+    if (!loadDialog(kLayout, 6.0f, 200, true)) return false;
     bindButton(rootNode, "Button_Ad", [this](Node* s, int t) { menuAdTextCallback(s, t); });
-    if (Node* hint = Layout::child(rootNode, "ProjectNode_click"))
-        uiTools::playTimeLineAni(hint, "Node_Click2.csb", true);
+    playTapHint();
     bagNode = Layout::child(rootNode, "ProjectNode_bag");
     if (bagNode && (bagTimeline = Timeline::create(kBagLayout))) {
         bagNode->runAction(bagTimeline);
@@ -42,16 +36,6 @@ bool LayerHpBag::init() {
     ShowDelayAds(0.6f);
     return true;
 }
-
-bool LayerHpBag::onTouchBegan(const Touch&) {
-    return true;
-}
-
-void LayerHpBag::onTouchMoved(const Touch&) {}
-
-void LayerHpBag::onTouchEnded(const Touch&) {}
-
-void LayerHpBag::onTouchCancelled(const Touch&) {}
 
 void LayerHpBag::menuCloseCallback(Node*, int touchEventType) {
     buttonActs(touchEventType);
@@ -71,7 +55,7 @@ void LayerHpBag::menuItemsCallback(Node* sender, int touchEventType) {
 
 void LayerHpBag::menuAdTextCallback(Node*, int touchEventType) {
     if (!buttonActs(touchEventType)) return;
-    if (LayerAdText* info = LayerAdText::create()) addChild(info, kOverlayZ);
+    if (LayerAdText* info = LayerAdText::create()) addChild(info, OVERLAY_Z);
 }
 
 void LayerHpBag::EndActionExp() {

@@ -20,10 +20,6 @@ class LayerHpBag : public LayerBase {
 public:
     static LayerHpBag* create();
     bool init() override;
-    bool onTouchBegan(const engine::Touch& touch) override;
-    void onTouchMoved(const engine::Touch& touch) override;
-    void onTouchEnded(const engine::Touch& touch) override;
-    void onTouchCancelled(const engine::Touch& touch) override;
     const char* kindName() const override { return "LayerHpBag"; }
 
     /// Click sound only: no control is wired to it.

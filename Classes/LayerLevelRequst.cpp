@@ -26,7 +26,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kLayout = "Scene_Level_Requst.csb";
-constexpr int kOverlayZ = 9999;
 constexpr int kBoxFromLevelIndex = 7;        // level 8
 constexpr int kSkillBoxFromLevelIndex = 14;  // level 15
 constexpr int kBoosterKinds = 5;
@@ -61,10 +60,7 @@ bool LayerLevelRequst::init(int index) {
     switchFeaturesOn();
     for (int& count : uiData::curBtToolNum) count = -1;  // no booster won for this entry yet
 
-    addDimLayer(6.0f, 200);
-    rootNode = Layout::load(kLayout);
-    if (!rootNode) return false;
-    addChild(rootNode);
+    if (!loadDialog(kLayout, 6.0f, 200)) return false;
     bindButton(rootNode, "Button_Close", [this](Node* s, int t) { menuCloseCallback(s, t); });
     playButton = bindButton(rootNode, "Button_Play", [this](Node* s, int t) { menuPlayCallback(s, t); });
     if (auto* number = Layout::child<AtlasLabel>(rootNode, "AtlasLabel_Lv")) {
@@ -168,7 +164,7 @@ void LayerLevelRequst::menuBoxCallback(Node*, int touchEventType) {
 
 void LayerLevelRequst::menuAdTextCallback(Node*, int touchEventType) {
     if (!buttonActs(touchEventType)) return;
-    if (LayerAdText* info = LayerAdText::create()) addChild(info, kOverlayZ);
+    if (LayerAdText* info = LayerAdText::create()) addChild(info, OVERLAY_Z);
 }
 
 // ---- the level and the box ----

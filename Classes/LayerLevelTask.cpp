@@ -17,7 +17,6 @@ using namespace engine;
 namespace {
 constexpr const char* kLayout = "Scene_Level_Task.csb";
 constexpr const char* kPanel = "Node_Level_Task.csb";
-constexpr int kOverlayZ = 9999;
 // The first three levels teach.
 constexpr int kLessons = 3;
 }  // namespace
@@ -92,7 +91,7 @@ void LayerLevelTask::setUpGoals(Node* goals) {
 void LayerLevelTask::EndOfActionLastFrame() {
     Node* level = parent();
     if (uiData::curMapID < kLessons && level)
-        level->addChild(LayerTeach::create(uiData::curMapID), kOverlayZ);
+        level->addChild(LayerTeach::create(uiData::curMapID), OVERLAY_Z);
     if (taskTimeline) taskTimeline->clearLastFrameCallback();
     removeFromParent(true);
 }

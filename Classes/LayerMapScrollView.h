@@ -23,7 +23,6 @@ class ScrollView;
 class LayerMapScrollView : public LayerBase {
 public:
     static constexpr int MAP_LEVELS = 200;
-    static constexpr int OVERLAY_Z = 9999;
 
     /// The first appearance of the map in this run shows one full-screen ad.
     static bool showFirtAd;

@@ -22,10 +22,7 @@ LayerMapSet* LayerMapSet::create() {
 
 bool LayerMapSet::init() {
     if (!LayerBase::init()) return false;
-    addDimLayer(6.0f, 200);
-    rootNode = Layout::load(kLayout);
-    if (!rootNode) return false;
-    addChild(rootNode);
+    if (!loadDialog(kLayout, 6.0f, 200)) return false;
     bindButton(rootNode, "Button_Close", [this](Node* s, int t) { menuCloseCallback(s, t); });
     bindButton(rootNode, "Button_Sound", [this](Node* s, int t) { menuSoundCallback(s, t); });
     bindButton(rootNode, "Button_Music", [this](Node* s, int t) { menuMusicCallback(s, t); });
@@ -49,12 +46,6 @@ void LayerMapSet::showSwitch(const char* button, const char* kind, bool on) {
         b->setNormalPicture(std::string("enginemain/bt") + kind + (on ? "open" : "close") + ".png");
     }
 }
-
-bool LayerMapSet::onTouchBegan(const Touch&) {
-    return true;
-}
-
-void LayerMapSet::onTouchMoved(const Touch&) {}
 
 void LayerMapSet::onTouchEnded(const Touch&) {
     uiExitAction();

@@ -14,8 +14,6 @@ public:
 
     static LayerMapSet* create();
     bool init() override;
-    bool onTouchBegan(const engine::Touch& touch) override;
-    void onTouchMoved(const engine::Touch& touch) override;
     /// A touch no button took: the panel closes.
     void onTouchEnded(const engine::Touch& touch) override;
     const char* kindName() const override { return "LayerMapSet"; }

@@ -12,7 +12,6 @@ using namespace engine;
 
 namespace {
 constexpr const char* kLayout = "Scene_Level_Pause.csb";
-constexpr int kOverlayZ = 9999;
 constexpr const char* kSoundOpen = "res/uiversion2/zant/btsoundopen.png";
 constexpr const char* kSoundClose = "res/uiversion2/zant/btsoundclose.png";
 constexpr const char* kMusicOpen = "res/uiversion2/zant/btmusicopen.png";
@@ -38,10 +37,7 @@ LayerPauseGame* LayerPauseGame::create() {
 
 bool LayerPauseGame::init() {
     if (!LayerBase::init()) return false;
-    addDimLayer(6.0f, 200);
-    rootNode = Layout::load(kLayout);
-    if (!rootNode) return false;
-    addChild(rootNode);
+    if (!loadDialog(kLayout, 6.0f, 200)) return false;
     for (int i = 0; i < 3; ++i) {
         menuButtons.emplace_back(bindButton(rootNode, "Button_" + std::to_string(i),
                                             [this](Node* s, int t) { menuItemsCallback(s, t); }));
@@ -74,16 +70,6 @@ bool LayerPauseGame::init() {
     uiTools::uiOpenEffect(rootNode, nullptr, 0.5f);
     return true;
 }
-
-bool LayerPauseGame::onTouchBegan(const Touch&) {
-    return true;
-}
-
-void LayerPauseGame::onTouchMoved(const Touch&) {}
-
-void LayerPauseGame::onTouchEnded(const Touch&) {}
-
-void LayerPauseGame::onTouchCancelled(const Touch&) {}
 
 void LayerPauseGame::menuItemsCallback(Node* sender, int touchEventType) {
     if (!buttonActs(touchEventType)) return;
@@ -137,7 +123,7 @@ void LayerPauseGame::uiExitActionEnd(Node*) {
 void LayerPauseGame::gotoMapScene() {
     Node* level = parent();
     if (level) {
-        if (LayerExit* confirm = LayerExit::create()) level->addChild(confirm, kOverlayZ);
+        if (LayerExit* confirm = LayerExit::create()) level->addChild(confirm, OVERLAY_Z);
     }
     removeFromParent(true);
 }

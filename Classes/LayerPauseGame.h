@@ -12,10 +12,6 @@ class LayerPauseGame : public LayerBase {
 public:
     static LayerPauseGame* create();
     bool init() override;
-    bool onTouchBegan(const engine::Touch& touch) override;
-    void onTouchMoved(const engine::Touch& touch) override;
-    void onTouchEnded(const engine::Touch& touch) override;
-    void onTouchCancelled(const engine::Touch& touch) override;
 
     /// Button_0 and Button_1 continue, Button_2 leaves.
     void menuItemsCallback(engine::Node* sender, int touchEventType) override;

@@ -16,10 +16,7 @@ LayerRate* LayerRate::create() {
 
 bool LayerRate::init() {
     if (!LayerBase::init()) return false;
-    addDimLayer(8.0f, 220);
-    rootNode = Layout::load("Layer_rate.csb");
-    if (!rootNode) return false;
-    addChild(rootNode);
+    if (!loadDialog("Layer_rate.csb", 8.0f, 220)) return false;
     bindButton(rootNode, "Button_0", [this](Node* s, int t) { menuCloseCallback(s, t); });
     for (int k = 1; k <= 2; ++k) {
         Button* button = bindButton(rootNode, "Button_" + std::to_string(k),

@@ -54,10 +54,7 @@ bool LayerWin::init(int stars, int) {
     uiRms::writeRMS();
     uiRms::writeVersion2RMS();
 
-    addDimLayer(6.0f, 200);
-    rootNode = Layout::load(kLayout);
-    if (!rootNode) return false;
-    addChild(rootNode);
+    if (!loadDialog(kLayout, 6.0f, 200)) return false;
 
     for (int i = 0; i < 3; ++i) {
         Button* button = bindButton(rootNode, "Button_" + std::to_string(i),
@@ -67,7 +64,7 @@ bool LayerWin::init(int stars, int) {
     if (menuButtons[2] && level < kFirstRateButtonLevel) menuButtons[2]->setVisible(false);
     if (auto* label = Layout::child<AtlasLabel>(rootNode, "AtlasLabel_Lv"))
         label->setText(std::to_string(level + 1));
-    uiTools::playTimeLineAni(Layout::child(rootNode, "ProjectNode_click"), "Node_Click2.csb", true);
+    playTapHint();
     uiTools::playTimeLineAni(Layout::child(rootNode, "ProjectNode_eff"), "Node_winwindow.csb", true);
 
     // The record is shown, not this play's result.

@@ -34,7 +34,6 @@ using namespace engine;
 namespace {
 
 constexpr int kHudZ = 1000;
-constexpr int kOverlayZ = 9999;
 constexpr int kHintFrames = 260;  // idle frames between two blinks of the hint
 constexpr int kSkillSteps = 62;   // the skill box's full countdown
 
@@ -254,11 +253,11 @@ void LayerZoppel::menuItemsCallback(Node* sender, int touchEventType) {
 // --------------------------------------------------- screens over the level
 
 void LayerZoppel::ShowLayerTask() {
-    if (LayerLevelTask* intro = LayerLevelTask::create(uiData::curMapID)) addChild(intro, kOverlayZ);
+    if (LayerLevelTask* intro = LayerLevelTask::create(uiData::curMapID)) addChild(intro, OVERLAY_Z);
 }
 
 void LayerZoppel::showLayerPause() {
-    if (LayerPauseGame* pause = LayerPauseGame::create()) addChild(pause, kOverlayZ);
+    if (LayerPauseGame* pause = LayerPauseGame::create()) addChild(pause, OVERLAY_Z);
 }
 
 int LayerZoppel::starsForSteps(int steps) {
@@ -269,16 +268,16 @@ int LayerZoppel::starsForSteps(int steps) {
 
 void LayerZoppel::showLayerWin() {
     if (LayerWin* win = LayerWin::create(starsForSteps(uiData::curTaskMoveSteps), uiData::curScore)) {
-        addChild(win, kOverlayZ);
+        addChild(win, OVERLAY_Z);
     }
 }
 
 void LayerZoppel::showLayerFail() {
-    if (LayerFail* fail = LayerFail::create()) addChild(fail, kOverlayZ);
+    if (LayerFail* fail = LayerFail::create()) addChild(fail, OVERLAY_Z);
 }
 
 void LayerZoppel::ShowGoodAds(int id, int num) {
-    if (LayerGood* gift = LayerGood::create(id, num)) addChild(gift, kOverlayZ);
+    if (LayerGood* gift = LayerGood::create(id, num)) addChild(gift, OVERLAY_Z);
     ShowDelayAds(0.5f);
 }
 
