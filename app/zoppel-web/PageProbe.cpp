@@ -5,12 +5,17 @@
 #include <rapidjson/writer.h>
 
 #include <string>
+#include <vector>
 
 #include "LayerBase.h"
+#include "LayerZoppel/LayerZoppel.h"
 #include "LevelDump.h"
+#include "MapDump.h"
 #include "NodeSearch.h"
+#include "ObjCollectTask.h"
 #include "OverlayDump.h"
 #include "PlayerDump.h"
+#include "SaveFields.h"
 #include "WebStandIn.h"
 #include "engine/backend/web/WebHost.h"
 #include "engine/backend/web/WebStorage.h"
@@ -49,6 +54,16 @@ Vec2 centreOf(Node* node) {
     return node->toWorld({size.width / 2, size.height / 2});
 }
 
+/// Pictures of cleared elements on their way to the goals of the running level.
+int picturesInFlight() {
+    int flights = 0;
+    if (LayerZoppel* level = sim::runningLevel()) {
+        for (const auto& child : level->children())
+            flights += dynamic_cast<ObjCollectTask*>(child.get()) != nullptr;
+    }
+    return flights;
+}
+
 void writeHost(JsonWriter& out) {
     out.StartArray();
     if (probedHost) {
@@ -81,6 +96,36 @@ void writeFrameTimes(JsonWriter& out) {
     out.EndObject();
 }
 
+/// One save file as it lies in the page's save folder, value by value.
+void writeSaveFile(JsonWriter& out, const char* storeName, const std::vector<uiRms::Value>& layout) {
+    const SaveFields file = readSaveFields(storeName, layout);
+    out.StartObject();
+    out.Key("present");
+    out.Bool(file.present);
+    out.Key("readable");
+    out.Bool(file.readable);
+    if (!file.error.empty()) {
+        out.Key("error");
+        out.String(file.error.c_str());
+    }
+    out.Key("size");
+    out.Int64(file.size);
+    out.Key("expectedSize");
+    out.Int(file.expectedSize);
+    out.Key("fields");
+    out.StartObject();
+    for (const SaveFields::Field& field : file.fields) {
+        out.Key(field.name.c_str());
+        if (field.isArray) out.StartArray();
+        for (const std::string& value : field.values) {
+            out.RawValue(value.c_str(), value.size(), rapidjson::kNumberType);
+        }
+        if (field.isArray) out.EndArray();
+    }
+    out.EndObject();
+    out.EndObject();
+}
+
 }  // namespace
 
 void setProbedHost(const WebStandIn* host) {
@@ -109,7 +154,7 @@ EMSCRIPTEN_KEEPALIVE const char* zoppel_state() {
     out.Bool(dynamic_cast<TransitionScene*>(director.runningScene()) != nullptr);
     out.Key("overlays");
     out.StartArray();
-    for (LayerBase* overlay : sim::overlaysOf(screen)) out.String(overlay->kindName());
+    for (LayerBase* overlay : sim::overlaysOf(screen)) sim::writeOverlay(out, overlay);
     out.EndArray();
     const bool inLevel = sim::runningLevel() != nullptr;
     out.Key("steps");
@@ -132,6 +177,12 @@ EMSCRIPTEN_KEEPALIVE const char* zoppel_state() {
     }
     out.Key("level");
     sim::writeLevel(out);
+    out.Key("flights");
+    out.Int(picturesInFlight());
+    out.Key("hud");
+    sim::writeHud(out);
+    out.Key("map");
+    sim::writeMap(out);
     out.Key("player");
     sim::writePlayer(out);
     out.Key("saveFiles");
@@ -155,6 +206,18 @@ EMSCRIPTEN_KEEPALIVE const char* zoppel_state() {
     writeHost(out);
     out.Key("frameTimes");
     writeFrameTimes(out);
+    out.EndObject();
+    return finish(buffer);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zoppel_save_files() {
+    rapidjson::StringBuffer buffer;
+    JsonWriter out(buffer);
+    out.StartObject();
+    out.Key("engine_ui_rms_db");
+    writeSaveFile(out, uiRms::RMS_NAME, uiRms::mainFileLayout());
+    out.Key("engine_ui_rms_v2_db");
+    writeSaveFile(out, uiRms::RMS_V2_NAME, uiRms::version2FileLayout());
     out.EndObject();
     return finish(buffer);
 }

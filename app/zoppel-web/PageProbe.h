@@ -6,13 +6,20 @@
 //
 //   zoppel_state()       the game now: `scene` (the running screen's class
 //                        name, null before the first), `transition`,
-//                        `overlays` (class names, bottom to top), `steps`
+//                        `overlays` (bottom to top, each as the runner's
+//                        dump has it: `class` and what it shows), `steps`
 //                        (steps left while a level runs, else null), `lives`,
 //                        `gate` (what stands between the level and a tap on
 //                        its board, as the runner's `ready` names it),
 //                        `lessonButton` (design point of a lesson's button
 //                        once it can be tapped, or null), `level` (the board,
-//                        as the runner's dump has it), `player` (the player
+//                        as the runner's dump has it), `flights` (pictures
+//                        of cleared elements on their way to the goals),
+//                        `hud` (the level's
+//                        HUD: goals, steps, buttons; null off a level),
+//                        `map` (what the level
+//                        map shows, as the runner's dump has it; null off
+//                        the map), `player` (the player
 //                        data), `saveFiles` (how each save file was found at
 //                        start: "read", "missing", ...), `saves` (writes to
 //                        the browser's storage: done, failed, busy), `host`
@@ -24,6 +31,13 @@
 //                        overlay of class SCOPE; the topmost overlay first;
 //                        found as the runner's `press` finds it), or null,
 //                        also when its centre is off the screen or clipped
+//   zoppel_save_files()  the two save files as they lie in the page's save
+//                        folder (which a reload fills from the browser's
+//                        storage): {"engine_ui_rms_db": {...},
+//                        "engine_ui_rms_v2_db": {...}}, each with `present`,
+//                        `readable`, `size`, `expectedSize` and `fields`
+//                        (every value by its player-data member's name, as
+//                        `zoppel-save dump` shows them)
 //   zoppel_cell(R, C)    [x, y]: the centre of board cell (R, C) of the
 //                        running level, or null
 //

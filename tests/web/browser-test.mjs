@@ -1,26 +1,37 @@
 // The browser build played in a real browser: Debian's chromium, headless,
 // driven by puppeteer-core, on the page served from this machine's loopback
-// address. A player's walk through the game, each step checked through the
-// state the page exposes (app/zoppel-web/PageProbe.h) and at a few pixels of
-// the canvas; screenshots of each step land in the output folder.
+// address. A player's walk through the whole game: the main menu, the map,
+// level 1 played to its win on the hint group, the win screen, level 2
+// opening on the map, the busiest level moment (a full-board clear on a test
+// board played as level 2), the pause screen and leaving the level (a life),
+// a reload with the save files read back, and Escape closing the game. Each
+// step is checked through the state the page exposes
+// (app/zoppel-web/PageProbe.h) and at a few pixels of the canvas; the frame
+// times of the moves are printed as figures; screenshots of each step land in
+// the output folder.
 //
 //   node tests/web/browser-test.mjs [BUILD_FOLDER] [OUTPUT_FOLDER]
 //       (defaults build/web and BUILD_FOLDER/browser-test)
 //
 // Chromium is found on PATH (chromium, chromium-browser) or named by
 // $ZOPPEL_CHROMIUM. The last line says "N passed, N failed".
-import {mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {delimiter, join, resolve} from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../../app/zoppel-web/serve.mjs';
 
+// The board of the busiest level moment, played as level 2 (step 5 of the walk).
+const busiestLevel = readFileSync(new URL('busiest-level.json', import.meta.url), 'utf8');
+
 const build = resolve(process.argv[2] || 'build/web');
 const download = ['zoppel.js', 'zoppel.worker.js', 'zoppel.wasm', 'zoppel.data']
                      .reduce((sum, f) => sum + statSync(join(build, f)).size, 0);
 const output = resolve(process.argv[3] || join(build, 'browser-test'));
 mkdirSync(output, {recursive: true});
+// Screenshots of an earlier run would pass for this one's.
+for (const f of readdirSync(output)) if (f.endsWith('.png')) rmSync(join(output, f));
 
 function findChromium() {
   if (process.env.ZOPPEL_CHROMIUM) return process.env.ZOPPEL_CHROMIUM;
@@ -144,17 +155,47 @@ function colourCount() {
   });
 }
 
-/// Two touching cells of one colour on the board (a group a tap clears), or null.
-function findGroup(board) {
-  const kind = (r, c) => board[r] && board[r][c] ? board[r][c][0] : -1;
-  for (let r = 0; r < board.length; r++) {
-    for (let c = 0; c < board[r].length; c++) {
-      const k = kind(r, c);
-      if (k < 1 || k > 6) continue;  // the six colours
-      if (kind(r, c + 1) === k || kind(r + 1, c) === k) return [r, c];
-    }
-  }
-  return null;
+/// Frame times as a figure's members.
+function frameFigure(times) {
+  return {frames: times.frames, meanMs: +times.meanMs.toFixed(2), longestMs: +times.maxMs.toFixed(2)};
+}
+
+const READY = 'ready', OVER = 'the level has ended';
+const overlayClasses = (s) => s.overlays.map((o) => o.class);
+const topOverlay = (s) => s.overlays.length ? s.overlays[s.overlays.length - 1] : null;
+
+/// Waits until the running level's board takes a tap, closing a lesson with its button on the way.
+async function untilBoardReady(seconds = 40) {
+  return until('the board taking a tap', async () => {
+    const now = await state();
+    if (now.gate === READY) return now;
+    if (now.lessonButton) await tap(now.lessonButton);
+    return null;
+  }, seconds);
+}
+
+/// One move as the runner's `playlevel` makes it: a tap on the first cell of
+/// the hint group, then the frames until the board takes a tap again or the
+/// level has ended. Answers the state then; the frame times are of this move.
+async function hintMove(s, finger = false) {
+  const steps = s.steps;
+  const [row, col] = s.level.hint[0];
+  await page.evaluate(() => window.zoppel.resetFrameTimes());
+  await tap(await page.evaluate((g) => window.zoppel.cell(g[0], g[1]), [row, col]), finger);
+  return until(`the move at row ${row}, column ${col} settling`, async () => {
+    const now = await state();
+    return now.steps === steps - 1 && (now.gate === READY || now.gate === OVER) ? now : null;
+  }, 20);
+}
+
+/// Presses `path` and waits until the screen `overlay` lies on top, fully opened (it takes taps then).
+async function pressOverlay(path, overlay, seconds = 10) {
+  await press(path);
+  return until(`the screen ${overlay} open`, async () => {
+    const now = await state();
+    const top = topOverlay(now);
+    return top?.class === overlay && top.visible && top.scale === 1 ? now : null;
+  }, seconds);
 }
 
 async function walk() {
@@ -162,7 +203,6 @@ async function walk() {
   figures.downloadBytes = download;
   figure(`download (js, worker, wasm, data): ${(download / 1e6).toFixed(2)} MB (aim: under 15)`);
   // 1. The page opens and the game starts: the first frame and the main menu.
-  const opened = Date.now();
   await page.goto(address, {waitUntil: 'load'});
   const isolated = await page.evaluate(() => self.crossOriginIsolated);
   check(isolated, 'the page is cross-origin isolated (the clock thread may share memory)');
@@ -179,95 +219,169 @@ async function walk() {
   // 2. Play leads to the map; level 1's item opens its entry screen, Play opens the level.
   await press('Button_1');
   s = await waitForScene('LayerMapScrollView', 20);
-  check(true, 'Play leads to the level map');
+  check(s.map.items[0].open && !s.map.items[1].open, 'Play leads to the level map, level 1 open and level 2 not',
+        JSON.stringify(s.map.items.slice(0, 2)));
+  const livesAtStart = s.lives;
   await new Promise((r) => setTimeout(r, 1500));
   check(await colourCount() > 20, 'the map is drawn on the canvas');
   await shot('2-map');
-  await press('ProjectNode_Lv_1/Button_0');
-  await until('the level entry screen', async () => (await state()).overlays.includes('LayerLevelRequst'));
-  await new Promise((r) => setTimeout(r, 800));
+  await pressOverlay('ProjectNode_Lv_1/Button_0', 'LayerLevelRequst');
   await shot('3-level-entry');
   await press('LayerLevelRequst/Button_Play');
   s = await waitForScene('LayerZoppel', 20);
   check(s.steps > 0, `level 1 runs with ${s.steps} steps`);
 
-  // 3. As a player: the intro passes, the lesson's button closes it, the board takes a tap.
-  s = await until('the board taking a tap', async () => {
-    const now = await state();
-    if (now.gate === 'ready') return now;
-    if (now.lessonButton) await tap(now.lessonButton);
-    return null;
-  }, 40);
+  // 3. As a player: the intro passes, the lesson's button closes it, the board
+  // takes a tap. Level 1 is played to its end as the runner's `playlevel`
+  // plays it, on the hint group: the game's random draws follow from the
+  // moves alone, so this is the same game every run (won, with 2 stars).
+  s = await untilBoardReady();
   check(await colourCount() > 20, 'the level is drawn on the canvas');
   await shot('4-level-1');
-  const group = findGroup(s.level.board);
-  if (!check(group !== null, 'the board holds a group of one colour')) return;
+  if (!check(s.level.hint.length > 0, 'the board shows a hint group')) return;
   const before = s.steps;
-  const centre = await page.evaluate((g) => window.zoppel.cell(g[0], g[1]), group);
+  const [row, col] = s.level.hint[0];
+  const centre = await page.evaluate((g) => window.zoppel.cell(g[0], g[1]), [row, col]);
   const colourBefore = await pixel(centre[0], centre[1]);
-  await page.evaluate(() => window.zoppel.resetFrameTimes());
-  await tap(centre, true);  // a finger this time: the touch events
-  s = await until('the move taken', async () => {
-    const now = await state();
-    return now.steps === before - 1 ? now : null;
-  }, 10);
-  check(true, `a tap on the group at row ${group[0]}, column ${group[1]} takes a step (${before} -> ${s.steps})`);
-  await new Promise((r) => setTimeout(r, 150));
+  s = await hintMove(s, true);  // a finger this time: the touch events
+  check(true, `a tap on the hint group at row ${row}, column ${col} takes a step (${before} -> ${s.steps})`);
   await shot('5-after-tap');
-  // The board settles: the tap's burst, the fall and the refill are the level's busiest frames.
-  s = await until('the board settling', async () => {
-    const now = await state();
-    return now.gate === 'ready' || now.gate === 'over' ? now : null;
-  }, 20);
   const cold = s.frameTimes;
-  figures.firstMove = {frames: cold.frames, meanMs: +cold.meanMs.toFixed(2), longestMs: +cold.maxMs.toFixed(2)};
+  figures.firstMove = frameFigure(cold);
   check(cold.frames > 10, `the first move's frames are measured (${cold.frames})`);
   figure(`frames of the first move (the burst, the fall, the refill): mean ${cold.meanMs.toFixed(2)} ms, ` +
          `longest ${cold.maxMs.toFixed(2)} ms (pictures and layouts met for the first time are read then)`);
   const colourAfter = await pixel(centre[0], centre[1]);
-  check(colourAfter.join() !== colourBefore.join() || s.level.board[group[0]][group[1]][0] !== -1,
+  check(colourAfter.join() !== colourBefore.join() || s.level.board[row][col][0] !== -1,
         'the canvas shows the board changed', `${colourBefore} -> ${colourAfter}`);
   const audio = await page.evaluate(() => window.zoppel.audio());
   check(audio && audio.context === 'running' && audio.effectsStarted > 0,
         `Web Audio runs after the first tap and played ${audio ? audio.effectsStarted : 0} effects`,
         JSON.stringify(audio));
 
-  // A second move, the pictures and layouts now known: the level's busiest
-  // frames as a player sees them from then on.
-  const second = findGroup(s.level.board);
-  if (check(second !== null, 'the board holds another group')) {
-    const steps = s.steps;
-    await page.evaluate(() => window.zoppel.resetFrameTimes());
-    await tap(await page.evaluate((g) => window.zoppel.cell(g[0], g[1]), second));
-    s = await until('the second move settling', async () => {
-      const now = await state();
-      return now.steps === steps - 1 && (now.gate === 'ready' || now.gate === 'over') ? now : null;
-    }, 20);
-    const warm = s.frameTimes;
-    figures.secondMove = {frames: warm.frames, meanMs: +warm.meanMs.toFixed(2), longestMs: +warm.maxMs.toFixed(2)};
-    check(warm.frames > 10, `a second move (a mouse click this time) is taken and its frames measured (${warm.frames})`);
-    figure(`frames of the second move: mean ${warm.meanMs.toFixed(2)} ms, longest ${warm.maxMs.toFixed(2)} ms ` +
-           '(aim: under 8; wall time, so a busy machine shows here)');
-  }
+  // A second move, the pictures and layouts now known: a move's frames as a
+  // player sees them from then on.
+  s = await hintMove(s);
+  const warm = s.frameTimes;
+  figures.secondMove = frameFigure(warm);
+  check(warm.frames > 10, `a second move (a mouse click this time) is taken and its frames measured (${warm.frames})`);
+  figure(`frames of the second move: mean ${warm.meanMs.toFixed(2)} ms, longest ${warm.maxMs.toFixed(2)} ms ` +
+         '(aim: under 8; wall time, so a busy machine shows here)');
 
-  // 4. The save survives a reload: what the map and the entry screen saved is read again.
+  // The rest of the level, to its end.
+  let moves = 2;
+  let longest = warm.maxMs;
+  while (s.gate === READY && moves < 40) {
+    if (!check(s.level.hint.length > 0, `move ${moves + 1}: the board shows a hint group`)) return;
+    s = await hintMove(s);
+    longest = Math.max(longest, s.frameTimes.maxMs);
+    moves++;
+  }
+  figures.levelOneLongestMs = +longest.toFixed(2);
+  check(s.gate === OVER, `level 1 ends after ${moves} moves on the hint group, ${s.steps} steps left`, s.gate);
+  figure(`longest frame of level 1's later moves: ${longest.toFixed(2)} ms`);
+
+  // 4. The win: the win banner, then the win screen with its stars, and back to the map.
+  s = await until('the win screen', async () => {
+    const now = await state();
+    return topOverlay(now)?.class === 'LayerWin' || topOverlay(now)?.class === 'LayerFail' ? now : null;
+  }, 20);
+  if (!check(topOverlay(s).class === 'LayerWin', 'level 1 is won: the win screen opens', overlayClasses(s).join())) {
+    return;
+  }
+  const stars = topOverlay(s).stars;
+  check(stars >= 1 && stars <= 3 && s.player.mapV2Star[0] === stars && s.player.mapV2Info[1] === 1,
+        `the win screen shows ${stars} stars; the player data holds them and level 2 open`,
+        `stars ${stars}, mapV2Star[0] ${s.player.mapV2Star[0]}, mapV2Info[1] ${s.player.mapV2Info[1]}`);
+  await new Promise((r) => setTimeout(r, 2500));  // the stars' animation
+  check(await colourCount() > 20, 'the win screen is drawn on the canvas');
+  await shot('6-win');
+  await press('LayerWin/Button_0');
+  s = await waitForScene('LayerMapScrollView', 20);
+  s = await until('level 2 opening on the map', async () => {
+    const now = await state();
+    return now.map && now.map.marker === 2 && now.map.items[1].open ? now : null;
+  }, 20);
+  check(s.map.items[0].stars === stars && s.map.items[1].open && !s.map.items[2].open,
+        `back on the map: level 1 shows its ${stars} stars, level 2 is open and the marker on it`,
+        JSON.stringify(s.map.items.slice(0, 3)));
+  await new Promise((r) => setTimeout(r, 500));
+  await shot('7-map-level-2-open');
+
+  // 5. The busiest moment of a level: two touching colour tools clear the
+  // whole board and every cleared element flies to its goal (the board of the
+  // level-scene benchmark's busiest frame). Level 2's file in the page's file
+  // system is replaced by that board for this one visit.
+  await page.evaluate((text) => Module.FS.writeFile('/res/map/MapData_2.json', text), busiestLevel);
+  await pressOverlay('ProjectNode_Lv_2/Button_0', 'LayerLevelRequst');
+  await press('LayerLevelRequst/Button_Play');
+  s = await waitForScene('LayerZoppel', 20);
+  s = await untilBoardReady();
+  const goalsLeft = (now) => now.hud.goals.reduce((sum, g) => sum + Number(g.label), 0);
+  const leftBefore = goalsLeft(s);
+  check(s.steps === 30 && leftBefore === 4 * 999, `the test board runs as level 2 (${s.steps} steps, goals ${leftBefore})`);
+  // Every plain colour on the board is one of the goals' colours.
+  const clear = s.level.board.flat().filter(([kind]) => kind >= 1 && kind <= 4).length;
+  await page.evaluate(() => window.zoppel.resetFrameTimes());
+  await tap(await page.evaluate(() => window.zoppel.cell(4, 4)));
+  await new Promise((r) => setTimeout(r, 400));
+  await shot('8-full-board-clear');
+  s = await until('the full-board clear settling', async () => {
+    const now = await state();
+    return now.steps === 29 && now.gate === READY && now.flights === 0 ? now : null;
+  }, 20);
+  const cleared = leftBefore - goalsLeft(s);
+  check(cleared >= clear, `the two colour tools clear the whole board: ${cleared} elements reach their goals`,
+        `expected at least ${clear}`);
+  figures.fullBoardClear = frameFigure(s.frameTimes);
+  figure(`frames of the full-board clear (the busiest level moment): mean ${s.frameTimes.meanMs.toFixed(2)} ms, ` +
+         `longest ${s.frameTimes.maxMs.toFixed(2)} ms over ${s.frameTimes.frames} frames (aim: under 8)`);
+
+  // 6. The pause screen and leaving the level: a life spent.
+  s = await pressOverlay('Button_0', 'LayerPauseGame');
+  s = await pressOverlay('LayerPauseGame/Button_2', 'LayerExit');
+  check(topOverlay(s).livesShown === livesAtStart && topOverlay(s).hearts.includes('at stake'),
+        `the leave screen shows ${livesAtStart} lives, one at stake`, JSON.stringify(topOverlay(s)));
+  await new Promise((r) => setTimeout(r, 600));
+  await shot('9-leave');
+  const savesBefore = s.saves.done;
+  await press('LayerExit/Button_1');
+  s = await waitForScene('LayerMapScrollView', 20);
+  check(s.lives === livesAtStart - 1, `leaving the level spends a life (${livesAtStart} -> ${s.lives})`);
+
+  // 7. Everything survives a reload: the save files in the page's folder,
+  // which the reload fills from the browser's storage, hold the stars, level
+  // 2's open mark and the spent life, and the player data read from them too.
   const saved = s.player;
   await until('the save written to the browser\'s storage', async () => {
     const now = await state();
-    return now.saves.done > 0 && !now.saves.busy ? now : null;
+    return now.saves.done > savesBefore && !now.saves.busy ? now : null;
   }, 10);
   await page.reload({waitUntil: 'load'});
   s = await waitForScene('LayerMainUI', 20);
-  check(s.saveFiles.engine_ui_rms_db === 'read', 'after a reload the save file is read again',
-        s.saveFiles.engine_ui_rms_db);
-  const keys = ['HpNum', 'isBoxOpen', 'mapOffsetY', 'curMapID'].filter((k) => k in saved);
+  check(s.saveFiles.engine_ui_rms_db === 'read' && s.saveFiles.engine_ui_rms_v2_db === 'read',
+        'after a reload both save files are read again', JSON.stringify(s.saveFiles));
+  const files = await page.evaluate(() => window.zoppel.saveFiles());
+  const main = files.engine_ui_rms_db, second = files.engine_ui_rms_v2_db;
+  check(main.readable && main.size === main.expectedSize && second.readable && second.size === second.expectedSize,
+        'both save files lie complete in the page\'s save folder', `${main.size}/${main.expectedSize}, ` +
+        `${second.size}/${second.expectedSize}`);
+  check(second.fields.mapV2Star[0] === stars && second.fields.mapV2Star[1] === 0,
+        `the save file holds level 1's ${stars} stars`, JSON.stringify(second.fields.mapV2Star.slice(0, 3)));
+  check(second.fields.mapV2Info[1] === 1 && second.fields.mapV2Info[2] === 0 && second.fields.mapV2OpenAni[1] === 1,
+        'the save file holds level 2 open (its opening shown) and level 3 shut',
+        `mapV2Info ${second.fields.mapV2Info.slice(0, 3)}, mapV2OpenAni ${second.fields.mapV2OpenAni.slice(0, 3)}`);
+  check(main.fields.HpNum === livesAtStart - 1, `the save file holds the spent life (${main.fields.HpNum} lives)`);
+  const keys = ['HpNum', 'isBoxOpen', 'mapV2Star', 'mapV2Info'].filter((k) => k in saved);
   const same = keys.filter((k) => JSON.stringify(saved[k]) === JSON.stringify(s.player[k]));
-  check(keys.length > 0 && same.length === keys.length,
-        `the saved player data came back (${keys.join(', ')})`,
-        keys.map((k) => `${k}: ${JSON.stringify(saved[k])} -> ${JSON.stringify(s.player[k])}`).join('; '));
-  await shot('6-after-reload');
+  check(keys.length === 4 && same.length === keys.length,
+        `the player data came back from them (${keys.join(', ')})`,
+        keys.filter((k) => !same.includes(k))
+            .map((k) => `${k}: ${JSON.stringify(saved[k]).slice(0, 40)} -> ${JSON.stringify(s.player[k]).slice(0, 40)}`)
+            .join('; '));
+  await shot('10-after-reload');
 
-  // 5. Escape is the back key: on the main menu it saves and asks the host to
+  // 8. Escape is the back key: on the main menu it saves and asks the host to
   // close the app; the page ends the game and says so.
   await new Promise((r) => setTimeout(r, 500));
   await page.keyboard.press('Escape');
@@ -278,7 +392,7 @@ async function walk() {
   check(s.host.some((c) => c.method === 'onQuit'), 'Escape on the main menu asks the host to close the app');
   const said = await page.evaluate(() => document.getElementById('message').textContent);
   check(/closed/.test(said), 'the page says the game has closed', said);
-  await shot('7-closed');
+  await shot('11-closed');
 }
 
 try {

@@ -8,14 +8,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "SaveFields.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "extension/io/IOHelper.h"
 #include "extension/io/RecordStore.h"
 #include "tools/uiData.h"
 #include "tools/uiRms.h"
@@ -63,78 +61,41 @@ bool isFolder(const std::string& path) {
 /// One file's object: presence, sizes and the values by member name, in file
 /// order (entries of an array member are gathered into one JSON array).
 void dumpFile(const char* storeName, const std::vector<uiRms::Value>& layout, bool last) {
-    const int expected = uiRms::layoutSize(layout);
-    const std::string path = RecordStore::recordPath(storeName);
+    const SaveFields file = readSaveFields(storeName, layout);
     std::printf("  %s: {\n", jsonString(std::string(storeName) + "_db").c_str());
-    std::printf("    \"path\": %s,\n", jsonString(path).c_str());
-    RecordReadResult result;
-    std::string why;
-    std::unique_ptr<RecordStore> file = RecordStore::openForReading(storeName, result, why);
-    if (result == RecordReadResult::Unreadable) {
-        // The game keeps such a file and never saves over it.
+    std::printf("    \"path\": %s,\n", jsonString(file.path).c_str());
+    if (file.present && !file.readable) {
         std::printf(
             "    \"present\": true,\n    \"readable\": false,\n    \"error\": %s,\n"
             "    \"expectedSize\": %d\n  }%s\n",
-            jsonString(why).c_str(), expected, last ? "" : ",");
+            jsonString(file.error).c_str(), file.expectedSize, last ? "" : ",");
         return;
     }
-    if (!file) {
-        std::printf("    \"present\": false,\n    \"expectedSize\": %d\n  }%s\n", expected, last ? "" : ",");
+    if (!file.present) {
+        std::printf("    \"present\": false,\n    \"expectedSize\": %d\n  }%s\n", file.expectedSize,
+                    last ? "" : ",");
         return;
-    }
-    const long size = static_cast<long>(file->size());
-    std::string sizeNote = "complete";
-    if (size < expected) {
-        sizeNote = "short: every value past byte " + std::to_string(size) + " reads as 0";
-    } else if (size > expected) {
-        sizeNote = "long: the last " + std::to_string(size - expected) + " bytes are ignored";
     }
     std::printf(
         "    \"present\": true,\n    \"readable\": true,\n    \"size\": %ld,\n    \"expectedSize\": %d,\n    "
         "\"sizeNote\": %s,\n",
-        size, expected, jsonString(sizeNote).c_str());
-
-    std::vector<std::string> order;
-    std::map<std::string, std::vector<std::string>> values;
-    std::map<std::string, bool> isArray;
-    int reservedNonZero = 0;
-    for (const uiRms::Value& v : layout) {
-        std::string text;
-        if (v.type == uiRms::Value::BOOL) {
-            const int byte = IOHelper::readBool(file.get());
-            text = byte == 0   ? "false"
-                   : byte == 1 ? "true"
-                               : std::to_string(byte);  // other bytes count as true
-        } else {
-            const int32_t n = IOHelper::readInt(file.get());
-            if (v.type == uiRms::Value::RESERVED_INT) {
-                reservedNonZero += n != 0;
-                continue;
-            }
-            text = std::to_string(n);
-        }
-        if (!values.count(v.field)) order.push_back(v.field);
-        values[v.field].push_back(text);
-        isArray[v.field] = v.index >= 0;
-    }
+        file.size, file.expectedSize, jsonString(saveSizeNote(file)).c_str());
     std::printf("    \"fields\": {\n");
-    for (size_t i = 0; i < order.size(); ++i) {
-        const auto& list = values[order[i]];
+    for (size_t i = 0; i < file.fields.size(); ++i) {
+        const SaveFields::Field& field = file.fields[i];
         std::string text;
-        if (isArray[order[i]]) {
+        if (field.isArray) {
             text = "[";
-            for (size_t k = 0; k < list.size(); ++k) text += (k ? ", " : "") + list[k];
+            for (size_t k = 0; k < field.values.size(); ++k) text += (k ? ", " : "") + field.values[k];
             text += "]";
         } else {
-            text = list[0];
+            text = field.values[0];
         }
-        std::printf("      %s: %s%s\n", jsonString(order[i]).c_str(), text.c_str(),
-                    i + 1 < order.size() ? "," : "");
+        std::printf("      %s: %s%s\n", jsonString(field.name).c_str(), text.c_str(),
+                    i + 1 < file.fields.size() ? "," : "");
     }
     std::printf("    }");
-    bool hasReserved = false;
-    for (const uiRms::Value& v : layout) hasReserved |= v.type == uiRms::Value::RESERVED_INT;
-    if (hasReserved) std::printf(",\n    \"reservedNonZero\": %d", reservedNonZero);
+    if (file.hasReserved) std::printf(",\n    \"reservedNonZero\": %d", file.reservedNonZero);
     std::printf("\n  }%s\n", last ? "" : ",");
 }
 
