@@ -245,10 +245,10 @@ public:
     void ShowDelayAds(float seconds);
     void ShowAds();
     /// Shows booster `id` on a HUD button: "enginemain/tools_<id>.png", with the
-    /// pressed and dimmed looks of the same booster. `NO_BOOSTER` shows an
-    /// empty slot, `LOCKED_BOOSTER` the skill box's slot while the box is locked.
-    static void setBoosterPictures(engine::Button* button, int id);
-    static constexpr int NO_BOOSTER = -1;
+    /// pressed and dimmed looks of the same booster; the dimmed look of an
+    /// `empty` slot is the empty ring. `LOCKED_BOOSTER` shows the skill box's
+    /// slot while the box is locked.
+    static void setBoosterPictures(engine::Button* button, int id, bool empty = false);
     static constexpr int LOCKED_BOOSTER = -2;
     /// Stars of a won level by its steps left: 3 for 6 or more, 2 for 3 to 5, else 1.
     static int starsForSteps(int steps);

@@ -117,32 +117,34 @@ void LayerZoppel::loadHud() {
         }
     }
     if (Button* booster = menuButtons[2]) {
-        // Without a booster from the reward box the slot shows empty, not the
-        // picture of whatever id it held before.
+        // The button's own picture is always the booster of slot 1; without a
+        // booster from the reward box it is dimmed, and its dimmed look is the
+        // empty slot rather than a booster the player does not have.
         const bool empty = uiData::curBtToolNum[1] < 0;
         if (empty) {
             booster->setEnabled(false);
             booster->setBright(false);
         }
-        setBoosterPictures(booster, empty ? NO_BOOSTER : uiData::curBtToolID[1]);
+        setBoosterPictures(booster, uiData::curBtToolID[1], empty);
     }
 }
 
-void LayerZoppel::setBoosterPictures(Button* button, int id) {
+void LayerZoppel::setBoosterPictures(Button* button, int id, bool empty) {
     if (!button) return;
-    if (id < 0) {
-        const std::string slot = id == LOCKED_BOOSTER ? "pictures/ui/buttons/booster_locked.png"
-                                                      : "pictures/ui/buttons/booster_empty.png";
-        button->setNormalPicture(slot);
-        button->setPressedPicture(slot);
-        button->setDisabledPicture(slot);
+    const std::string buttons = "pictures/ui/buttons/";
+    if (id == LOCKED_BOOSTER) {
+        const std::string locked = buttons + "booster_locked.png";
+        button->setNormalPicture(locked);
+        button->setPressedPicture(locked);
+        button->setDisabledPicture(locked);
         return;
     }
     const std::string n = std::to_string(id);
     button->setNormalPicture("enginemain/tools_" + n + ".png");
-    // Pressed and dimmed, it still shows its own booster.
-    button->setPressedPicture("pictures/ui/buttons/tools_" + n + "_pressed.png");
-    button->setDisabledPicture("pictures/ui/buttons/tools_" + n + "_disabled.png");
+    // Pressed and dimmed, it still shows its own booster, unless the slot is empty.
+    button->setPressedPicture(buttons + "tools_" + n + "_pressed.png");
+    button->setDisabledPicture(empty ? buttons + "booster_empty.png"
+                                     : buttons + "tools_" + n + "_disabled.png");
 }
 
 // ------------------------------------------------------------ the turn loop

@@ -289,7 +289,7 @@ bool putBooster(int slot, int id, int count, std::string& error) {
     Button* button = index < level->menuButtons.size() ? level->menuButtons[index] : nullptr;
     if (button) {
         // As the level scene sets it up, and the HUD refresh keeps it, from the count.
-        LayerZoppel::setBoosterPictures(button, count < 0 ? LayerZoppel::NO_BOOSTER : id);
+        LayerZoppel::setBoosterPictures(button, id, count < 0);
         button->setBright(count >= 0);
         button->setEnabled(count >= 1);
     }

@@ -198,9 +198,10 @@ TEST_F(TurnLoopTest, BoosterButtonsShowTheirCountAndTakeTouchesOnlyWithUsesLeft)
         }
         engine::Director::instance().reset();
     }
-    // Button_2 shows its booster, pressed and dimmed too; without one it is a
-    // dimmed empty slot (not the picture of the id the slot held before), and
-    // the skill box's Button_1 shows a padlock while the box is locked.
+    // Button_2's picture is always its slot's booster, pressed and dimmed too;
+    // without one it is dimmed and its dimmed look is the empty slot (not the
+    // booster of the id the slot held before), and the skill box's Button_1
+    // shows a padlock while the box is locked.
     struct Look {
         const char* what;
         int count;
@@ -212,7 +213,7 @@ TEST_F(TurnLoopTest, BoosterButtonsShowTheirCountAndTakeTouchesOnlyWithUsesLeft)
     const std::string buttons = "pictures/ui/buttons/";
     const Look looks[] = {
         {"a booster", 2, true, "enginemain/tools_3.png", buttons + "tools_3_disabled.png", true, ""},
-        {"none", -1, false, buttons + "booster_empty.png", buttons + "booster_empty.png", false,
+        {"none", -1, false, "enginemain/tools_3.png", buttons + "booster_empty.png", false,
          buttons + "booster_locked.png"},
     };
     for (const Look& l : looks) {
