@@ -21,7 +21,6 @@
 // The board is rebuilt before every run (not timed), so every run does the
 // same work from the same seed.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -29,134 +28,32 @@
 #include <vector>
 
 #include "ElementKind.h"
-#include "LayerZoppel/LayerZoppel.h"
+#include "LevelOnBoard.h"
 #include "ObjElement.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/core/Director.h"
-#include "engine/core/Events.h"
-#include "engine/core/Files.h"
-#include "engine/core/Scene.h"
-#include "tools/Tools.h"
-#include "tools/uiData.h"
-#include "tools/uiLevelFile.h"
 
 using namespace engine;
 
 namespace {
 
-/// Plays nothing and records nothing, so a long run keeps no call list.
-class SilentAudio : public AudioEngine {
-public:
-    void preloadMusic(const std::string&) override {}
-    void playMusic(const std::string&, bool) override {}
-    void stopMusic(bool) override {}
-    void pauseMusic() override {}
-    void resumeMusic() override {}
-    bool isMusicPlaying() const override { return false; }
-    void setMusicVolume(float) override {}
-    float musicVolume() const override { return 1.0f; }
-    void preloadEffect(const std::string&) override {}
-    int playEffect(const std::string&, bool, float, float, float) override { return -1; }
-    void stopEffect(int) override {}
-    void stopAllEffects() override {}
-    void unloadEffect(const std::string&) override {}
-    void end() override {}
-};
-
-using Cells = std::array<std::array<int, 9>, 9>;
-
-/// Colours 1 to 4 so that no two neighbours match: the board has no group of
-/// its own and each case puts the one it taps.
-Cells patternBoard() {
-    Cells b{};
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c) b[static_cast<size_t>(r)][static_cast<size_t>(c)] = (r + 2 * c) % 4 + 1;
-    return b;
+/// The level scene of the board cases on `cells`: 30 steps and a goal no move
+/// here meets (a level without goals is won at once), past its goal intro.
+LayerZoppel* open(LevelOnBoard& bench, const Cells& cells, Canvas* canvas) {
+    bench.load(cells, {{{}, {}, {}, {ELEMENT_FIXED_HARD_BLOCK, 999}}}, 30);
+    LayerZoppel* layer = bench.build(canvas);
+    Director& director = Director::instance();
+    for (int i = 0; i < 600 && layer->isCoveredByOverlay(); ++i) director.advanceFrames(1);
+    director.advanceFrames(1);
+    return layer;
 }
 
-/// Processor time of this thread, in nanoseconds.
-int64_t threadNanos() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+/// The move is over when the board takes the next tap.
+bool idle(const LevelOnBoard& bench) {
+    return bench.layer()->takesTap();
 }
-
-/// A level scene on the virtual clock.
-class Bench {
-public:
-    Bench() {
-        Files& files = Files::instance();
-        files.setAssetRoot(ZOPPEL_ASSET_ROOT);
-        files.clearSearchPaths();
-        files.addSearchPath("res");
-        AudioEngine::setCurrent(&audio_);
-    }
-    ~Bench() {
-        Director::instance().setCanvas(nullptr);
-        Director::instance().reset();
-        uiData::instance = nullptr;
-        uiData::resetStaticData();
-        AudioEngine::setCurrent(nullptr);
-    }
-
-    /// A fresh level scene on `cells` with 30 steps and refill colours 1 to 4.
-    LayerZoppel* open(const Cells& cells, Canvas* canvas) {
-        Director& director = Director::instance();
-        director.reset();
-        director.setView(new View("bench", {720, 1280}));
-        director.setCanvas(canvas);
-        uiData::resetStaticData();
-        uiData::instance = &data_;
-        Tools::seedRandom(7);
-        LayerZoppel::TASK_POS = LayerZoppel::TASK_POS_BASE;
-        LevelFileData level;
-        level.steps = 30;
-        level.colorRow = {1, 2, 3, 4, 0, 0, 0, 0, 0};
-        level.cells = cells;
-        // A goal no move here meets (a level without goals is won at once),
-        // and a level index past the lessons.
-        level.tasks[3] = {ELEMENT_FIXED_HARD_BLOCK, 999};
-        data_.applyLevel(level);
-        uiData::setCurMapID(3);
-        Scene* scene = Scene::create();
-        layer_ = LayerZoppel::create();
-        scene->addChild(layer_);
-        director.runWithScene(scene);
-        // The goal intro goes by itself (not timed).
-        for (int i = 0; i < 600 && layer_->isCoveredByOverlay(); ++i) director.advanceFrames(1);
-        director.advanceFrames(1);
-        return layer_;
-    }
-
-    void tap(int row, int col) {
-        const Vec2 world = layer_->toWorld(layer_->cellCentre(row, col));
-        EventDispatcher& events = Director::instance().events();
-        events.dispatchTouch(EventDispatcher::Phase::Began, world);
-        events.dispatchTouch(EventDispatcher::Phase::Ended, world);
-    }
-
-    /// The move is over when the board takes the next tap.
-    bool idle() const { return layer_->takesTap(); }
-
-    LayerZoppel* layer() const { return layer_; }
-
-private:
-    SilentAudio audio_;
-    uiData data_;
-    LayerZoppel* layer_ = nullptr;
-};
 
 constexpr int kFrameLimit = 1800;  // a move that is not over in 30 s is a fault
-
-/// Fast-forwards to the end of the frame of the next discrete event.
-void forwardToNextEvent() {
-    Director& director = Director::instance();
-    const Ticks next = std::min(director.actions().untilNextEvent(), director.scheduler().untilNextTimer());
-    const Ticks frame = director.frameTicks();
-    const int64_t frames = next == kNever ? 1 : std::max<int64_t>(1, (next + frame - 1) / frame);
-    director.fastForwardFrames(frames);
-}
 
 void BM_Move(benchmark::State& state) {
     const bool fastForward = state.range(0) != 0;
@@ -169,24 +66,24 @@ void BM_Move(benchmark::State& state) {
         tapRow = 8;
         for (int c = 0; c < group; ++c) cells[8][static_cast<size_t>(c)] = 5;
     }
-    Bench bench;
+    LevelOnBoard bench;
     Director& director = Director::instance();
     uint64_t frames = 0, passes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        bench.open(cells, nullptr);
+        open(bench, cells, nullptr);
         const uint64_t frames0 = director.frameCount(), passes0 = director.passCount();
         state.ResumeTiming();
         bench.tap(tapRow, 0);
-        while (!bench.idle() && director.frameCount() - frames0 < kFrameLimit) {
+        while (!idle(bench) && director.frameCount() - frames0 < kFrameLimit) {
             if (fastForward) {
-                forwardToNextEvent();
+                director.fastForwardToNextEvent();
             } else {
                 director.advanceFrames(1);
             }
         }
         state.PauseTiming();
-        if (!bench.idle() || bench.layer()->elementAt(tapRow, 0)->colorID == 5) {
+        if (!idle(bench) || bench.layer()->elementAt(tapRow, 0)->colorID == 5) {
             state.SkipWithError("the move did not clear its group and settle");
             break;
         }
@@ -203,14 +100,14 @@ void BM_FullBoardClear(benchmark::State& state) {
     Cells cells = patternBoard();
     cells[4][4] = 10;
     cells[4][5] = 11;
-    Bench bench;
+    LevelOnBoard bench;
     NullCanvas canvas;
     Director& director = Director::instance();
     int64_t worst = 0, total = 0, frameRuns = 0;
     std::vector<int64_t> worstOfRun;
     for (auto _ : state) {
         state.PauseTiming();
-        bench.open(cells, state.range(0) ? &canvas : nullptr);
+        open(bench, cells, state.range(0) ? &canvas : nullptr);
         state.ResumeTiming();
         int64_t start = threadNanos();
         bench.tap(4, 4);
@@ -226,9 +123,9 @@ void BM_FullBoardClear(benchmark::State& state) {
             ++frameRuns;
             ++frames;
             start = threadNanos();
-        } while (!bench.idle() && frames < kFrameLimit);
+        } while (!idle(bench) && frames < kFrameLimit);
         worstOfRun.push_back(runWorst);
-        if (!bench.idle()) {
+        if (!idle(bench)) {
             state.SkipWithError("the board did not settle after the full clear");
             break;
         }

@@ -19,68 +19,21 @@
 //
 // Every run starts from the same seed, so each does the same work.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <array>
 #include <string>
 
 #include "ElementKind.h"
-#include "LayerZoppel/LayerZoppel.h"
+#include "LevelOnBoard.h"
 #include "ObjCollectTask.h"
 #include "ObjElement.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/core/Canvas.h"
+#include "engine/backend/headless/HeadlessHost.h"
 #include "engine/core/Director.h"
-#include "engine/core/Events.h"
-#include "engine/core/Files.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "tools/Tools.h"
-#include "tools/uiData.h"
-#include "tools/uiLevelFile.h"
 
 using namespace engine;
 
 namespace {
-
-/// Plays nothing and records nothing.
-class SilentAudio : public AudioEngine {
-public:
-    void preloadMusic(const std::string&) override {}
-    void playMusic(const std::string&, bool) override {}
-    void stopMusic(bool) override {}
-    void pauseMusic() override {}
-    void resumeMusic() override {}
-    bool isMusicPlaying() const override { return false; }
-    void setMusicVolume(float) override {}
-    float musicVolume() const override { return 1.0f; }
-    void preloadEffect(const std::string&) override {}
-    int playEffect(const std::string&, bool, float, float, float) override { return -1; }
-    void stopEffect(int) override {}
-    void stopAllEffects() override {}
-    void unloadEffect(const std::string&) override {}
-    void end() override {}
-};
-
-/// Takes every drawing call and draws nothing.
-class NullCanvas : public Canvas {
-public:
-    void drawPicture(const std::string&, const Rect&, Size, const Transform&, Color4) override {}
-    void fillRect(Size, const Transform&, Color4) override {}
-    void pushClip(Size, const Transform&) override {}
-    void popClip() override {}
-};
-
-using Cells = std::array<std::array<int, 9>, 9>;
-
-/// Colours 1 to 4 so that no two neighbours match.
-Cells patternBoard() {
-    Cells b{};
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c) b[static_cast<size_t>(r)][static_cast<size_t>(c)] = (r + 2 * c) % 4 + 1;
-    return b;
-}
 
 /// Blocks of 2 x 2 cells of one colour, colours 1 to 4: a group of four
 /// (or more) everywhere.
@@ -92,97 +45,21 @@ Cells blockBoard() {
     return b;
 }
 
-int64_t threadNanos() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+/// Cleared pictures on their way to a goal slot.
+bool picturesInFlight(const LevelOnBoard& bench) {
+    for (const auto& child : bench.layer()->children()) {
+        if (dynamic_cast<ObjCollectTask*>(child.get())) return true;
+    }
+    return false;
 }
-
-class Bench {
-public:
-    Bench() {
-        Files& files = Files::instance();
-        files.setAssetRoot(ZOPPEL_ASSET_ROOT);
-        files.clearSearchPaths();
-        files.addSearchPath("res");
-        AudioEngine::setCurrent(&audio_);
-        setLogSink([](const std::string&) {});
-    }
-    ~Bench() {
-        Director::instance().setCanvas(nullptr);
-        Director::instance().reset();
-        uiData::instance = nullptr;
-        uiData::resetStaticData();
-        AudioEngine::setCurrent(nullptr);
-        setLogSink({});
-    }
-
-    /// The level tables of a level on `cells`, with these goals and steps, at
-    /// level index 3 (the first without a lesson); the scene is not built yet.
-    void load(const Cells& cells, const std::array<TaskData, 4>& goals, int steps) {
-        Director& director = Director::instance();
-        director.reset();
-        director.setView(new View("bench", {720, 1280}));
-        uiData::resetStaticData();
-        uiData::instance = &data_;
-        Tools::seedRandom(7);
-        LayerZoppel::TASK_POS = LayerZoppel::TASK_POS_BASE;
-        LevelFileData level;
-        level.steps = steps;
-        level.colorRow = {1, 2, 3, 4, 0, 0, 0, 0, 0};
-        level.cells = cells;
-        level.tasks = goals;
-        data_.applyLevel(level);
-        uiData::setCurMapID(3);
-    }
-    /// Builds and runs the level scene.
-    LayerZoppel* build(Canvas* canvas) {
-        Director& director = Director::instance();
-        director.setCanvas(canvas);
-        Scene* scene = Scene::create();
-        layer_ = LayerZoppel::create();
-        scene->addChild(layer_);
-        director.runWithScene(scene);
-        return layer_;
-    }
-
-    void tap(int row, int col) {
-        const Vec2 world = layer_->toWorld(layer_->cellCentre(row, col));
-        EventDispatcher& events = Director::instance().events();
-        events.dispatchTouch(EventDispatcher::Phase::Began, world);
-        events.dispatchTouch(EventDispatcher::Phase::Ended, world);
-    }
-    /// The board takes a tap and no screen covers it.
-    bool takesTap() const { return layer_->takesTap() && !layer_->isCoveredByOverlay(); }
-    bool picturesInFlight() const {
-        for (const auto& child : layer_->children()) {
-            if (dynamic_cast<ObjCollectTask*>(child.get())) return true;
-        }
-        return false;
-    }
-    LayerZoppel* layer() const { return layer_; }
-
-private:
-    SilentAudio audio_;
-    uiData data_;
-    LayerZoppel* layer_ = nullptr;
-};
 
 constexpr int kFrameLimit = 3600;
-
-void forwardToNextEvent() {
-    Director& director = Director::instance();
-    const Ticks next = std::min(director.actions().untilNextEvent(), director.scheduler().untilNextTimer());
-    const Ticks frame = director.frameTicks();
-    const int64_t frames = next == kNever ? 1 : std::max<int64_t>(1, (next + frame - 1) / frame);
-    director.fastForwardFrames(frames);
-}
 
 void BM_BusiestFrame(benchmark::State& state) {
     Cells cells = patternBoard();
     cells[4][4] = ELEMENT_TOOL_CHANGE;
     cells[4][5] = ELEMENT_TOOL_CHANGE + 1;
-    Bench bench;
+    LevelOnBoard bench;
     NullCanvas canvas;
     Director& director = Director::instance();
     int64_t worst = 0, total = 0, frameRuns = 0;
@@ -210,7 +87,7 @@ void BM_BusiestFrame(benchmark::State& state) {
                 state.ResumeTiming();
             }
             start = threadNanos();
-        } while ((!bench.takesTap() || bench.picturesInFlight()) && frames < kFrameLimit);
+        } while ((!bench.takesTap() || picturesInFlight(bench)) && frames < kFrameLimit);
         if (!bench.takesTap()) {
             state.SkipWithError("the board did not settle after the full clear");
             break;
@@ -226,11 +103,11 @@ void BM_BusiestFrame(benchmark::State& state) {
 
 void BM_WholeLevel(benchmark::State& state) {
     const bool fastForward = state.range(0) != 0;
-    Bench bench;
+    LevelOnBoard bench;
     Director& director = Director::instance();
     auto advance = [&] {
         if (fastForward) {
-            forwardToNextEvent();
+            director.fastForwardToNextEvent();
         } else {
             director.advanceFrames(1);
         }

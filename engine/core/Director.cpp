@@ -200,6 +200,12 @@ void Director::fastForwardFrames(int64_t frames) {
     }
 }
 
+void Director::fastForwardToNextEvent() {
+    const Ticks next = std::min(actions_.untilNextEvent(), scheduler_.untilNextTimer());
+    const int64_t frames = next == kNever ? 1 : std::max<int64_t>(1, (next + frameTicks_ - 1) / frameTicks_);
+    fastForwardFrames(frames);
+}
+
 void Director::advanceSeconds(double seconds, bool fastForward) {
     const auto frames = static_cast<int64_t>(std::llround(seconds / interval_));
     if (fastForward) {

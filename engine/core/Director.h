@@ -122,6 +122,10 @@ public:
     void advanceSeconds(double seconds, bool fastForward = false);
     /// Fast-forwards `frames` frames as `advanceSeconds` does.
     void fastForwardFrames(int64_t frames);
+    /// Fast-forwards to the end of the frame of the next discrete event (a call,
+    /// an action ending, a timer firing), at least one frame: the only moments at
+    /// which a game's state can change, for a driver that looks at it between them.
+    void fastForwardToNextEvent();
     /// Frames run so far.
     uint64_t frameCount() const { return frames_; }
     /// Update passes run so far: one per frame, or one per stretch crossed by fast-forward.

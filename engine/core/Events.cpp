@@ -183,6 +183,11 @@ void EventDispatcher::dispatchTouch(Phase phase, Vec2 point) {
     if (passDepth_ == 0) compact();
 }
 
+void EventDispatcher::dispatchTap(Vec2 point) {
+    dispatchTouch(Phase::Began, point);
+    dispatchTouch(Phase::Ended, point);
+}
+
 void EventDispatcher::cancelClaimed() {
     const std::vector<Ref*> holders = claimed_;
     claimed_.clear();

@@ -99,6 +99,8 @@ public:
 
     /// Delivers one touch phase at a world point.
     void dispatchTouch(Phase phase, Vec2 worldPoint);
+    /// A touch that begins and ends at one world point.
+    void dispatchTap(Vec2 worldPoint);
     /// Delivers a key press or release.
     void dispatchKey(int keyCode, bool pressed);
     /// Delivers a wheel turn at a world point, front-most listener first.

@@ -12,7 +12,7 @@
 #include "LayerTeach.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "ObjElement.h"
-#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Events.h"
 #include "engine/core/Files.h"
@@ -26,38 +26,8 @@ using namespace engine;
 namespace autoplay {
 namespace {
 
-/// Plays nothing and keeps nothing, so that long runs hold no call lists.
-class SilentAudio : public AudioEngine {
-public:
-    void preloadMusic(const std::string&) override {}
-    void playMusic(const std::string&, bool) override {}
-    void stopMusic(bool) override {}
-    void pauseMusic() override {}
-    void resumeMusic() override {}
-    bool isMusicPlaying() const override { return false; }
-    void setMusicVolume(float) override {}
-    float musicVolume() const override { return 1.0f; }
-    void preloadEffect(const std::string&) override {}
-    int playEffect(const std::string&, bool, float, float, float) override { return -1; }
-    void stopEffect(int) override {}
-    void stopAllEffects() override {}
-    void unloadEffect(const std::string&) override {}
-    void end() override {}
-};
-
 /// A level that has not ended after this much game time is a fault.
 constexpr int64_t kFrameLimit = 60 * 60 * 20;
-
-/// Fast-forwards to the end of the frame of the next discrete event (a call,
-/// an action ending, a timer, a per-frame update), the only moments at which
-/// the board can change.
-void forwardToNextEvent() {
-    Director& director = Director::instance();
-    const Ticks next = std::min(director.actions().untilNextEvent(), director.scheduler().untilNextTimer());
-    const Ticks frame = director.frameTicks();
-    const int64_t frames = next == kNever ? 1 : std::max<int64_t>(1, (next + frame - 1) / frame);
-    director.fastForwardFrames(frames);
-}
 
 LayerZoppel* runningLevel() {
     Scene* scene = Director::instance().runningScene();
@@ -110,7 +80,7 @@ double goalCompletion() {
 }  // namespace
 
 struct LevelPlayer::State {
-    SilentAudio audio;
+    SilentAudio audio;  // long runs keep no call list
     uiData data;
     std::string writable;
 };
@@ -173,10 +143,6 @@ bool LevelPlayer::play(int levelIndex, uint64_t seed, Policy policy, PlayResult&
         return false;
     }
     EventDispatcher& events = director.events();
-    const auto tapAt = [&](Vec2 world) {
-        events.dispatchTouch(EventDispatcher::Phase::Began, world);
-        events.dispatchTouch(EventDispatcher::Phase::Ended, world);
-    };
     const uint64_t start = director.frameCount();
     bool looked = false;  // the board has taken taps for a whole frame
     for (;;) {
@@ -186,13 +152,13 @@ bool LevelPlayer::play(int levelIndex, uint64_t seed, Policy policy, PlayResult&
         }
         const Gate gate = gateOf(*board);
         if (gate.button) {
-            tapAt(gate.button->toWorld(
+            events.dispatchTap(gate.button->toWorld(
                 {gate.button->contentSize().width / 2, gate.button->contentSize().height / 2}));
         }
         if (gate.ended) break;
         if (!gate.board) {
             looked = false;
-            forwardToNextEvent();
+            director.fastForwardToNextEvent();
             continue;
         }
         // The board has just settled: the turn loop decides win or fail in its
@@ -210,7 +176,7 @@ bool LevelPlayer::play(int levelIndex, uint64_t seed, Policy policy, PlayResult&
         }
         const Move move = chooseMove(moves, policy, choices);
         const int stepsBefore = uiData::curTaskMoveSteps;
-        tapAt(board->toWorld(board->cellCentre(move.row, move.col)));
+        events.dispatchTap(board->toWorld(board->cellCentre(move.row, move.col)));
         if (uiData::curTaskMoveSteps != stepsBefore - 1) {
             const ObjElement* e = board->elementAt(move.row, move.col);
             fault = "level " + std::to_string(levelIndex + 1) + ": the board refused the tap on row " +

@@ -54,8 +54,7 @@ void HeadlessHost::touchCancelled(Vec2 p) {
 }
 
 void HeadlessHost::tap(Vec2 p) {
-    touchBegan(p);
-    touchEnded(p);
+    Director::instance().events().dispatchTap(p);
 }
 
 void HeadlessHost::key(int keyCode) {

@@ -6,6 +6,7 @@
 #include "engine/core/Canvas.h"
 #include "engine/core/Files.h"
 #include "engine/fx/ParticleSystem.h"
+#include "support/AssetLookup.h"
 #include "support/EngineFixture.h"
 
 namespace test {
@@ -44,23 +45,9 @@ public:
 /// res/, and a recording canvas; the file lookup is restored afterwards.
 class ParticleTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        auto& files = engine::Files::instance();
-        savedRoot_ = files.assetRoot();
-        savedPaths_ = files.searchPaths();
-        files.setAssetRoot(ZOPPEL_ASSET_ROOT);
-        files.clearSearchPaths();
-        files.addSearchPath(std::string(ZOPPEL_TEST_DIR) + "/fixtures/particles");
-        files.addSearchPath("res");
-    }
     void TearDown() override {
         director().setCanvas(nullptr);
         EngineTest::TearDown();
-        auto& files = engine::Files::instance();
-        files.setAssetRoot(savedRoot_);
-        files.clearSearchPaths();
-        for (const auto& p : savedPaths_) files.addSearchPath(p);
     }
 
     /// Takes the director down and starts a new empty running scene.
@@ -84,8 +71,7 @@ protected:
     }
 
 private:
-    std::string savedRoot_;
-    std::vector<std::string> savedPaths_;
+    AssetLookup assets_{{std::string(ZOPPEL_TEST_DIR) + "/fixtures/particles", "res"}};
 };
 
 }  // namespace test

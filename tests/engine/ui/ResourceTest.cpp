@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Timeline.h"
+#include "support/AssetLookup.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -56,26 +57,15 @@ class ResourceTest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        auto& files = Files::instance();
-        savedRoot_ = files.assetRoot();
-        savedPaths_ = files.searchPaths();
-        files.setAssetRoot(ZOPPEL_ASSET_ROOT);
-        files.clearSearchPaths();
-        files.addSearchPath("res");  // as the game sets it up
         Layout::clearCache();
     }
     void TearDown() override {
         EngineTest::TearDown();
-        auto& files = Files::instance();
-        files.setAssetRoot(savedRoot_);
-        files.clearSearchPaths();
-        for (const auto& p : savedPaths_) files.addSearchPath(p);
         Layout::clearCache();
     }
 
 private:
-    std::string savedRoot_;
-    std::vector<std::string> savedPaths_;
+    test::AssetLookup assets_;  // "res", as the game sets it up
 };
 
 TEST_F(ResourceTest, EveryLayoutUnderResLoadsAndEveryFileItNamesExists) {

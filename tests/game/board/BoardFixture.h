@@ -22,6 +22,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "support/AssetLookup.h"
 #include "tools/MusicHelper.h"
 #include "tools/Tools.h"
 #include "tools/uiData.h"
@@ -81,12 +82,6 @@ protected:
         engine::Director& director = engine::Director::instance();
         director.reset();
         director.setView(new engine::View("test", {720, 1280}));
-        engine::Files& files = engine::Files::instance();
-        savedRoot_ = files.assetRoot();
-        savedPaths_ = files.searchPaths();
-        files.setAssetRoot(ZOPPEL_ASSET_ROOT);
-        files.clearSearchPaths();
-        files.addSearchPath("res");
         uiData::resetStaticData();
         uiData::instance = &data;
         Tools::seedRandom(7);
@@ -99,10 +94,6 @@ protected:
         uiData::instance = nullptr;
         uiData::resetStaticData();
         engine::AudioEngine::setCurrent(nullptr);
-        engine::Files& files = engine::Files::instance();
-        files.setAssetRoot(savedRoot_);
-        files.clearSearchPaths();
-        for (const auto& p : savedPaths_) files.addSearchPath(p);
     }
 
     /// Loads tests/fixtures/boards/<name> into the level tables and opens the level scene.
@@ -172,12 +163,7 @@ protected:
             }
             if (lesson && lesson->rootNode && lesson->rootNode->scale() >= 0.999f &&
                 !lesson->menuButtons.empty()) {
-                engine::Node* button = lesson->menuButtons[0];
-                const engine::Size size = button->contentSize();
-                const engine::Vec2 at = button->toWorld({size.width / 2, size.height / 2});
-                auto& events = engine::Director::instance().events();
-                events.dispatchTouch(engine::EventDispatcher::Phase::Began, at);
-                events.dispatchTouch(engine::EventDispatcher::Phase::Ended, at);
+                tapNode(lesson->menuButtons[0]);
             }
             frames(1);
         }
@@ -210,13 +196,15 @@ protected:
 
     /// A tap (touch began and ended) at a point of the level layer.
     void tapAt(engine::Vec2 local) {
-        const engine::Vec2 world = layer->toWorld(local);
-        auto& events = engine::Director::instance().events();
-        events.dispatchTouch(engine::EventDispatcher::Phase::Began, world);
-        events.dispatchTouch(engine::EventDispatcher::Phase::Ended, world);
+        engine::Director::instance().events().dispatchTap(layer->toWorld(local));
     }
     /// A tap on the centre of a cell.
     void tap(int row, int col) { tapAt(layer->cellCentre(row, col)); }
+    /// A tap on the centre of a node (a button of the HUD or of a screen over the level).
+    static void tapNode(engine::Node* node) {
+        const engine::Size size = node->contentSize();
+        engine::Director::instance().events().dispatchTap(node->toWorld({size.width / 2, size.height / 2}));
+    }
 
     /// True when the board takes a tap: a test waits exactly as long as a player must.
     bool idle() const { return layer->takesTap(); }
@@ -252,8 +240,7 @@ protected:
     LayerZoppel* layer = nullptr;
 
 private:
-    std::string savedRoot_;
-    std::vector<std::string> savedPaths_;
+    AssetLookup assets_;
 };
 
 }  // namespace test

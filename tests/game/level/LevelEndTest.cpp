@@ -57,13 +57,7 @@ protected:
         return nullptr;
     }
     /// A tap on a HUD button as a finger would.
-    void pressButton(engine::Node* button) {
-        const engine::Size size = button->contentSize();
-        const engine::Vec2 world = button->toWorld({size.width / 2, size.height / 2});
-        auto& events = engine::Director::instance().events();
-        events.dispatchTouch(engine::EventDispatcher::Phase::Began, world);
-        events.dispatchTouch(engine::EventDispatcher::Phase::Ended, world);
-    }
+    void pressButton(engine::Node* button) { tapNode(button); }
     std::vector<std::string> adTags() const {
         std::vector<std::string> out;
         for (const auto& call : HostBridge::recorder().calls())

@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "game/PlayerDataFixture.h"
+#include "support/AssetLookup.h"
 #include "tools/MusicHelper.h"
 #include "tools/uiData.h"
 #include "tools/uiRms.h"
@@ -33,12 +34,6 @@ protected:
         engine::Director& director = engine::Director::instance();
         director.reset();
         director.setView(new engine::View("test", {720, 1280}));
-        engine::Files& files = engine::Files::instance();
-        savedRoot_ = files.assetRoot();
-        savedPaths_ = files.searchPaths();
-        files.setAssetRoot(ZOPPEL_ASSET_ROOT);
-        files.clearSearchPaths();
-        files.addSearchPath("res");
         engine::AudioEngine::setCurrent(&audio);
         HostBridge::recorder().clear();
         HostBridge::setCurrent(&HostBridge::recorder());
@@ -54,10 +49,6 @@ protected:
         MusicHelper::purgeShared();
         HostBridge::setCurrent(nullptr);
         engine::AudioEngine::setCurrent(nullptr);
-        engine::Files& files = engine::Files::instance();
-        files.setAssetRoot(savedRoot_);
-        files.clearSearchPaths();
-        for (const auto& p : savedPaths_) files.addSearchPath(p);
         engine::Layout::clearCache();  // a test may have read layouts of its own
         PlayerDataFixture::TearDown();
     }
@@ -67,11 +58,7 @@ protected:
     void seconds(double s) { director().advanceFrames(static_cast<int64_t>(s * 60 + 0.5)); }
 
     /// A touch that begins and ends at a point of the screen.
-    void tapAt(engine::Vec2 world) {
-        auto& events = director().events();
-        events.dispatchTouch(engine::EventDispatcher::Phase::Began, world);
-        events.dispatchTouch(engine::EventDispatcher::Phase::Ended, world);
-    }
+    void tapAt(engine::Vec2 world) { director().events().dispatchTap(world); }
     /// A tap on the centre of a node.
     void tap(engine::Node* node) {
         ASSERT_NE(node, nullptr);
@@ -126,8 +113,7 @@ private:
         return at == std::string::npos ? path : path.substr(at + marker.size());
     }
 
-    std::string savedRoot_;
-    std::vector<std::string> savedPaths_;
+    AssetLookup assets_;
 };
 
 }  // namespace test

@@ -5,33 +5,17 @@
 #include "LayerZoppel/LayerZoppel.h"
 #include "engine/core/Director.h"
 #include "engine/core/Files.h"
+#include "support/AssetLookup.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
 
 class LayerLoadingTest : public test::EngineTest {
 protected:
-    void SetUp() override {
-        test::EngineTest::SetUp();
-        Files& files = Files::instance();
-        savedRoot = files.assetRoot();
-        savedPaths = files.searchPaths();
-        files.setAssetRoot(ZOPPEL_ASSET_ROOT);
-        files.clearSearchPaths();
-        files.addSearchPath("res");
-    }
-    void TearDown() override {
-        test::EngineTest::TearDown();
-        Files& files = Files::instance();
-        files.setAssetRoot(savedRoot);
-        files.clearSearchPaths();
-        for (const auto& p : savedPaths) files.addSearchPath(p);
-    }
     /// The screen layer of the running scene.
     Node* screen() { return director().runningScene()->children().front().get(); }
 
-    std::string savedRoot;
-    std::vector<std::string> savedPaths;
+    test::AssetLookup assets;
 };
 
 TEST_F(LayerLoadingTest, OpensItsTargetOnExactlyThe180thUpdateHoweverLongTheFrames) {
