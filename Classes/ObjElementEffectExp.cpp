@@ -47,11 +47,5 @@ void ObjElementEffectExp::EndOfDisAni() {
     RefPtr<ObjElementEffectExp> keep(this);  // the parent may hold the last reference
     if (effectTimeline) effectTimeline->clearLastFrameCallback();
     removeFromParent(true);
-    if (effectNode) {
-        RefPtr<LayoutNode> tree(effectNode);
-        removeChild(effectNode, false);
-        LayoutPool::give(effectNode, effectTimeline);
-        effectNode = nullptr;
-        effectTimeline = nullptr;
-    }
+    LayoutPool::giveBack(effectNode, effectTimeline);
 }

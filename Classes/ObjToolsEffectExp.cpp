@@ -85,11 +85,5 @@ void ObjToolsEffectExp::EndOfDisAni() {
     }
     if (effectTimeline) effectTimeline->clearLastFrameCallback();
     removeFromParent(true);
-    if (effectNode) {
-        RefPtr<LayoutNode> tree(effectNode);
-        removeChild(effectNode, false);
-        LayoutPool::give(effectNode, effectTimeline);
-        effectNode = nullptr;
-        effectTimeline = nullptr;
-    }
+    LayoutPool::giveBack(effectNode, effectTimeline);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -88,6 +89,19 @@ struct Transform {
     }
     /// Maps a point.
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    /// The axis-aligned box round the rectangle (0,0)-(size) once mapped: its
+    /// smallest x and y in `low`, its largest in `high`.
+    void bounds(Size size, Vec2& low, Vec2& high) const {
+        const Vec2 corners[4] = {apply({0, 0}), apply({size.width, 0}), apply({0, size.height}),
+                                 apply({size.width, size.height})};
+        low = high = corners[0];
+        for (const Vec2& p : corners) {
+            low.x = std::min(low.x, p.x);
+            high.x = std::max(high.x, p.x);
+            low.y = std::min(low.y, p.y);
+            high.y = std::max(high.y, p.y);
+        }
+    }
     /// The inverse transform (identity when the transform is singular).
     Transform inverse() const {
         const float det = a * d - b * c;

@@ -139,18 +139,9 @@ Transform Node::worldTransform() const {
 }
 
 Rect Node::boundingBox() const {
-    const Transform t = localTransform();
-    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}),
-                             t.apply({0, contentSize_.height}),
-                             t.apply({contentSize_.width, contentSize_.height})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    Vec2 low, high;
+    localTransform().bounds(contentSize_, low, high);
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
 bool Node::hitTest(Vec2 world) const {

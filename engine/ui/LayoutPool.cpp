@@ -171,6 +171,15 @@ void LayoutPool::give(LayoutNode* root, Timeline* timeline) {
     pool.trees.push_back({keepRoot, keepTimeline});
 }
 
+void LayoutPool::giveBack(LayoutNode*& root, Timeline*& timeline) {
+    if (!root) return;
+    RefPtr<LayoutNode> tree(root);  // the parent may hold the last reference
+    root->removeFromParent(false);
+    give(root, timeline);
+    root = nullptr;
+    timeline = nullptr;
+}
+
 void LayoutPool::setEnabled(bool on) {
     pools().enabled = on;
     if (!on) clear();

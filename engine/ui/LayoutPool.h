@@ -30,6 +30,10 @@ public:
     /// reused, one still in a parent or with other children than it was built
     /// with, and one beyond `kMostPerFile` are let go.
     static void give(LayoutNode* root, Timeline* timeline);
+    /// Takes a tree `take` handed out from its parent (without clean-up) and
+    /// gives it back with its timeline, then leaves both pointers null; nothing
+    /// when `root` is null.
+    static void giveBack(LayoutNode*& root, Timeline*& timeline);
 
     /// Switches reuse off (every `take` builds anew, `give` lets go and the kept
     /// trees go) or on again (the default).

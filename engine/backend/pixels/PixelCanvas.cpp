@@ -195,18 +195,10 @@ struct PixelCanvas::State {
     /// True when the rectangle (0,0)-(size) under `world` lies wholly outside
     /// the clip: nothing of it would show, so its picture need not even load.
     bool outsideClip(Size size, const Transform& world) const {
-        const Transform m = toPixels() * world;
-        const Vec2 c[4] = {m.apply({0, 0}), m.apply({size.width, 0}), m.apply({size.width, size.height}),
-                           m.apply({0, size.height})};
-        float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-        for (const Vec2& p : c) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
+        Vec2 low, high;
+        (toPixels() * world).bounds(size, low, high);
         const IRect k = clip();
-        return maxX <= float(k.x0) || minX >= float(k.x1) || maxY <= float(k.y0) || minY >= float(k.y1);
+        return high.x <= float(k.x0) || low.x >= float(k.x1) || high.y <= float(k.y0) || low.y >= float(k.y1);
     }
 
     Texture* load(const std::string& path) {

@@ -8,8 +8,10 @@
 
 #include <array>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ElementKind.h"
@@ -179,6 +181,14 @@ protected:
 
     ObjElement* at(int row, int col) const { return layer->elementMap[row][col]; }
     int colour(int row, int col) const { return at(row, col)->colorID; }
+    /// The cells whose colour id is 0 now (blank: cleared and not refilled).
+    std::set<std::pair<int, int>> blanks() const {
+        std::set<std::pair<int, int>> out;
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 9; ++c)
+                if (colour(r, c) == 0) out.insert({r, c});
+        return out;
+    }
 
     /// The board as colour ids, one text line per row ("." for a hole).
     std::string colours() const {

@@ -43,13 +43,6 @@ protected:
         tap(row, col);
     }
     bool fired() const { return uiData::curBtToolNum[1] == 0; }
-    std::set<std::pair<int, int>> blanks() const {
-        std::set<std::pair<int, int>> out;
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c)
-                if (colour(r, c) == 0) out.insert({r, c});
-        return out;
-    }
     /// Blank cells per column: without refill, what was cleared ends up as
     /// blanks at the top of its column, whatever fell after it.
     std::vector<int> blanksPerColumn() const {

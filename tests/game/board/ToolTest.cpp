@@ -24,14 +24,6 @@ Board checker12() {
 
 class ToolTest : public test::BoardTest {
 protected:
-    /// The cells whose colour id is 0 now.
-    std::set<std::pair<int, int>> blanks() const {
-        std::set<std::pair<int, int>> out;
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c)
-                if (colour(r, c) == 0) out.insert({r, c});
-        return out;
-    }
     static std::set<std::pair<int, int>> rows(std::initializer_list<int> rs) {
         std::set<std::pair<int, int>> out;
         for (int r : rs)
