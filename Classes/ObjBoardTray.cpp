@@ -52,6 +52,21 @@ uint32_t toArgb(Paint p) {
     return (byte(p.a) << 24) | (byte(p.r) << 16) | (byte(p.g) << 8) | byte(p.b);
 }
 
+/// The pixels of the last tray made and what they were made from: a level
+/// played again (the automatic player plays each one by the hundred, a player
+/// retries) takes them as they are instead of working every pixel out anew,
+/// which costs more than the rest of building the level scene.
+struct LastTray {
+    ObjBoardTray::Shape shape{};
+    float cell = 0, rim = 0;
+    RefPtr<Bitmap> bitmap;
+};
+
+LastTray& lastTray() {
+    static LastTray last;
+    return last;
+}
+
 }  // namespace
 
 ObjBoardTray* ObjBoardTray::create(const Shape& shape, float cell, float rim) {
@@ -77,9 +92,14 @@ bool ObjBoardTray::init(const Shape& shape, float cell, float rim) {
     const int rows = bottom - top + 1, cols = right - left + 1;
     const int width = static_cast<int>(std::ceil(f(cols) * cell + 2 * margin_));
     const int height = static_cast<int>(std::ceil(f(rows) * cell + 2 * margin_ + kShadowDrop));
-    bitmap_ = Bitmap::make(width, height);
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(Size(f(width), f(height)));
+    LastTray& last = lastTray();
+    if (last.bitmap && last.shape == shape && last.cell == cell && last.rim == rim) {
+        bitmap_ = last.bitmap;
+        return true;
+    }
+    bitmap_ = Bitmap::make(width, height);
 
     const auto real = [&](int r, int c) {
         return r >= top && r <= bottom && c >= left && c <= right && shape[r][c];
@@ -122,6 +142,7 @@ bool ObjBoardTray::init(const Shape& shape, float cell, float rim) {
             pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = toArgb(p);
         }
     }
+    last = {shape, cell, rim, bitmap_};
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "BoardFixture.h"
 #include "ObjBoardTray.h"
@@ -95,6 +97,25 @@ TEST_F(BoardGridTest, TheTrayRunsRoundTheRealCellsAndLeavesTheHolesOpen) {
     for (const auto& child : trayNode->children())
         tiles += dynamic_cast<engine::Sprite*>(child.get()) != nullptr;
     EXPECT_EQ(tiles, 81 - 9 - 1);
+}
+
+TEST_F(BoardGridTest, ATrayOfTheShapeBeforeTakesItsPixelsAndAnotherShapeGetsItsOwn) {
+    ObjBoardTray::Shape full{}, holed{};
+    for (auto& row : full) row.fill(true);
+    holed = full;
+    holed[4][4] = false;
+    const auto pixelsOf = [](const ObjBoardTray::Shape& shape, float rim) {
+        engine::RefPtr<ObjBoardTray> tray(ObjBoardTray::create(shape, 76, rim));
+        return tray && tray->bitmap() ? tray->bitmap()->pixels() : std::vector<uint32_t>{};
+    };
+    const std::vector<uint32_t> first = pixelsOf(full, 14);
+    ASSERT_FALSE(first.empty());
+    const std::vector<uint32_t> other = pixelsOf(holed, 14);
+    ASSERT_EQ(other.size(), first.size());
+    EXPECT_NE(other, first) << "the hole is cut out of the second tray";
+    EXPECT_NE(pixelsOf(full, 10), first) << "a narrower rim is drawn anew";
+    EXPECT_EQ(pixelsOf(full, 14), first);
+    EXPECT_EQ(pixelsOf(holed, 14), other) << "the same shape again, after another, is the same tray";
 }
 
 TEST_F(BoardGridTest, TopRowMissingPutsRowOneAtHeight858) {
