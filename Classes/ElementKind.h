@@ -138,6 +138,12 @@ constexpr int colourToolOf(int colour) {
 constexpr int colourBlockOf(int colour) {
     return colour + (ELEMENT_COLOR_BLOCK - ELEMENT_COLOR);
 }
+/// The member of colour `colour` (1..6) of `id`'s family: a colour, jewel,
+/// colour tool, colour block or colour box keeps its family and takes the
+/// other colour; every other kind is returned as it is.
+constexpr int withColour(int id, int colour) {
+    return colourOf(id) == 0 ? id : id - colourOf(id) + colour;
+}
 /// True when the element `id` joins a group searched with `groupId` (the
 /// tapped element's colour id): the same id, or a colour and its jewel.
 constexpr bool joinsGroup(int id, int groupId) {

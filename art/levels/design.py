@@ -80,6 +80,49 @@ OVERLAYS = {"bubble", "lock"}
 SHAPES = ["full", "corners", "diamond", "cross", "hourglass", "ring", "arch", "split"]
 
 
+# The six colours: 1 vermillion heart, 2 orange circle, 3 yellow star (the warm
+# ones), 4 bluish green triangle, 5 sky blue diamond, 6 reddish purple square.
+# Under deuteranopia and protanopia (Machado's simulation) four pairs come as
+# close as the warm neighbours: 1-2 and 2-3, and among the cool ones 4-6 and
+# 5-6; the shapes tell them apart, but a level keeps few of them together.
+# The plan draws colours 1 to N; each level then relabels them (the same board
+# and the same game with other colours: the rules treat colours alike) to a set
+# from these cycles, the member for level n being n modulo the cycle's length:
+COLOUR_SETS = {
+    # Three colours: one or two warm ones and the rest cool, no close pair.
+    3: [(1, 6, 3), (2, 4, 5)],
+    # Four colours: two warm and two cool, one warm and one cool left out, one or
+    # two close pairs; each colour is left out every third level.
+    4: [(2, 4, 3, 5), (1, 5, 3, 6), (1, 4, 2, 6), (2, 5, 3, 6), (1, 4, 3, 6), (1, 4, 2, 5)],
+    # Five colours: one left out, warm and cool in turn.
+    5: [(2, 4, 3, 5, 6), (1, 5, 2, 6, 3), (1, 4, 3, 5, 6), (1, 4, 2, 6, 3), (1, 4, 2, 5, 6), (1, 4, 2, 5, 3)],
+}
+# The lessons of levels 1 and 2 show hearts and circles: their levels' first
+# colour (a goal of both) is the one the lesson shows.
+LESSON_COLOUR = {1: 1, 2: 2}
+
+
+def colour_map(n, colours):
+    """How level n writes the plan's colours 1 to 6 (the value at c - 1 is colour c's
+    new colour) when it draws `colours` of them: the set of its cycle, turned by
+    one place every round of the cycle so that the goal colours vary too, then
+    the colours it leaves out."""
+    cycle = COLOUR_SETS.get(colours)
+    if not cycle:
+        return list(range(1, 7))
+    chosen = list(cycle[(n + 1) % len(cycle)] if colours == 3 else cycle[n % len(cycle)])
+    turn = chosen.index(LESSON_COLOUR[n]) if n in LESSON_COLOUR else (n // len(cycle)) % colours
+    chosen = chosen[turn:] + chosen[:turn]
+    return chosen + [c for c in range(1, 7) if c not in chosen]
+
+
+def colour_count(opts):
+    """How many colours level `opts` draws (a jewel row counts its jewels)."""
+    if "colour_row" in opts:
+        return len(set(int(v) for v in opts["colour_row"].split(",") if int(v) > 0))
+    return opts["colours"]
+
+
 def target(n):
     """The `player` win rate level n is tuned to."""
     if n <= 10:
@@ -189,6 +232,8 @@ def generate_args(opts, steps, out):
         args += ["--goal", g]
     for cell in opts.get("cells", []):
         args += ["--set", cell]
+    if "colour_map" in opts:
+        args += ["--colour-map", ",".join(map(str, opts["colour_map"]))]
     return args
 
 
@@ -343,7 +388,7 @@ def thinned_n(n, times):
             opts = dict(opts, colours=max(3, opts["colours"] - 1))
             opts["goals"] = [re.sub(r"^colour(\d)(?=:)", lambda m: f"colour{min(int(m.group(1)), opts['colours'])}", g)
                              for g in opts["goals"]]
-    return opts
+    return dict(opts, colour_map=colour_map(n, colour_count(opts)))
 
 
 if __name__ == "__main__":

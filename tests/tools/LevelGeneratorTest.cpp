@@ -101,13 +101,55 @@ TEST(LevelGenerator, JewelOnlyColourRowStartsWithJewels) {
         for (int code : row) EXPECT_TRUE(code >= 45 && code <= 47) << code;
 }
 
+// A colour map relabels every colour-bound thing and nothing else: the same
+// board, obstacles, overlays and colour row positions, with other colours.
+TEST(LevelGenerator, ColourMapRelabelsTheSameBoard) {
+    GenerateOptions o;
+    o.seed = 8;
+    o.colours = 4;
+    o.obstacles = {
+        {"block", 6, "middle"}, {"colourbox", 4, "top"}, {"colourtool", 2, "any"}, {"ice", 4, "bottom"}};
+    o.overlays = {{"bubble", 6, "any"}, {"lock", 4, "any"}};
+    o.goals = {{"colour1", 20}, {"colour4", 15}, {"colourtool2", 1}, {"block", 0}};
+    o.cells = {{0, 0, 2048}, {0, 1, 1047}};  // jewels under a lock and a bubble
+    const LevelFileData plain = make(o);
+    o.colourMap = {4, 6, 1, 5, 3, 2};
+    const LevelFileData mapped = make(o);
+    const auto expected = [&](int id) {
+        const struct { int first, last; } families[] = {{1, 6}, {10, 15}, {24, 29}, {36, 41}, {45, 50}};
+        for (const auto& f : families)
+            if (id >= f.first && id <= f.last) return f.first + o.colourMap[id - f.first] - 1;
+        return id;
+    };
+    EXPECT_EQ(mapped.colorRow, (std::array<int, 9>{4, 6, 1, 5, 0, 0, 0, 0, 0}));
+    int relabelled = 0;
+    for (size_t r = 0; r < 9; ++r) {
+        for (size_t c = 0; c < 9; ++c) {
+            const int code = plain.cells[r][c];
+            const int want = code < 0 ? code : code / 1000 * 1000 + expected(code % 1000);
+            EXPECT_EQ(mapped.cells[r][c], want) << r << "," << c;
+            relabelled += want != code;
+        }
+    }
+    EXPECT_GT(relabelled, 40);
+    EXPECT_EQ(mapped.cells[0][0], 2000 + 45 + 4);  // jewel of colour 4 became colour 5's, still locked
+    EXPECT_EQ(mapped.cells[0][1], 1000 + 45 + 0);  // jewel of colour 3 became colour 1's, under its bubble
+    EXPECT_EQ(mapped.tasks[0].id, 4);
+    EXPECT_EQ(mapped.tasks[1].id, 5);
+    EXPECT_EQ(mapped.tasks[2].id, 15);  // the colour tool of colour 2 became colour 6's
+    EXPECT_EQ(mapped.tasks[3].id, 23);  // every colour block counts as the fixed block
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(mapped.tasks[i].num, plain.tasks[i].num) << i;
+    EXPECT_EQ(mapped.steps, plain.steps);
+    EXPECT_TRUE(LevelCheck::review(mapped).empty());
+}
+
 TEST(LevelGenerator, RefusesWhatCannotBeMade) {
     struct Case {
         const char* what;
         GenerateOptions options;
         const char* fault;
     };
-    std::vector<Case> cases(7);
+    std::vector<Case> cases(9);
     cases[0] = {"unknown kind", {}, "unknown element kind 'lava'"};
     cases[0].options.obstacles = {{"lava", 2, "any"}};
     cases[1] = {"no room", {}, "room for 27 of 30 'ice' in region top"};
@@ -122,6 +164,10 @@ TEST(LevelGenerator, RefusesWhatCannotBeMade) {
     cases[5].options.shape = "star";
     cases[6] = {"every cell a hole", {}, "the board has 81 cells: 81 holes leave none"};
     cases[6].options.holes = 81;
+    cases[7] = {"colour map with a repeat", {}, "the colour map must name each of the colours 1 to 6 once"};
+    cases[7].options.colourMap = {1, 2, 3, 4, 5, 5};
+    cases[8] = {"colour map too short", {}, "the colour map must name each of the colours 1 to 6 once"};
+    cases[8].options.colourMap = {2, 1, 3, 4, 5};
     for (const Case& c : cases) {
         LevelFileData level;
         std::string fault;

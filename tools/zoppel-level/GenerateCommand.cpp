@@ -71,6 +71,8 @@ const char* generateUsage() {
            "  --goal K[:N]         a goal slot, up to four; without N everything of K on the board\n"
            "  --steps N            steps of the level (default 25)\n"
            "  --set R,C=CODE       cell (row R, column C) gets the cell code CODE; repeatable\n"
+           "  --colour-map LIST    colours 1 to 6 written as these, e.g. 4,1,5,2,6,3 writes colour 1\n"
+           "                       as 4 and colour 2 as 1 (row, board and goals; the same board)\n"
            "  -o FILE              write to FILE instead of standard output\n"
            "kinds: colour1..6, row, column, bomb, colourtool[1..6], soft, ice, layer1..5, fixed,\n"
            "  block[1..6], goods1..4, hard, box, colourbox[1..6], fixedhard, shell, doubleshell,\n"
@@ -112,6 +114,7 @@ int generateCommand(int argc, char** argv) {
         } else if (arg == "--colours" && toInt(value.c_str(), n)) {
             o.colours = n;
         } else if (arg == "--colour-row" && toList(value, o.colourRow)) {
+        } else if (arg == "--colour-map" && toList(value, o.colourMap)) {
         } else if (arg == "--obstacle" && toPlacement(value, p, true)) {
             o.obstacles.push_back(p);
         } else if (arg == "--overlay" && toPlacement(value, p, true)) {

@@ -353,6 +353,14 @@ bool LevelGenerator::generate(const GenerateOptions& o, LevelFileData& level, st
         }
         cells[cell.row][cell.col] = cell.code;
     }
+    if (!o.colourMap.empty()) {
+        std::vector<int> sorted = o.colourMap;
+        std::sort(sorted.begin(), sorted.end());
+        if (sorted != std::vector<int>{1, 2, 3, 4, 5, 6}) {
+            fault = "the colour map must name each of the colours 1 to 6 once";
+            return false;
+        }
+    }
     // Goals: a count of 0 asks for everything of that kind on the board.
     for (size_t i = 0; i < o.goals.size(); ++i) {
         const auto& g = o.goals[i];
@@ -385,8 +393,29 @@ bool LevelGenerator::generate(const GenerateOptions& o, LevelFileData& level, st
         }
         out.tasks[i] = {goal, count};
     }
+    if (!o.colourMap.empty()) relabelColours(out, o.colourMap);
     level = out;
     return true;
+}
+
+void LevelGenerator::relabelColours(LevelFileData& level, const std::vector<int>& colourMap) {
+    const auto relabelled = [&](int id) {
+        const int colour = kind::colourOf(id);
+        return colour == 0 ? id : kind::withColour(id, colourMap[static_cast<size_t>(colour - 1)]);
+    };
+    for (int& v : level.colorRow) {
+        if (v > 0) v = relabelled(v);
+    }
+    for (auto& row : level.cells) {
+        for (int& code : row) {
+            if (code == uiLevelFile::NO_CELL) continue;
+            const int add = uiLevelFile::addIdOf(code);
+            code = add * uiLevelFile::ADD_ID_STEP + relabelled(uiLevelFile::colorIdOf(code));
+        }
+    }
+    for (TaskData& task : level.tasks) {
+        if (kind::isElementGoal(task.id)) task.id = relabelled(task.id);
+    }
 }
 
 std::string LevelGenerator::toJson(const LevelFileData& level, int number) {

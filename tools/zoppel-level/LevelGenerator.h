@@ -39,6 +39,12 @@ struct GenerateOptions {
         int row = 0, col = 0, code = 0;
     };
     std::vector<Cell> cells;
+    /// Colour c of everything above is written as colour `colourMap[c - 1]`:
+    /// a permutation of 1 to 6 (empty: as drawn). It relabels the colour row
+    /// (in place, so the refill draw is the same), every colour-bound cell and
+    /// every goal naming a colour, after everything else is drawn: the board
+    /// is the same board with other colours.
+    std::vector<int> colourMap;
 };
 
 /// Makes level files from `GenerateOptions`.
@@ -47,6 +53,12 @@ public:
     /// The level, or false with `fault` saying which parameter is wrong (an
     /// unknown name, more things than the board has room for, a fifth goal...).
     static bool generate(const GenerateOptions& options, LevelFileData& level, std::string& fault);
+
+    /// Relabels the colours of `level` by `colourMap` (a permutation of 1 to
+    /// 6, colour c becoming `colourMap[c - 1]`): the colour row's values, the
+    /// colours, colour tools, colour blocks, colour boxes and jewels of the
+    /// board under any overlay, and the goal kinds naming any of them.
+    static void relabelColours(LevelFileData& level, const std::vector<int>& colourMap);
 
     /// The level file's text: the JSON array, one row per line, `number` as entry 0.
     static std::string toJson(const LevelFileData& level, int number);
