@@ -397,6 +397,24 @@ bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
         host_->tap(at);
         return true;
     }
+    if (verb == "taphint") {
+        // Where the game itself sees a move: the first cell of its hint group.
+        if (!wantWords(c, 1, error)) return false;
+        LayerZoppel* level = runningLevel();
+        if (!level) {
+            error = "taphint needs a level scene";
+            return false;
+        }
+        if (level->hintElements.empty()) {
+            error = "taphint: the board has no hint group";
+            return false;
+        }
+        const ObjElement* first = level->hintElements.front();
+        Vec2 at;
+        if (!cellCentre(first->mapRow, first->mapCol, at, error)) return false;
+        host_->tap(at);
+        return true;
+    }
     if (verb == "booster") {
         if (!wantWords(c, 4, error)) return false;
         auto slot = parseInt(c.words[1]);

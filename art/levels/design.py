@@ -17,6 +17,10 @@ from about 85 % to about 40 % by level 200, with a breather every ten levels
 below 30 %. Every kind of element and overlay is introduced on a level of its
 own (with plain colours only) before any level mixes it with others.
 
+The colours: the plan draws colours 1 to N and each level relabels them to a
+set that a colour-blind player can read (see COLOUR_SETS), which changes
+nothing of the game, so the stored steps hold for any set.
+
 The tools are found in build/ci/bin unless --build names another build folder.
 """
 
