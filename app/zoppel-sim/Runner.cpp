@@ -409,7 +409,7 @@ bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
             error = "taphint: the board has no hint group";
             return false;
         }
-        const ObjElement* first = level->hintElements.front();
+        const ObjElement* first = level->hintElements.front().get();
         Vec2 at;
         if (!cellCentre(first->mapRow, first->mapCol, at, error)) return false;
         host_->tap(at);
