@@ -163,6 +163,11 @@ zoppel_tool_test(zoppel_level.generate zoppel-level 0
   "[7],@@[22, 17, 6, -1, 8, 1, 20, 0, 0],@@[1, 2, 3, 4, 5, 0, 0, 0, 0],"
   generate --seed 3 --number 7 --colours 5 --shape ring --obstacle ice:6@bottom --overlay bubble:8
   --goal ice --goal bubble --goal colour1:20 --steps 22)
+# The same level with its colours relabelled: colour 1 is written as 4, 5 as 3.
+zoppel_tool_test(zoppel_level.generate_colour_map zoppel-level 0
+  "[7],@@[22, 17, 6, -1, 8, 4, 20, 0, 0],@@[4, 6, 1, 5, 3, 0, 0, 0, 0],"
+  generate --seed 3 --number 7 --colours 5 --shape ring --obstacle ice:6@bottom --overlay bubble:8
+  --goal ice --goal bubble --goal colour1:20 --steps 22 --colour-map 4,6,1,5,3,2)
 zoppel_tool_test(zoppel_level.generate_unknown_kind zoppel-level 1 ""
   generate --obstacle lava:2)
 zoppel_tool_test(zoppel_level.generate_bad_option zoppel-level 2 "" generate --steps many)
