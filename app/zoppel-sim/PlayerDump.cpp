@@ -81,4 +81,28 @@ void writePlayer(JsonWriter& out) {
     out.EndObject();
 }
 
+void writeSaveFileStates(JsonWriter& out) {
+    out.StartObject();
+    out.Key("engine_ui_rms_db");
+    out.String(uiRms::stateName(uiRms::mainFileState()));
+    out.Key("engine_ui_rms_v2_db");
+    out.String(uiRms::stateName(uiRms::version2FileState()));
+    out.EndObject();
+}
+
+void writeHostCalls(JsonWriter& out, const std::vector<HostCall>& calls) {
+    out.StartArray();
+    for (const HostCall& call : calls) {
+        out.StartObject();
+        out.Key("method");
+        out.String(call.method.c_str());
+        out.Key("args");
+        out.StartArray();
+        for (const auto& a : call.args) out.String(a.c_str());
+        out.EndArray();
+        out.EndObject();
+    }
+    out.EndArray();
+}
+
 }  // namespace sim

@@ -586,12 +586,7 @@ std::string Runner::dump() const {
     out.Key("player");
     writePlayer(out);
     out.Key("saveFiles");
-    out.StartObject();
-    out.Key("engine_ui_rms_db");
-    out.String(uiRms::stateName(uiRms::mainFileState()));
-    out.Key("engine_ui_rms_v2_db");
-    out.String(uiRms::stateName(uiRms::version2FileState()));
-    out.EndObject();
+    writeSaveFileStates(out);
     out.Key("level");
     writeLevel(out);
     out.Key("hud");
@@ -599,18 +594,7 @@ std::string Runner::dump() const {
     out.Key("map");
     writeMap(out);
     out.Key("host");
-    out.StartArray();
-    for (const auto& call : HostBridge::recorder().calls()) {
-        out.StartObject();
-        out.Key("method");
-        out.String(call.method.c_str());
-        out.Key("args");
-        out.StartArray();
-        for (const auto& a : call.args) out.String(a.c_str());
-        out.EndArray();
-        out.EndObject();
-    }
-    out.EndArray();
+    writeHostCalls(out, HostBridge::recorder().calls());
     out.Key("hostDropped");
     out.Uint64(HostBridge::recorder().droppedCalls());
     out.Key("audio");

@@ -65,20 +65,8 @@ int picturesInFlight() {
 }
 
 void writeHost(JsonWriter& out) {
-    out.StartArray();
-    if (probedHost) {
-        for (const HostCall& call : probedHost->calls()) {
-            out.StartObject();
-            out.Key("method");
-            out.String(call.method.c_str());
-            out.Key("args");
-            out.StartArray();
-            for (const auto& a : call.args) out.String(a.c_str());
-            out.EndArray();
-            out.EndObject();
-        }
-    }
-    out.EndArray();
+    static const std::vector<HostCall> none;
+    sim::writeHostCalls(out, probedHost ? probedHost->calls() : none);
 }
 
 void writeFrameTimes(JsonWriter& out) {
@@ -186,12 +174,7 @@ EMSCRIPTEN_KEEPALIVE const char* zoppel_state() {
     out.Key("player");
     sim::writePlayer(out);
     out.Key("saveFiles");
-    out.StartObject();
-    out.Key("engine_ui_rms_db");
-    out.String(uiRms::stateName(uiRms::mainFileState()));
-    out.Key("engine_ui_rms_v2_db");
-    out.String(uiRms::stateName(uiRms::version2FileState()));
-    out.EndObject();
+    sim::writeSaveFileStates(out);
     const WebStorage::Writes writes = WebStorage::writes();
     out.Key("saves");
     out.StartObject();
