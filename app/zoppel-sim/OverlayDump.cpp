@@ -9,6 +9,8 @@
 #include "LayerMapSet.h"
 #include "LayerPauseGame.h"
 #include "LayerWin.h"
+#include "NodeSearch.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Button.h"
@@ -199,6 +201,22 @@ void writeOverlay(JsonWriter& out, LayerBase* overlay) {
     if (auto* bag = dynamic_cast<LayerHpBag*>(overlay)) animation(out, "bagAnimation", bag->bagTimeline);
     if (auto* settings = dynamic_cast<LayerMapSet*>(overlay)) writeMapSettings(out, settings);
     out.EndObject();
+}
+
+void writeScreens(JsonWriter& out, Scene* scene) {
+    LayerBase* screen = screenOf(scene);
+    out.Key("scene");
+    if (screen) {
+        out.String(screen->kindName());
+    } else {
+        out.Null();
+    }
+    out.Key("transition");
+    out.Bool(dynamic_cast<TransitionScene*>(scene) != nullptr);
+    out.Key("overlays");
+    out.StartArray();
+    for (LayerBase* overlay : overlaysOf(screen)) writeOverlay(out, overlay);
+    out.EndArray();
 }
 
 }  // namespace sim

@@ -6,6 +6,10 @@
 
 class LayerBase;
 
+namespace engine {
+class Scene;
+}
+
 namespace sim {
 
 /// The screens added over `screen` (the running screen), bottom to top: every
@@ -21,5 +25,10 @@ std::vector<LayerBase*> overlaysOf(LayerBase* screen);
 /// (five places: "full", "empty", "at stake" or "") and `heartAnimation`; the
 /// booster gift's `picture` (the booster id shown, or null) and `count`.
 void writeOverlay(JsonWriter& out, LayerBase* overlay);
+
+/// Into the open object: `scene` (the class of the screen `scene` shows, or
+/// null), `transition` (whether `scene` is a transition between two) and
+/// `overlays` (`writeOverlay` of each screen over it, bottom to top).
+void writeScreens(JsonWriter& out, engine::Scene* scene);
 
 }  // namespace sim

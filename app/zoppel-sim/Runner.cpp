@@ -569,20 +569,7 @@ std::string Runner::dump() const {
     out.Uint64(director.frameCount());
     out.Key("time");
     out.Int64(WallClock::now());
-    Scene* scene = director.runningScene();
-    LayerBase* screen = screenOf(scene);
-    out.Key("scene");
-    if (screen) {
-        out.String(screen->kindName());
-    } else {
-        out.Null();
-    }
-    out.Key("transition");
-    out.Bool(dynamic_cast<TransitionScene*>(scene) != nullptr);
-    out.Key("overlays");
-    out.StartArray();
-    for (LayerBase* overlay : overlaysOf(screen)) writeOverlay(out, overlay);
-    out.EndArray();
+    writeScreens(out, director.runningScene());
     out.Key("player");
     writePlayer(out);
     out.Key("saveFiles");

@@ -38,10 +38,6 @@ const char* finish(rapidjson::StringBuffer& buffer) {
     return answer.c_str();
 }
 
-LayerBase* runningScreen() {
-    return sim::screenOf(Director::instance().runningScene());
-}
-
 void point(JsonWriter& out, Vec2 at) {
     out.StartArray();
     out.Double(double(at.x));
@@ -131,19 +127,7 @@ EMSCRIPTEN_KEEPALIVE const char* zoppel_state() {
     out.Bool(WebHost::current() != nullptr && WebHost::current()->running());
     out.Key("frame");
     out.Uint64(director.frameCount());
-    LayerBase* screen = runningScreen();
-    out.Key("scene");
-    if (screen) {
-        out.String(screen->kindName());
-    } else {
-        out.Null();
-    }
-    out.Key("transition");
-    out.Bool(dynamic_cast<TransitionScene*>(director.runningScene()) != nullptr);
-    out.Key("overlays");
-    out.StartArray();
-    for (LayerBase* overlay : sim::overlaysOf(screen)) sim::writeOverlay(out, overlay);
-    out.EndArray();
+    sim::writeScreens(out, director.runningScene());
     const bool inLevel = sim::runningLevel() != nullptr;
     out.Key("steps");
     if (inLevel) {
