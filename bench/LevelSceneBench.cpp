@@ -7,8 +7,12 @@
 //   bursts on the goal icons as the pictures land, the HUD refresh and the
 //   turn loop running; stepped frame by frame until the board takes a tap and
 //   every picture has landed. Each frame's processor time is measured on its
-//   own: `worst_us` is the worst frame over all runs, `mean_us` the mean.
-//   `visit:1` adds the drawing visit onto a null canvas.
+//   own: `worst_us` is the worst frame over all runs, `typical_worst_us` the
+//   median over the runs of each run's worst frame, `mean_us` the mean.
+//   `visit:1` adds the drawing visit onto a null canvas, `visit:2` draws
+//   every frame at 720 x 1280 with the own rasteriser (`PixelCanvas`, its
+//   frame begun and ended as the browser's frames are; the pictures
+//   decoded in a run before the timed ones).
 // - BM_WholeLevel: a whole level as a player meets it: the scene built, its
 //   goal intro waited out, then 25 moves, each a tap on the first cell of the
 //   hint group followed by the clock until the board takes a tap again and
@@ -23,12 +27,14 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "ElementKind.h"
 #include "LevelOnBoard.h"
 #include "ObjCollectTask.h"
 #include "ObjElement.h"
 #include "engine/backend/headless/HeadlessHost.h"
+#include "engine/backend/pixels/PixelCanvas.h"
 #include "engine/core/Director.h"
 
 using namespace engine;
@@ -61,22 +67,48 @@ void BM_BusiestFrame(benchmark::State& state) {
     cells[4][5] = ELEMENT_TOOL_CHANGE + 1;
     LevelOnBoard bench;
     NullCanvas canvas;
-    Director& director = Director::instance();
+    PixelCanvas pixels(PixelOrder::RgbaBytes);
+    std::vector<uint32_t> frame(720 * 1280);
+    pixels.setTarget(frame.data(), 720, 1280, 720 * 4);
+    const int visit = static_cast<int>(state.range(0));
+    Canvas* drawOn = visit == 1 ? static_cast<Canvas*>(&canvas) : visit == 2 ? &pixels : nullptr;
+    // One frame; a drawn one is begun and ended as the browser's frames are.
+    const auto step = [&] {
+        if (visit == 2) pixels.beginFrame({720, 1280});
+        Director::instance().advanceFrames(1);
+        if (visit == 2) pixels.endFrame();
+    };
+    // The level up to its first tap, undrawn (the goal intro's frames are not
+    // what is measured), then one drawn frame of the board at rest.
+    const auto clearBoard = [&] {
+        bench.load(cells, {{{1, 999}, {2, 999}, {3, 999}, {4, 999}}}, 30);
+        bench.build(nullptr);
+        for (int i = 0; i < 600 && !bench.takesTap(); ++i) step();
+        Director::instance().setCanvas(drawOn);
+        step();
+    };
+    if (visit == 2) {
+        // The pictures of the clear are decoded once, as a player has seen them before.
+        clearBoard();
+        bench.tap(4, 4);
+        for (int i = 0; i < kFrameLimit && (!bench.takesTap() || picturesInFlight(bench)); ++i) step();
+    }
     int64_t worst = 0, total = 0, frameRuns = 0;
+    std::vector<int64_t> worstOfRun;
     int flights = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        bench.load(cells, {{{1, 999}, {2, 999}, {3, 999}, {4, 999}}}, 30);
-        bench.build(state.range(0) ? &canvas : nullptr);
-        for (int i = 0; i < 600 && !bench.takesTap(); ++i) director.advanceFrames(1);
+        clearBoard();
         state.ResumeTiming();
+        int64_t runWorst = 0;
         int64_t start = threadNanos();
         bench.tap(4, 4);
         int frames = 0;
         do {
-            director.advanceFrames(1);
+            step();
             const int64_t end = threadNanos();
             worst = std::max(worst, end - start);
+            runWorst = std::max(runWorst, end - start);
             total += end - start;
             ++frameRuns;
             ++frames;
@@ -92,7 +124,11 @@ void BM_BusiestFrame(benchmark::State& state) {
             state.SkipWithError("the board did not settle after the full clear");
             break;
         }
+        worstOfRun.push_back(runWorst);
     }
+    std::sort(worstOfRun.begin(), worstOfRun.end());
+    state.counters["typical_worst_us"] =
+        worstOfRun.empty() ? 0.0 : static_cast<double>(worstOfRun[worstOfRun.size() / 2]) / 1000.0;
     const double runs = static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["frames"] = static_cast<double>(frameRuns) / runs;
     state.counters["flights"] = flights / runs;
@@ -153,6 +189,6 @@ void BM_WholeLevel(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BusiestFrame)->Arg(0)->Arg(1)->ArgName("visit")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("visit")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(0)->ArgName("ff")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

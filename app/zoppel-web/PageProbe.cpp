@@ -77,6 +77,12 @@ void writeFrameTimes(JsonWriter& out) {
     out.Double(times.meanMs);
     out.Key("maxMs");
     out.Double(times.maxMs);
+    out.Key("showMeanMs");
+    out.Double(times.showMeanMs);
+    out.Key("eachMs");
+    out.StartArray();
+    for (const double ms : times.eachMs) out.Double(ms);
+    out.EndArray();
     out.EndObject();
 }
 

@@ -24,7 +24,8 @@
 //                        start: "read", "missing", ...), `saves` (writes to
 //                        the browser's storage: done, failed, busy), `host`
 //                        (the newest host calls), `frameTimes` (frames, last,
-//                        mean and longest frame in ms), `running`
+//                        mean and longest frame in ms, the mean of showing
+//                        the picture, each frame's time), `running`
 //   zoppel_find(PATH)    [x, y]: the design point at the centre of the
 //                        front-most visible node named PATH ("NAME", or
 //                        "SCOPE/NAME" for one inside a node named SCOPE or an

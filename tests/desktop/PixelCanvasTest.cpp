@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,4 +110,206 @@ TEST(PixelCanvasOrder, BytesInEitherOrderHoldTheSameFrame) {
     }
     EXPECT_EQ(different, 0);
     EXPECT_GT(colours.size(), 20u) << "the frame holds many colours, not a few flat ones";
+}
+
+namespace {
+
+constexpr int kSpanWidth = 200, kSpanHeight = 160;
+
+/// A picture with wholly transparent rows and margins of every width, a ring
+/// of rows with a transparent middle, soft and opaque texels, and colours that
+/// differ from texel to texel (straight alpha ARGB words).
+RefPtr<Bitmap> patchyBitmap() {
+    constexpr int kW = 43, kH = 29;
+    RefPtr<Bitmap> bitmap = Bitmap::make(kW, kH);
+    std::vector<uint32_t>& p = bitmap->editPixels();
+    uint32_t seed = 12345;
+    for (int y = 0; y < kH; ++y) {
+        const int left = y < 3 ? kW : (y * 7) % 11, right = kW - (y * 5) % 9;
+        for (int x = 0; x < kW; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const bool hole = (y > 10 && y < 16 && x > 12 && x < 30) || x < left || x >= right;
+            const uint32_t alpha = hole ? 0 : (x + y) % 3 == 0 ? 255 : (seed >> 24) | 1;
+            p[size_t(y * kW + x)] = (alpha << 24) | (seed & 0xffffffu);
+        }
+    }
+    return bitmap;
+}
+
+/// Draws `bitmap` onto a frame filled with a pattern; with `columns` one
+/// pixel column at a time (each clipped to it), so that every row is a run
+/// of one pixel and no pixel is drawn four at a time.
+std::vector<uint32_t> drawPatchy(const Bitmap& bitmap, const Transform& world, Color4 tint, BlendMode mode,
+                                 bool columns) {
+    std::vector<uint32_t> frame(size_t(kSpanWidth * kSpanHeight));
+    PixelCanvas canvas;
+    canvas.setTarget(frame.data(), kSpanWidth, kSpanHeight, kSpanWidth * 4);
+    canvas.beginFrame({kSpanWidth, kSpanHeight});
+    RefPtr<Bitmap> ground = Bitmap::make(kSpanWidth, kSpanHeight);
+    for (size_t i = 0; i < ground->editPixels().size(); ++i) {
+        ground->editPixels()[i] = 0xff000000u | uint32_t(i * 2654435761u >> 8);
+    }
+    canvas.drawBitmap(*ground, {kSpanWidth, kSpanHeight}, Transform{}, {255, 255, 255, 255});
+    canvas.setBlendMode(mode);
+    const Size size(float(bitmap.width()), float(bitmap.height()));
+    if (!columns) {
+        canvas.drawBitmap(bitmap, size, world, tint);
+        return frame;
+    }
+    for (int x = 0; x < kSpanWidth; ++x) {
+        canvas.pushClip({1, kSpanHeight}, Transform::translation(float(x), 0));
+        canvas.drawBitmap(bitmap, size, world, tint);
+        canvas.popClip();
+    }
+    return frame;
+}
+
+}  // namespace
+
+TEST(PixelCanvasSpans, FourPixelsAtOnceDrawWhatOnePixelAtATimeDraws) {
+    // Rows of four pixels are blended at once (and four transparent or four
+    // opaque texels skip the blend); each must come out as the one-pixel path
+    // draws it. Scales and turns are exact in binary, so that both paths sample
+    // the same texels.
+    const RefPtr<Bitmap> bitmap = patchyBitmap();
+    const struct {
+        const char* name;
+        Transform world;
+    } placements[] = {
+        {"one to one", Transform::translation(17, 23)},
+        {"doubled", Transform::translation(9, 11) * Transform::scaling(2, 2)},
+        {"halved", Transform::translation(31, 40) * Transform::scaling(0.5f, 0.5f)},
+        {"a quarter wide, stretched high", Transform::translation(60, 5) * Transform::scaling(0.25f, 4)},
+        {"mirrored", Transform::translation(150, 30) * Transform::scaling(-2, 2)},
+        {"a quarter turn", Transform{0, -2, 2, 0, 40, 150}},
+    };
+    const Color4 tints[] = {{255, 255, 255, 255}, {200, 120, 255, 180}};
+    for (const auto& placement : placements) {
+        for (const Color4 tint : tints) {
+            for (const BlendMode mode : {BlendMode::Normal, BlendMode::Add}) {
+                SCOPED_TRACE(std::string(placement.name) + (tint.a == 255 ? ", untinted" : ", tinted") +
+                             (mode == BlendMode::Add ? ", added" : ", normal"));
+                const std::vector<uint32_t> whole = drawPatchy(*bitmap, placement.world, tint, mode, false);
+                const std::vector<uint32_t> single = drawPatchy(*bitmap, placement.world, tint, mode, true);
+                int different = 0, firstDifferent = -1;
+                for (size_t i = 0; i < whole.size(); ++i) {
+                    if (whole[i] == single[i]) continue;
+                    if (different++ == 0) firstDifferent = int(i);
+                }
+                EXPECT_EQ(different, 0)
+                    << "first at x " << firstDifferent % kSpanWidth << ", y " << firstDifferent / kSpanWidth;
+            }
+        }
+    }
+}
+
+TEST(PixelCanvasSpans, TransparentMarginsAreSkippedAndTheShownTexelsAllDrawn) {
+    // Rows are drawn only between their first and last shown texel: an opaque
+    // block inside transparent margins must still show whole, to the pixel,
+    // one to one, enlarged and mirrored.
+    constexpr int kW = 20, kH = 12;
+    RefPtr<Bitmap> bitmap = Bitmap::make(kW, kH);
+    for (int y = 2; y < kH - 1; ++y) {
+        for (int x = 5; x < kW - 3; ++x) bitmap->editPixels()[size_t(y * kW + x)] = 0xffff0000u;
+    }
+    const struct {
+        Transform world;
+        int x0, y0, width, height;  // the red block's pixels, rows from the top
+    } cases[] = {
+        {Transform::translation(30, 40), 35, kSpanHeight - 40 - kH + 2, 12, 9},
+        {Transform::translation(30, 40) * Transform::scaling(3, 2), 45, kSpanHeight - 40 - 2 * kH + 4, 36,
+         18},
+        {Transform::translation(130, 40) * Transform::scaling(-3, 2), 130 - 3 * 17,
+         kSpanHeight - 40 - 2 * kH + 4, 36, 18},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint32_t> frame(size_t(kSpanWidth * kSpanHeight));
+        PixelCanvas canvas;
+        canvas.setTarget(frame.data(), kSpanWidth, kSpanHeight, kSpanWidth * 4);
+        canvas.beginFrame({kSpanWidth, kSpanHeight}, {0, 0, 255, 255});
+        canvas.drawBitmap(*bitmap, {kW, kH}, c.world, {255, 255, 255, 255});
+        int red = 0, outside = 0;
+        for (int y = 0; y < kSpanHeight; ++y) {
+            for (int x = 0; x < kSpanWidth; ++x) {
+                const uint32_t p = frame[size_t(y * kSpanWidth + x)];
+                const bool inBlock = x >= c.x0 && x < c.x0 + c.width && y >= c.y0 && y < c.y0 + c.height;
+                if (p == 0xffff0000u) {
+                    red += inBlock;
+                    outside += !inBlock;
+                } else {
+                    EXPECT_EQ(p, 0xff0000ffu) << "at " << x << ", " << y;
+                }
+            }
+        }
+        EXPECT_EQ(red, c.width * c.height);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+TEST(PixelCanvasFrames, TheClearIsPutOffButAlwaysHappensUnlessAPictureCoversTheFrame) {
+    // beginFrame clears when the frame's first drawing comes, or at endFrame;
+    // a first drawing that replaces every pixel makes the clear needless. The
+    // target starts full of a colour no frame draws, so a skipped clear shows.
+    constexpr uint32_t kLeftOver = 0xff123456u, kGround = 0xff0a141eu;  // the background {10, 20, 30}
+    constexpr int kW = 64, kH = 48;
+    const Size all(kW, kH);
+    const struct {
+        const char* name;
+        std::function<void(PixelCanvas&)> draw;
+        uint32_t corner, centre;  // the pixels at the top left and at the centre afterwards
+    } cases[] = {
+        {"nothing drawn", [](PixelCanvas&) {}, kGround, kGround},
+        {"a small rectangle",
+         [](PixelCanvas& c) {
+             c.fillRect({8, 8}, Transform::translation(28, 20), {255, 0, 0, 255});
+         },
+         kGround, 0xffff0000u},
+        {"an opaque rectangle over everything",
+         [&](PixelCanvas& c) {
+             c.fillRect(all, Transform{}, {0, 255, 0, 255});
+         },
+         0xff00ff00u, 0xff00ff00u},
+        {"a see-through rectangle over everything",
+         [&](PixelCanvas& c) {
+             c.fillRect(all, Transform{}, {255, 255, 255, 0x80});
+         },
+         0xff858a8fu, 0xff858a8fu},
+        {"light added over everything",
+         [&](PixelCanvas& c) {
+             c.setBlendMode(BlendMode::Add);
+             c.fillRect(all, Transform{}, {100, 0, 0, 255});
+             c.setBlendMode(BlendMode::Normal);
+         },
+         0xff6e141eu, 0xff6e141eu},
+        {"an opaque rectangle over everything, clipped",
+         [&](PixelCanvas& c) {
+             c.pushClip({32, 24}, Transform::translation(16, 12));
+             c.fillRect(all, Transform{}, {0, 255, 0, 255});
+             c.popClip();
+         },
+         kGround, 0xff00ff00u},
+        {"an offscreen picture first",
+         [&](PixelCanvas& c) {
+             ASSERT_TRUE(c.beginOffscreen("offscreen", all));
+             c.fillRect(all, Transform{}, {0, 0, 255, 255});
+             c.endOffscreen();
+             c.fillRect({8, 8}, Transform::translation(28, 20), {255, 0, 0, 255});
+         },
+         kGround, 0xffff0000u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> frame(size_t(kW * kH), kLeftOver);
+        PixelCanvas canvas;
+        canvas.setTarget(frame.data(), kW, kH, kW * 4);
+        for (int round = 0; round < 2; ++round) {  // the second frame over the first's pixels
+            canvas.beginFrame(all, {10, 20, 30, 255});
+            c.draw(canvas);
+            canvas.endFrame();
+            EXPECT_EQ(frame[0], c.corner);
+            EXPECT_EQ(frame[size_t((kH / 2) * kW + kW / 2)], c.centre);
+            EXPECT_EQ(std::count(frame.begin(), frame.end(), kLeftOver), 0);
+            std::fill(frame.begin(), frame.end(), kLeftOver);
+        }
+    }
 }

@@ -155,9 +155,56 @@ function colourCount() {
   });
 }
 
-/// Frame times as a figure's members.
+/// With $ZOPPEL_WEB_PROFILE set to a file name, the page's main thread is
+/// sampled by chromium's profiler during the full-board clear: the profile is
+/// written there (chromium's developer tools open it) and the functions that
+/// took the most time are printed. Function names need a build linked with
+/// --profiling-funcs.
+async function startProfile() {
+  if (!process.env.ZOPPEL_WEB_PROFILE) return null;
+  const session = await page.createCDPSession();
+  await session.send('Profiler.enable');
+  await session.send('Profiler.setSamplingInterval', {interval: 200});
+  await session.send('Profiler.start');
+  return session;
+}
+
+async function stopProfile(session) {
+  if (!session) return;
+  const {profile} = await session.send('Profiler.stop');
+  writeFileSync(process.env.ZOPPEL_WEB_PROFILE, JSON.stringify(profile));
+  // Self time by function: each sample's time goes to the node it was taken in.
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const self = new Map();
+  let total = 0;
+  profile.samples.forEach((id, i) => {
+    const name = byId.get(id).callFrame.functionName || '(anonymous)';
+    const dt = profile.timeDeltas[i] / 1000;
+    self.set(name, (self.get(name) || 0) + dt);
+    total += dt;
+  });
+  console.log(`  profile of the full-board clear in ${process.env.ZOPPEL_WEB_PROFILE} ` +
+              `(${total.toFixed(0)} ms sampled); self time by function:`);
+  [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 25).forEach(([name, ms]) => {
+    console.log(`    ${ms.toFixed(1).padStart(8)} ms ${(100 * ms / total).toFixed(1).padStart(5)} %  ${name}`);
+  });
+  await session.detach();
+}
+
+/// Frame times as a figure's members: count, mean, median, 95th percentile,
+/// longest, frames over the 8 ms aim, and the mean of showing the picture.
 function frameFigure(times) {
-  return {frames: times.frames, meanMs: +times.meanMs.toFixed(2), longestMs: +times.maxMs.toFixed(2)};
+  const each = [...times.eachMs].sort((a, b) => a - b);
+  const at = (q) => each.length ? each[Math.min(each.length - 1, Math.floor(q * each.length))] : 0;
+  return {frames: times.frames, meanMs: +times.meanMs.toFixed(2), medianMs: +at(0.5).toFixed(2),
+          p95Ms: +at(0.95).toFixed(2), longestMs: +times.maxMs.toFixed(2),
+          over8: each.filter((ms) => ms > 8).length, showMeanMs: +times.showMeanMs.toFixed(2)};
+}
+
+function describeFrames(f) {
+  return `mean ${f.meanMs.toFixed(2)} ms, median ${f.medianMs.toFixed(2)}, 95th percentile ${f.p95Ms.toFixed(2)}, ` +
+         `longest ${f.longestMs.toFixed(2)} over ${f.frames} frames, ${f.over8} over 8 ms ` +
+         `(showing the picture: ${f.showMeanMs.toFixed(2)} ms a frame)`;
 }
 
 const READY = 'ready', OVER = 'the level has ended';
@@ -249,8 +296,8 @@ async function walk() {
   const cold = s.frameTimes;
   figures.firstMove = frameFigure(cold);
   check(cold.frames > 10, `the first move's frames are measured (${cold.frames})`);
-  figure(`frames of the first move (the burst, the fall, the refill): mean ${cold.meanMs.toFixed(2)} ms, ` +
-         `longest ${cold.maxMs.toFixed(2)} ms (pictures and layouts met for the first time are read then)`);
+  figure(`frames of the first move (the burst, the fall, the refill): ${describeFrames(figures.firstMove)}; ` +
+         'pictures and layouts met for the first time are read then');
   const colourAfter = await pixel(centre[0], centre[1]);
   check(colourAfter.join() !== colourBefore.join() || s.level.board[row][col][0] !== -1,
         'the canvas shows the board changed', `${colourBefore} -> ${colourAfter}`);
@@ -265,8 +312,8 @@ async function walk() {
   const warm = s.frameTimes;
   figures.secondMove = frameFigure(warm);
   check(warm.frames > 10, `a second move (a mouse click this time) is taken and its frames measured (${warm.frames})`);
-  figure(`frames of the second move: mean ${warm.meanMs.toFixed(2)} ms, longest ${warm.maxMs.toFixed(2)} ms ` +
-         '(aim: under 8; wall time, so a busy machine shows here)');
+  figure(`frames of the second move: ${describeFrames(figures.secondMove)}; ` +
+         'aim: under 8; wall time, so a busy machine shows here');
 
   // The rest of the level, to its end.
   let moves = 2;
@@ -322,6 +369,7 @@ async function walk() {
   check(s.steps === 30 && leftBefore === 4 * 999, `the test board runs as level 2 (${s.steps} steps, goals ${leftBefore})`);
   // Every plain colour on the board is one of the goals' colours.
   const clear = s.level.board.flat().filter(([kind]) => kind >= 1 && kind <= 4).length;
+  const profiler = await startProfile();
   await page.evaluate(() => window.zoppel.resetFrameTimes());
   await tap(await page.evaluate(() => window.zoppel.cell(4, 4)));
   await new Promise((r) => setTimeout(r, 400));
@@ -330,12 +378,13 @@ async function walk() {
     const now = await state();
     return now.steps === 29 && now.gate === READY && now.flights === 0 ? now : null;
   }, 20);
+  await stopProfile(profiler);
   const cleared = leftBefore - goalsLeft(s);
   check(cleared >= clear, `the two colour tools clear the whole board: ${cleared} elements reach their goals`,
         `expected at least ${clear}`);
   figures.fullBoardClear = frameFigure(s.frameTimes);
-  figure(`frames of the full-board clear (the busiest level moment): mean ${s.frameTimes.meanMs.toFixed(2)} ms, ` +
-         `longest ${s.frameTimes.maxMs.toFixed(2)} ms over ${s.frameTimes.frames} frames (aim: under 8)`);
+  figure(`frames of the full-board clear (the busiest level moment): ${describeFrames(figures.fullBoardClear)}; ` +
+         'aim: under 8; its effects\' pictures are met for the first time');
 
   // 6. The pause screen and leaving the level: a life spent.
   s = await pressOverlay('Button_0', 'LayerPauseGame');

@@ -16,6 +16,10 @@ public:
     /// Starts a frame: takes the output size, maps the design area `design` onto
     /// it, forgets clips and clears to `background`.
     virtual void beginFrame(Size design, Color4 background = {0, 0, 0, 255}) = 0;
+    /// Ends the frame: from then on the output holds the whole picture, until
+    /// the next beginFrame (a canvas may put work off until then, such as
+    /// the clear that the first picture covers anyway).
+    virtual void endFrame() {}
     /// Loads a picture into the cache now; false (logged once) when it cannot be read.
     virtual bool preload(const std::string& fullPath) = 0;
     /// Frees every picture and offscreen picture (they load again when drawn).

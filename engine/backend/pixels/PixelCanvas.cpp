@@ -142,6 +142,25 @@ struct PixelCanvas::State {
         Size nominal;                  // the picture's own units
         bool opaque = false;
         bool failed = false;
+        /// Per texel row, the texels [first, last) outside which the row is
+        /// wholly transparent (first == last: all of it); empty when unknown
+        /// (an offscreen picture, drawn into later), which counts as whole rows.
+        std::vector<std::pair<uint16_t, uint16_t>> shown;
+
+        /// Works out `shown` from the pixels (rows of at most 65535 texels).
+        void findShownRows() {
+            shown.clear();
+            if (opaque || width > 65535) return;
+            shown.resize(static_cast<std::size_t>(height));
+            for (int y = 0; y < height; ++y) {
+                const uint32_t* row = &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
+                int first = 0, last = width;
+                while (first < last && row[first] == 0) ++first;
+                while (last > first && row[last - 1] == 0) --last;
+                shown[static_cast<std::size_t>(y)] = {static_cast<uint16_t>(first),
+                                                      static_cast<uint16_t>(last)};
+            }
+        }
     };
     struct Target {
         uint32_t* pixels = nullptr;
@@ -181,6 +200,8 @@ struct PixelCanvas::State {
     float sx = 1, sy = 1;
     long drawCalls = 0;
     bool additive = false;
+    bool clearPending = false;  // the screen is still to be cleared to `clearColour`
+    uint32_t clearColour = 0;
     bool rgba = false;  // pixels as bytes R, G, B, A rather than ARGB words
 
     /// World (design, y up) to output pixels (y down).
@@ -245,6 +266,7 @@ struct PixelCanvas::State {
                 out[x] = (a << 24) | (mul8(r, a) << red) | (mul8(g, a) << 8) | (mul8(b, a) << blue);
             }
         }
+        t.findShownRows();
     }
 
     /// Fills `t` straight from decoded bytes, `channels` to a pixel (1 grey, 2
@@ -273,6 +295,7 @@ struct PixelCanvas::State {
                 out[x] = (a << 24) | (mul8(r, a) << red) | (mul8(g, a) << 8) | (mul8(b, a) << blue);
             }
         }
+        t.findShownRows();
     }
 
     /// The texture of a bitmap, made on first use and kept while it is drawn.
@@ -301,7 +324,8 @@ struct PixelCanvas::State {
         fill.copy = texture && texture->opaque && !fill.tinted && !additive;
     }
 
-    static uint32_t blendOne(const Fill& f, uint32_t texel, uint32_t d) {
+    static inline __attribute__((always_inline)) uint32_t blendOne(const Fill& f, uint32_t texel,
+                                                                   uint32_t d) {
         if (f.copy) return texel;
         if ((texel & 0xffffffu) == 0 && (f.additive || (texel >> 24) == 0)) return d;  // nothing to add
         const uint32_t s = f.tinted ? f.modulation.apply(texel) : texel;
@@ -327,15 +351,40 @@ struct PixelCanvas::State {
         last = static_cast<int>(std::max<int64_t>(first, std::min<int64_t>(n, to)));
     }
 
+#if defined(__SSE2__)
+    /// Four texels `s` onto the four pixels at `out`, as `blendOne` does each:
+    /// four transparent texels leave the pixels as they are, four opaque ones
+    /// drawn normally and untinted replace them.
+    static void blend4At(const Fill& f, __m128i s, uint32_t* out, __m128i m) {
+        const __m128i zero = _mm_setzero_si128();
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff) return;
+        __m128i* o = reinterpret_cast<__m128i*>(out);
+        if (f.copy) {
+            _mm_storeu_si128(o, s);
+            return;
+        }
+        if (!f.tinted && !f.additive) {
+            const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha)) == 0xffff) {
+                _mm_storeu_si128(o, s);
+                return;
+            }
+        }
+        _mm_storeu_si128(o, blend4(s, _mm_loadu_si128(o), f.tinted, m, f.additive));
+    }
+
+    static void blendFour(const Fill& f, const uint32_t* four, uint32_t* out, __m128i m) {
+        blend4At(f, _mm_load_si128(reinterpret_cast<const __m128i*>(four)), out, m);
+    }
+#endif
+
     /// Pixels [a, b) of a row taking the texels `in` one to one.
     static void run(const Fill& f, uint32_t* out, const uint32_t* in, int a, int b) {
         int x = a;
 #if defined(__SSE2__)
         const __m128i m = f.modulation.lanes();
         for (; x + 4 <= b; x += 4) {
-            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-            __m128i* o = reinterpret_cast<__m128i*>(out + x);
-            _mm_storeu_si128(o, blend4(s, _mm_loadu_si128(o), f.tinted, m, f.additive));
+            blend4At(f, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), out + x, m);
         }
 #endif
         for (; x < b; ++x) out[x] = blendOne(f, in[x], out[x]);
@@ -364,11 +413,24 @@ struct PixelCanvas::State {
             // Upright: one texel row for the whole span.
             const int ty = std::min(by1, std::max(by0, clampInt(std::floor(m.d * cy + m.ty))));
             const uint32_t* row = &t.pixels[static_cast<std::size_t>(ty) * width];
+            // The texels of this row that are not wholly transparent, within the
+            // bounds: a pixel whose texel lies outside them keeps its colour.
+            int shownFrom = bx0, shownTo = bx1 + 1;
+            if (!t.shown.empty()) {
+                shownFrom = std::max(shownFrom, int(t.shown[static_cast<std::size_t>(ty)].first));
+                shownTo = std::min(shownTo, int(t.shown[static_cast<std::size_t>(ty)].second));
+                if (shownFrom >= shownTo) return;
+            }
             if (m.a == 1) {
                 // Not stretched either: texels follow pixels one to one. Pixels
                 // whose texel falls outside the bounds (rounding at the edges)
                 // take the nearest texel inside.
                 const int offset = clampInt(std::floor(cx + m.tx)) - x0;
+                // Only the pixels whose texel is shown (those beyond the bounds
+                // take an edge texel, shown or not).
+                if (shownFrom > bx0) x0 = std::max(x0, shownFrom - offset);
+                if (shownTo <= bx1) x1 = std::min(x1, shownTo - offset);
+                if (x0 >= x1) return;
                 const int a = std::min(x1, std::max(x0, bx0 - offset));
                 const int b = std::max(a, std::min(x1, bx1 + 1 - offset));
                 for (int x = x0; x < a; ++x) out[x] = blendOne(f, row[bx0], out[x]);
@@ -383,12 +445,33 @@ struct PixelCanvas::State {
             }
             int64_t u = fixed(m.a * cx + m.tx);
             const int64_t du = fixed(m.a);
+            if (shownFrom > bx0 || shownTo <= bx1) {
+                // Only the pixels whose texel is shown; one beyond the bounds
+                // takes an edge texel, so that side is open when the edge is shown.
+                constexpr int64_t kFar = int64_t(1) << 50;
+                int first = 0, last = 0;
+                inside(u, du, shownFrom > bx0 ? int64_t(shownFrom) << 16 : -kFar,
+                       shownTo <= bx1 ? int64_t(shownTo) << 16 : kFar, x1 - x0, first, last);
+                if (first >= last) return;
+                u += du * first;
+                x1 = x0 + last;
+                x0 += first;
+            }
             int a = 0, b = 0;
             inside(u, du, int64_t(bx0) << 16, int64_t(bx1 + 1) << 16, x1 - x0, a, b);
             a += x0;
             b += x0;
             int x = x0;
             for (; x < a; ++x, u += du) out[x] = blendOne(f, row[clampTexel(u, bx0, bx1)], out[x]);
+#if defined(__SSE2__)
+            // Four pixels at once, their texels gathered from the row.
+            const __m128i mod = f.modulation.lanes();
+            for (; x + 4 <= b; x += 4, u += 4 * du) {
+                alignas(16) const uint32_t four[4] = {row[u >> 16], row[(u + du) >> 16],
+                                                      row[(u + 2 * du) >> 16], row[(u + 3 * du) >> 16]};
+                blendFour(f, four, out + x, mod);
+            }
+#endif
             for (; x < b; ++x, u += du) out[x] = blendOne(f, row[u >> 16], out[x]);
             for (; x < x1; ++x, u += du) out[x] = blendOne(f, row[clampTexel(u, bx0, bx1)], out[x]);
             return;
@@ -422,13 +505,7 @@ struct PixelCanvas::State {
             for (int k = 0; k < 4; ++k, iu += idu, iv += idv) {
                 four[k] = texels[std::size_t(iv >> 16) * width + std::size_t(iu >> 16)];
             }
-            __m128i* o = reinterpret_cast<__m128i*>(out + x);
-            const __m128i s4 = _mm_load_si128(reinterpret_cast<const __m128i*>(four));
-            if (f.copy) {
-                _mm_storeu_si128(o, s4);
-            } else if ((four[0] | four[1] | four[2] | four[3]) != 0) {
-                _mm_storeu_si128(o, blend4(s4, _mm_loadu_si128(o), f.tinted, mod, f.additive));
-            }
+            blendFour(f, four, out + x, mod);
         }
         u += du * (x - fastFrom);
         v += dv * (x - fastFrom);
@@ -456,9 +533,46 @@ struct PixelCanvas::State {
         return static_cast<int64_t>(std::floor(scaled));
     }
 
+    /// True when `fill` over the polygon `p` replaces every pixel of the
+    /// target: an upright rectangle over all of it, unclipped, drawn opaque.
+    bool coversTarget(const Vec2* p, int n, const Fill& fill) const {
+        const bool opaque = fill.texture ? fill.copy : !fill.additive && (fill.colour >> 24) == 255;
+        if (!opaque || n != 4 || !clips.empty()) return false;
+        float left = p[0].x, right = p[0].x, top = p[0].y, bottom = p[0].y;
+        for (int i = 1; i < 4; ++i) {
+            left = std::min(left, p[i].x);
+            right = std::max(right, p[i].x);
+            top = std::min(top, p[i].y);
+            bottom = std::max(bottom, p[i].y);
+        }
+        const bool upright = (p[0].y == p[1].y && p[2].y == p[3].y && p[1].x == p[2].x && p[3].x == p[0].x) ||
+                             (p[0].x == p[1].x && p[2].x == p[3].x && p[1].y == p[2].y && p[3].y == p[0].y);
+        return upright && firstCentreAtOrAfter(left) <= 0 && firstCentreAtOrAfter(right) >= target.width &&
+               firstCentreAtOrAfter(top) <= 0 && firstCentreAtOrAfter(bottom) >= target.height;
+    }
+
+    /// Carries out the frame's clear now, unless it is done.
+    void clearScreenNow() {
+        if (!clearPending) return;
+        clearPending = false;
+        const Target drawing = target;
+        target = screen;
+        clearTarget(clearColour);
+        target = drawing;
+    }
+
     /// Fills the convex polygon `p` (output pixels) with `fill`.
     void polygon(const Vec2* p, int n, const Fill& fill) {
         if (!target.pixels) return;
+        if (clearPending && target.pixels == screen.pixels) {
+            // The first drawing on the screen: the clear goes first, unless
+            // this drawing replaces every pixel anyway.
+            if (coversTarget(p, n, fill)) {
+                clearPending = false;
+            } else {
+                clearScreenNow();
+            }
+        }
         const IRect c = clip();
         if (c.empty()) return;
         float minY = p[0].y, maxY = p[0].y;
@@ -550,7 +664,12 @@ void PixelCanvas::beginFrame(Size design, Color4 background) {
     s.drawCalls = 0;
     ++s.frames;
     s.forgetOldBitmaps();
-    s.clearTarget(s.pixel(background));
+    s.clearPending = true;
+    s.clearColour = s.pixel(background);
+}
+
+void PixelCanvas::endFrame() {
+    state_->clearScreenNow();
 }
 
 void PixelCanvas::drawPicture(const std::string& picture, const Rect& source, Size size,
@@ -652,6 +771,7 @@ bool PixelCanvas::beginOffscreen(const std::string& name, Size size) {
     t.pixels.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
     t.nominal = size.width > 0 && size.height > 0 ? size : s.design;
     t.opaque = true;  // starts opaque black; drawing over opaque pixels keeps them opaque
+    t.shown.clear();
     s.saved.push_back({s.target, s.clips});
     s.target = {t.pixels.data(), t.width, t.height, t.width};
     s.clips.clear();

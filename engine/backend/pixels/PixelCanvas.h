@@ -34,7 +34,10 @@ public:
     /// without a target.
     void setTarget(void* pixels, int width, int height, int pitch);
 
+    /// The clear is put off until the first drawing: one that covers the whole
+    /// output with opaque pixels (a background picture) needs none.
     void beginFrame(Size design, Color4 background = {0, 0, 0, 255}) override;
+    void endFrame() override;
     void drawPicture(const std::string& picture, const Rect& source, Size size, const Transform& world,
                      Color4 tint) override;
     void fillRect(Size size, const Transform& world, Color4 colour) override;

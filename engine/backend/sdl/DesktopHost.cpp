@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "engine/audio/HeadlessAudio.h"
-#include "engine/backend/sdl/MixerAudio.h"
 #include "engine/backend/pixels/PixelCanvas.h"
+#include "engine/backend/sdl/MixerAudio.h"
 #include "engine/backend/sdl/PngFile.h"
 #include "engine/backend/sdl/RendererCanvas.h"
 #include "engine/backend/sdl/SoftwareFrame.h"
@@ -398,6 +398,7 @@ public:
 
 private:
     void finish() {
+        canvas_.endFrame();
         if (surface_ && !direct_ && buffer_ && !copied_) SDL_BlitSurface(buffer_, nullptr, surface_, nullptr);
         copied_ = true;
     }

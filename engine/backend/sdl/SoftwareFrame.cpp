@@ -104,12 +104,14 @@ FrameCanvas& SoftwareFrame::canvas() {
 }
 
 void SoftwareFrame::finish() {
+    state_->canvas->endFrame();
     if (state_->renderer) SDL_RenderFlush(state_->renderer);
 }
 
 Image SoftwareFrame::image() const {
     Image image;
     if (state_->valid) {
+        state_->canvas->endFrame();
         if (state_->renderer) SDL_RenderFlush(state_->renderer);
         copySurface(state_->surface, image);
     }
@@ -118,6 +120,7 @@ Image SoftwareFrame::image() const {
 
 Color4 SoftwareFrame::pixel(int x, int y) const {
     if (!state_->valid || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    state_->canvas->endFrame();
     if (state_->renderer) SDL_RenderFlush(state_->renderer);
     SDL_Surface* s = state_->surface;
     SDL_LockSurface(s);
@@ -131,6 +134,7 @@ Color4 SoftwareFrame::pixel(int x, int y) const {
 
 bool SoftwareFrame::savePng(const std::string& path) const {
     if (!state_->valid) return false;
+    state_->canvas->endFrame();
     if (state_->renderer) SDL_RenderFlush(state_->renderer);
     std::string error;
     if (!png::save(state_->surface, path, error)) {

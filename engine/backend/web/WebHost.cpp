@@ -183,13 +183,19 @@ bool WebHost::animationFrame(double now) {
     if (View* view = director.view()) view->setFrameSize(Size(WIDTH, HEIGHT));
     canvas_.beginFrame(director.designSize());
     director.stepFrame(dt);
+    const double stepped = emscripten_get_now();
+    canvas_.endFrame();
     zoppel_page_present(frame_.data(), WIDTH, HEIGHT);
-    const double took = emscripten_get_now() - begin;
+    const double end = emscripten_get_now(), took = end - begin;
     ++times_.frames;
     times_.lastMs = took;
     times_.maxMs = std::max(times_.maxMs, took);
     timeSum_ += took;
+    showSum_ += end - stepped;
     times_.meanMs = timeSum_ / double(times_.frames);
+    times_.showMeanMs = showSum_ / double(times_.frames);
+    if (times_.eachMs.size() == FrameTimes::KEPT) times_.eachMs.erase(times_.eachMs.begin());
+    times_.eachMs.push_back(took);
     return true;
 }
 
@@ -200,6 +206,7 @@ FrameTimes WebHost::frameTimes() const {
 void WebHost::resetFrameTimes() {
     times_ = {};
     timeSum_ = 0;
+    showSum_ = 0;
 }
 
 void WebHost::shutdown() {

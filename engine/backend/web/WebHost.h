@@ -26,10 +26,17 @@ struct WebOptions {
 /// How long the frames took in the page: the game's step, drawing and
 /// showing the picture, in milliseconds.
 struct FrameTimes {
+    /// Frames kept in `eachMs`: the newest, about 16 seconds of them.
+    static constexpr std::size_t KEPT = 1000;
+
     int64_t frames = 0;
     double lastMs = 0;
     double meanMs = 0;
     double maxMs = 0;
+    /// Mean of the part that shows the picture on the page (the copy and putImageData).
+    double showMeanMs = 0;
+    /// Each frame's time, oldest first (the newest `KEPT`).
+    std::vector<double> eachMs;
 };
 
 /// Runs an application in a web page on the real clock. The design area,
@@ -93,6 +100,7 @@ private:
     double due_ = 0;        // when the next frame may start (ms)
     FrameTimes times_;
     double timeSum_ = 0;
+    double showSum_ = 0;
 };
 
 }  // namespace engine
