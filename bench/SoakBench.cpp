@@ -1,6 +1,8 @@
 // Soak: 10,000 levels played one after the other in one process, through the
 // runner as a script plays them (`level N`, `ready`, a move with `tapcell`,
-// `settle`), alternating the two levels of tests/scenarios/levels/session.
+// `settle`, then the end screen: the win screen or the fail screen opens and
+// its button goes back to the map), alternating the two levels of
+// tests/scenarios/levels/session (the first won, the second lost).
 // Resident memory must stay flat: the counters give it after the first 100
 // levels (`rss_start_kb`), after 1,000 (`rss_1000_kb`, once every cache is
 // warm), at the end (`rss_end_kb`) and the growth from the first to the last
@@ -68,7 +70,9 @@ void BM_Soak(benchmark::State& state) {
             const bool first = i % 2 == 0;
             if (!run(*runner, first ? "level 0" : "level 1", state) || !run(*runner, "ready", state) ||
                 !run(*runner, first ? "tapcell 4 4" : "tapcell 0 0", state) ||
-                !run(*runner, "settle", state)) {
+                !run(*runner, "settle", state) || !run(*runner, "wait 8", state) ||
+                !run(*runner, first ? "press LayerWin/Button_0" : "press LayerFail/Button_Close", state) ||
+                !run(*runner, "wait 5", state)) {
                 return;
             }
             if (i + 1 == std::min(100, levels)) start = residentKb();
