@@ -1,7 +1,8 @@
 # Command-line tests of the programs (tests/programs/cli.py): each answers
 # --help with its usage and exit code 0, and names an unknown option with exit
 # code 2; the desktop game without a display that answers ends at once with
-# exit code 3 instead of running unseen.
+# exit code 3 instead of running unseen, and keeps its progress in the user's
+# data folder.
 find_package(Python3 COMPONENTS Interpreter)
 set(_cli ${CMAKE_CURRENT_LIST_DIR}/programs/cli.py)
 foreach(program zoppel zoppel-sim zoppel-demo zoppel-autoplay zoppel-level zoppel-save)
@@ -18,6 +19,12 @@ if(TARGET zoppel)
   add_test(NAME programs.zoppel_unreachable_display COMMAND ${Python3_EXECUTABLE} ${_cli} no_display $<TARGET_FILE:zoppel>)
   add_test(NAME programs.zoppel_no_display_named COMMAND ${Python3_EXECUTABLE} ${_cli} none_named $<TARGET_FILE:zoppel>)
   add_test(NAME programs.zoppel_silent_display COMMAND ${Python3_EXECUTABLE} ${_cli} silent_display $<TARGET_FILE:zoppel>)
+  if(TARGET zoppel-save)
+    zoppel_program(_save zoppel-save)
+    add_test(NAME programs.zoppel_save_folder
+             COMMAND ${Python3_EXECUTABLE} ${_cli} saves $<TARGET_FILE:zoppel> ${_save})
+    set_tests_properties(programs.zoppel_save_folder PROPERTIES ENVIRONMENT "${_lsan}")
+  endif()
   # Two of them pick a free display port: run one at a time, or one may find the
   # other's listener.
   set_tests_properties(programs.zoppel_unreachable_display programs.zoppel_silent_display PROPERTIES

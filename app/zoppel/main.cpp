@@ -1,22 +1,27 @@
 // zoppel: the game in a desktop window (or an offscreen screenshot with
-// --screenshot FILE.png --after SECONDS); --level N starts in a level.
+// --screenshot FILE.png --after SECONDS); --level N starts in a level. The
+// progress is kept in the user's data folder, or in the folder --data names.
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppDelegate.h"
 #include "HostBridge.h"
 #include "OpenLevel.h"
+#include "engine/backend/sdl/DataFolder.h"
 #include "engine/backend/sdl/DesktopHost.h"
 #include "engine/core/Director.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "extension/io/RecordStore.h"
+#include "tools/uiRms.h"
 
 namespace {
 
@@ -30,6 +35,8 @@ void printUsage() {
         "\n"
         "  --level N              start in level N (1 to %d, the level file map/MapData_N.json):\n"
         "                         the start-up runs as usual, then the level opens at once\n"
+        "  --data DIR             the folder of the save files, made when missing (default:\n"
+        "                         $XDG_DATA_HOME/zoppel, else ~/.local/share/zoppel)\n"
         "%s"
         "  --help                 this text\n"
         "Exit code: 0; 1 when the game cannot start or a shot cannot be written; 2 for a\n"
@@ -72,11 +79,23 @@ private:
     int levelIndex_ = 0;
 };
 
-/// The game, starting in a level when asked.
+/// The game, starting in a level when asked, its progress in the user's data
+/// folder (or the one chosen).
 class PlayTest : public AppDelegate {
 public:
-    explicit PlayTest(int levelIndex) : levelIndex_(levelIndex) {}
+    PlayTest(int levelIndex, std::string dataFolder)
+        : levelIndex_(levelIndex), dataFolder_(std::move(dataFolder)) {}
     bool onLaunched() override {
+        // Before the start-up reads the player data; only a game that opens a
+        // window or draws a shot touches the folder.
+        engine::DataFolderRequest request;
+        request.program = "zoppel";
+        request.chosen = dataFolder_;
+        request.savedFiles = {RecordStore::recordFileName(uiRms::RMS_NAME),
+                              RecordStore::recordFileName(uiRms::RMS_V2_NAME)};
+        const std::string folder = engine::openDataFolder(request, engine::systemEnvironment());
+        if (folder.empty()) return false;
+        engine::Files::instance().setWritablePath(folder);
         if (!AppDelegate::onLaunched()) return false;
         engine::Scene* first = engine::Director::instance().runningScene();
         if (levelIndex_ >= 0 && first) first->addChild(LevelStarter::create(levelIndex_));
@@ -85,6 +104,7 @@ public:
 
 private:
     int levelIndex_;
+    std::string dataFolder_;
 };
 
 }  // namespace
@@ -98,10 +118,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     int levelIndex = -1;
+    std::string dataFolder;
     for (size_t i = 0; i < rest.size(); ++i) {
         if (rest[i] == "--help" || rest[i] == "-h") {
             printUsage();
             return 0;
+        }
+        if (rest[i] == "--data") {
+            if (i + 1 >= rest.size() || rest[i + 1].empty()) return badOption("--data needs a folder");
+            dataFolder = rest[++i];
+            continue;
         }
         if (rest[i] != "--level") return badOption("unknown option '" + rest[i] + "'");
         char* end = nullptr;
@@ -128,6 +154,6 @@ int main(int argc, char** argv) {
     HostBridge::desktop().setQuitHook([] {
         if (engine::DesktopHost* host = engine::DesktopHost::current()) host->requestQuit();
     });
-    engine::DesktopHost host(std::make_unique<PlayTest>(levelIndex), options);
+    engine::DesktopHost host(std::make_unique<PlayTest>(levelIndex, dataFolder), options);
     return host.run();
 }

@@ -9,11 +9,18 @@ desktop game without a display that answers.
                                    not a window on SDL's offscreen driver
     cli.py silent_display ZOPPEL   a display that takes the connection and never answers:
                                    exit code 3 after the host's wait, not a hang
+    cli.py saves ZOPPEL ZOPPEL_SAVE  where the desktop game keeps its progress: the user's
+                                   data folder (made, the temporary folder's saves copied
+                                   over once), --data, and a folder that cannot be made
+
+Every run of the game gets its own HOME, XDG_DATA_HOME and TMPDIR: no test
+reads or writes the real user's progress.
 """
 import os
 import socket
 import subprocess
 import sys
+import tempfile
 
 NO_DISPLAY = 3
 
@@ -51,11 +58,27 @@ def unknown_option(program, *before):
         fail(f"{name}: the unknown option is not named:\n{result.stderr}")
 
 
-def display_env(display):
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+SAVES = ("engine_ui_rms_db", "engine_ui_rms_v2_db")
+
+
+def folders_env(home, data=None, tmp=None):
+    """The environment with the game's folders of a test: HOME, and XDG_DATA_HOME
+    and TMPDIR when given (unset otherwise)."""
+    env = {k: v for k, v in os.environ.items() if k not in ("HOME", "XDG_DATA_HOME", "TMPDIR")}
+    env["HOME"] = home
+    if data is not None:
+        env["XDG_DATA_HOME"] = data
+    if tmp is not None:
+        env["TMPDIR"] = tmp
+    env["SDL_AUDIODRIVER"] = "dummy"
+    return env
+
+
+def display_env(display, home):
+    env = {k: v for k, v in folders_env(home, os.path.join(home, "data")).items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
     if display:
         env["DISPLAY"] = display
-    env["SDL_AUDIODRIVER"] = "dummy"
     return env
 
 
@@ -72,36 +95,126 @@ def free_display_port():
     fail("no free port for a display")
 
 
-def expect_no_display(zoppel, env, words):
-    result = run([zoppel], env=env, timeout=30)
-    if result.returncode != NO_DISPLAY:
-        fail(f"exit code {result.returncode}, expected {NO_DISPLAY}\n{result.stderr}")
-    named = env.get("DISPLAY", "neither DISPLAY nor WAYLAND_DISPLAY is set")
-    if words not in result.stderr or named not in result.stderr:
-        fail(f"the message does not say '{words}' for {named}:\n{result.stderr}")
+def expect_no_display(zoppel, display, words):
+    with tempfile.TemporaryDirectory() as home:
+        env = display_env(display, home)
+        result = run([zoppel], env=env, timeout=30)
+        if result.returncode != NO_DISPLAY:
+            fail(f"exit code {result.returncode}, expected {NO_DISPLAY}\n{result.stderr}")
+        named = env.get("DISPLAY", "neither DISPLAY nor WAYLAND_DISPLAY is set")
+        if words not in result.stderr or named not in result.stderr:
+            fail(f"the message does not say '{words}' for {named}:\n{result.stderr}")
+        if os.listdir(home):
+            fail(f"a game that showed nothing made {os.listdir(home)} in the user's home")
 
 
 def no_display(zoppel):
     listener, number = free_display_port()
     listener.close()  # nothing listens there: the connection is refused
-    expect_no_display(zoppel, display_env(f"127.0.0.1:{number}"), "no display")
+    expect_no_display(zoppel, f"127.0.0.1:{number}", "no display")
 
 
 def none_named(zoppel):
-    expect_no_display(zoppel, display_env(None), "no display to open a window on")
+    expect_no_display(zoppel, None, "no display to open a window on")
 
 
 def silent_display(zoppel):
     listener, number = free_display_port()
     listener.listen(4)  # takes connections, never answers
     try:
-        expect_no_display(zoppel, display_env(f"127.0.0.1:{number}"), "the display does not answer")
+        expect_no_display(zoppel, f"127.0.0.1:{number}", "the display does not answer")
     finally:
         listener.close()
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def play_shot(zoppel, env, *options, code=0):
+    """An offscreen shot of the start-up (no display needed); the run's result."""
+    shot = os.path.join(env["HOME"], "shot.png")
+    result = run([zoppel, "--screenshot", shot, "--after", "0.5", "--silent", "--verbose", *options], env=env)
+    if result.returncode != code:
+        fail(f"zoppel {' '.join(options)}: exit code {result.returncode}, expected {code}\n{result.stderr}")
+    return result
+
+
+def expect_read_from(result, folder, case):
+    """The game read both save files from `folder`, and found them."""
+    for name in SAVES:
+        if f"record store path: {os.path.join(folder, name)}" not in result.stderr:
+            fail(f"{case}: {name} was not read from {folder}:\n{result.stderr}")
+    if "file isNULL" in result.stderr:
+        fail(f"{case}: a save file was missing:\n{result.stderr}")
+
+
+def saves(zoppel, zoppel_save):
+    with tempfile.TemporaryDirectory() as root:
+        home, data, old = (os.path.join(root, name) for name in ("home", "data", "tmp"))
+        os.makedirs(home)
+        os.makedirs(old)
+        subprocess.run([zoppel_save, "new", old], check=True, capture_output=True)
+        # A player's own bytes: a level won beyond the new player's values.
+        with open(os.path.join(old, SAVES[1]), "r+b") as f:
+            f.seek(100)
+            f.write(b"\x07\x00\x00\x00")
+        before = {name: read(os.path.join(old, name)) for name in SAVES}
+        lasting = os.path.join(data, "zoppel")
+
+        # First start: the folder is made and the temporary folder's progress copied over.
+        result = play_shot(zoppel, folders_env(home, data, old))
+        if "saves: copied engine_ui_rms_db and engine_ui_rms_v2_db from the temporary folder" not in result.stderr:
+            fail(f"no line says the progress was copied:\n{result.stderr}")
+        for name in SAVES:
+            if read(os.path.join(lasting, name)) != before[name]:
+                fail(f"{name} in {lasting} is not a byte-for-byte copy")
+            if read(os.path.join(old, name)) != before[name]:
+                fail(f"{name} in the temporary folder was changed")
+        expect_read_from(result, lasting, "first start")
+
+        # Later starts never copy again.
+        with open(os.path.join(old, SAVES[0]), "r+b") as f:
+            f.write(b"\xff")
+        result = play_shot(zoppel, folders_env(home, data, old))
+        if "copied" in result.stderr or read(os.path.join(lasting, SAVES[0])) != before[SAVES[0]]:
+            fail(f"the progress was copied again over the one kept:\n{result.stderr}")
+
+        # Without XDG_DATA_HOME: the home's .local/share.
+        result = play_shot(zoppel, folders_env(home, None, os.path.join(root, "empty")))
+        if f"saves: in {os.path.join(home, '.local/share/zoppel')}/" not in result.stderr:
+            fail(f"without XDG_DATA_HOME the saves are not in ~/.local/share/zoppel:\n{result.stderr}")
+
+        # --data: a folder made when missing, used as it is, nothing copied into it.
+        chosen = os.path.join(root, "chosen", "saves")
+        fresh = os.path.join(root, "fresh")
+        result = play_shot(zoppel, folders_env(home, fresh, old), "--data", chosen)
+        if not os.path.isdir(chosen) or os.listdir(chosen) or os.path.exists(fresh):
+            fail(f"--data {chosen}: not made, or something copied into it, or the data folder touched")
+        if f"record store path: {os.path.join(chosen, SAVES[0])}" not in result.stderr:
+            fail(f"--data {chosen}: the game did not read from it:\n{result.stderr}")
+
+        # A data folder that cannot be made: the game still runs, on the temporary folder.
+        blocker = os.path.join(root, "blocker")
+        with open(blocker, "w") as f:
+            f.write("a file")
+        result = play_shot(zoppel, folders_env(home, blocker, old))
+        if f"saves: cannot make the folder {blocker}/zoppel/" not in result.stderr:
+            fail(f"no line says the folder cannot be made:\n{result.stderr}")
+        expect_read_from(result, old, "folder that cannot be made")
+
+        # A chosen folder that cannot be made: the game does not start on another one.
+        result = play_shot(zoppel, folders_env(home, data, old), "--data", blocker, code=1)
+        if f"saves: --data: cannot make the folder {blocker}/" not in result.stderr:
+            fail(f"--data {blocker}: no line says the folder cannot be made:\n{result.stderr}")
+        result = run([zoppel, "--data"], env=folders_env(home, data, old))
+        if result.returncode != 2 or "--data needs a folder" not in result.stderr:
+            fail(f"--data without a folder: exit code {result.returncode}\n{result.stderr}")
 
 
 if __name__ == "__main__":
     case, program, extra = sys.argv[1], sys.argv[2], sys.argv[3:]
     {"help": help_text, "unknown": unknown_option, "no_display": no_display, "none_named": none_named,
-     "silent_display": silent_display}[case](program, *extra)
+     "silent_display": silent_display, "saves": saves}[case](program, *extra)
     print(f"{case} {os.path.basename(program)} {' '.join(extra)}: ok")

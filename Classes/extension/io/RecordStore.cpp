@@ -75,10 +75,14 @@ RecordStore::~RecordStore() {
     ops.unlink(tempPath_);
 }
 
-std::string RecordStore::recordPath(const std::string& name) {
+std::string RecordStore::recordFileName(const std::string& name) {
     char fileName[256];
     std::snprintf(fileName, sizeof fileName, "%s_db", name.c_str());
-    return engine::Files::instance().writablePath() + fileName;
+    return fileName;
+}
+
+std::string RecordStore::recordPath(const std::string& name) {
+    return engine::Files::instance().writablePath() + recordFileName(name);
 }
 
 RecordFileOps RecordStore::systemFileOps() {

@@ -69,7 +69,9 @@ public:
     /// Answers the store only for `RecordReadResult::Read`.
     static std::unique_ptr<RecordStore> openForReading(const std::string& name, RecordReadResult& result,
                                                        std::string& why);
-    /// The file of a store: writable folder + name + "_db".
+    /// The file name of a store: name + "_db".
+    static std::string recordFileName(const std::string& name);
+    /// The file of a store: writable folder + `recordFileName(name)`.
     static std::string recordPath(const std::string& name);
 
     /// Installs other file-system calls; entries left empty use the system's.

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Reads an environment variable: null when it is not set. Tests give their own.
+using Environment = std::function<const char*(const char* name)>;
+/// The process's environment.
+Environment systemEnvironment();
+
+/// The lasting per-user folder of a desktop program, with a trailing '/':
+/// "$XDG_DATA_HOME/<program>/" when XDG_DATA_HOME is an absolute path, else
+/// "$HOME/.local/share/<program>/" when HOME is one; empty when neither is.
+std::string userDataFolder(const std::string& program, const Environment& env);
+
+/// The temporary folder, with a trailing '/': "$TMPDIR/", else "/tmp/" (the
+/// engine's default writable folder).
+std::string temporaryFolder(const Environment& env);
+
+/// Makes `folder` and its missing parents, each new one open to the user
+/// alone. True when `folder` is a folder afterwards; else false, with `why`
+/// naming the part that could not be made and the reason.
+bool makeFolder(const std::string& folder, std::string& why);
+
+/// What `copyFilesOnce` did.
+struct FilesCopied {
+    enum class Outcome {
+        NothingToCopy,  ///< `from` holds none of the files
+        AlreadyThere,   ///< `to` holds at least one of them: nothing copied
+        Copied,         ///< `names` copied
+        Failed,         ///< nothing copied (see `why`)
+    };
+    Outcome outcome = Outcome::NothingToCopy;
+    std::vector<std::string> names;  ///< the files copied, in the order asked
+    std::string why;                 ///< with Failed: the file and the reason
+};
+
+/// Copies those of the files `names` that the folder `from` holds into the
+/// folder `to`, byte for byte, when `to` holds none of them; never replaces a
+/// file in `to` and never changes `from`. All or nothing: each copy is
+/// written beside its place first and only put in place once every copy is
+/// whole, so a failure leaves `to` as it was.
+FilesCopied copyFilesOnce(const std::string& from, const std::string& to,
+                          const std::vector<std::string>& names);
+
+/// Where a desktop game keeps its writable files.
+struct DataFolderRequest {
+    std::string program;                  ///< names the folder in the user's data folder
+    std::string chosen;                   ///< a folder chosen on the command line, or empty
+    std::vector<std::string> savedFiles;  ///< files carried over from the temporary folder
+};
+
+/// The desktop game's writable folder, with a trailing '/'. A chosen folder is
+/// used as it is, made when missing; empty (with a log line) when it cannot
+/// be. Otherwise the user's data folder, made when missing; when it cannot be,
+/// the temporary folder stands in, said in one log line. The first time the
+/// user's data folder holds none of `savedFiles` and the temporary folder
+/// holds some, they are copied over (`copyFilesOnce`, one log line); when that
+/// copy fails the temporary folder stands in for this run, so the progress
+/// it holds is still the one played.
+std::string openDataFolder(const DataFolderRequest& request, const Environment& env);
+
+}  // namespace engine
