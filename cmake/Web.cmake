@@ -1,11 +1,14 @@
 # Flags of the browser build (Debian's emscripten 3.1.6).
 #
 # C++ exceptions work as natively (the XML reader reports a broken file by
-# throwing). Threads are real: the game's one-second clock thread runs in a
+# throwing), with WebAssembly's own exception handling: a call that may unwind
+# is a plain call, where emscripten's older scheme sent every such call
+# through a JavaScript trampoline (about a third of a frame's game step at the
+# level's busiest moment). Every current browser runs it. Threads are real: the game's one-second clock thread runs in a
 # web worker on memory shared with the page, which the browser grants only to
 # a page served cross-origin isolated (scripts/serve-web does). Memory grows
 # as pictures are decoded.
-add_compile_options(-fexceptions -pthread)
+add_compile_options(-fwasm-exceptions -pthread)
 # Emscripten's compiler is clang, whose -Wconversion also takes in changes of
 # signedness; GCC's does not in C++. The browser build warns as the native
 # build does.
@@ -15,7 +18,7 @@ add_compile_options(-Wno-sign-conversion)
 # every current browser runs.
 add_compile_options(-msimd128 -msse2)
 add_link_options(-msimd128)
-add_link_options(-fexceptions -pthread)
+add_link_options(-fwasm-exceptions -pthread)
 
 # Emscripten's JavaScript optimiser runs on node and needs acorn, which Debian
 # keeps with its other node modules (node-acorn); every link is run with that
