@@ -196,14 +196,17 @@ async function stopProfile(session) {
 function frameFigure(times) {
   const each = [...times.eachMs].sort((a, b) => a - b);
   const at = (q) => each.length ? each[Math.min(each.length - 1, Math.floor(q * each.length))] : 0;
+  // The frames over the aim, by their place among the frames measured (from 0).
+  const over = times.eachMs.map((ms, i) => [i, +ms.toFixed(2)]).filter(([, ms]) => ms > 8);
   return {frames: times.frames, meanMs: +times.meanMs.toFixed(2), medianMs: +at(0.5).toFixed(2),
           p95Ms: +at(0.95).toFixed(2), longestMs: +times.maxMs.toFixed(2),
-          over8: each.filter((ms) => ms > 8).length, showMeanMs: +times.showMeanMs.toFixed(2)};
+          over8: each.filter((ms) => ms > 8).length, over8Frames: over, showMeanMs: +times.showMeanMs.toFixed(2)};
 }
 
 function describeFrames(f) {
   return `mean ${f.meanMs.toFixed(2)} ms, median ${f.medianMs.toFixed(2)}, 95th percentile ${f.p95Ms.toFixed(2)}, ` +
-         `longest ${f.longestMs.toFixed(2)} over ${f.frames} frames, ${f.over8} over 8 ms ` +
+         `longest ${f.longestMs.toFixed(2)} over ${f.frames} frames, ${f.over8} over 8 ms` +
+         (f.over8Frames.length ? ` (${f.over8Frames.map(([i, ms]) => `#${i} ${ms}`).join(', ')}) ` : ' ') +
          `(showing the picture: ${f.showMeanMs.toFixed(2)} ms a frame)`;
 }
 
