@@ -14,6 +14,13 @@ ObjElementEffectExp* ObjElementEffectExp::create(int colourId, int addId) {
     return createObject<ObjElementEffectExp>(colourId, addId);
 }
 
+std::string ObjElementEffectExp::layoutOf(int colourId, int addId) {
+    if (colourId > ELEMENT_BLANK)
+        return "elements_effect/Node_Effect_ID_" + std::to_string(colourId) + ".csb";
+    if (addId > ADD_NONE) return "elements_effect/Node_Effect_ADD_ID_" + std::to_string(addId) + ".csb";
+    return "";
+}
+
 ObjElementEffectExp::~ObjElementEffectExp() = default;
 
 bool ObjElementEffectExp::init() {
@@ -24,12 +31,7 @@ bool ObjElementEffectExp::init(int colourId, int addId) {
     if (!init()) return false;
     colorID = colourId;
     addID = addId;
-    std::string file;
-    if (colourId > ELEMENT_BLANK) {
-        file = "elements_effect/Node_Effect_ID_" + std::to_string(colourId) + ".csb";
-    } else if (addId > ADD_NONE) {
-        file = "elements_effect/Node_Effect_ADD_ID_" + std::to_string(addId) + ".csb";
-    }
+    const std::string file = layoutOf(colourId, addId);
     // Trees of finished effects are used again (a board clears by the dozen).
     if (!file.empty() && LayoutPool::take(file, effectNode, effectTimeline)) addChild(effectNode);
     if (effectTimeline) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -15,6 +17,8 @@ public:
     /// "elements_effect/Node_Effect_ID_<colourId>.csb" when colourId > 0, else
     /// "elements_effect/Node_Effect_ADD_ID_<addId>.csb" when addId > 0, else nothing.
     static ObjElementEffectExp* create(int colourId, int addId);
+    /// The effect layout of those ids, as `create` picks it (empty: none).
+    static std::string layoutOf(int colourId, int addId);
     ~ObjElementEffectExp() override;
     bool init() override;
     virtual bool init(int colourId, int addId);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -236,6 +237,22 @@ public:
     void menuItemsCallback(engine::Node* sender, int touchEventType) override;
     /// The goal intro over the new level.
     void ShowLayerTask();
+    /// The effects this level can show, read ahead so that no frame of a move
+    /// parses their layouts or decodes their pictures: the layouts the scene
+    /// is built of (a timeline may change a picture), the clear effects of
+    /// the kinds and overlays on the starting board, of every tool and of the
+    /// colour tools' beams, the tool and booster effects and the particle
+    /// files of the goals and of a new tool. One is read a frame while the
+    /// goal intro shows (`preloadNextEffect`); what is left when the board
+    /// first takes a touch is read then (`preloadRemainingEffects`).
+    void listEffectsToPreload();
+    void preloadNextEffect();
+    void preloadRemainingEffects();
+    /// The particle files of a goal's burst and of a new tool's sparkle.
+    static constexpr const char* GOAL_BURST_PARTICLES = "lizi_zoppel/taskadd.plist";
+    static constexpr const char* NEW_TOOL_PARTICLES = "lizi_zoppel/newToolElementIn.plist";
+    /// The effect layouts and particle files still to read, the next one last.
+    std::vector<std::string> effectsToPreload;
     void showLayerPause();
     /// Stars from the steps left, then the win screen.
     void showLayerWin();
@@ -375,6 +392,8 @@ private:
     /// "removeself" event (or that cannot be loaded) reports one at its end.
     void launchBeam(int toolId, engine::Vec2 from, engine::Vec2 to,
                     std::function<void(const engine::TimelineEvent&)> onEvent);
+    /// The light beam layout of `toolId`.
+    static std::string beamLayoutOf(int toolId);
     /// Removes the child of this layer that holds `node` (a beam, an alarm).
     void removeLayerChildOf(engine::Node* node);
     /// Plays a sound effect once.

@@ -128,7 +128,7 @@ void LayerZoppel::decTaskData(int slot) {
 }
 
 void LayerZoppel::addTaskPlist(int slot) {
-    ParticleSystem* burst = ParticleSystem::create("lizi_zoppel/taskadd.plist");
+    ParticleSystem* burst = ParticleSystem::create(GOAL_BURST_PARTICLES);
     if (!burst) return;
     burst->setPositionType(ParticlePositionType::Relative);
     burst->setAnchorPoint({0.5f, 0.5f});

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ADs.h"
+#include "ElementKind.h"
 #include "LayerFail.h"
 #include "LayerGood.h"
 #include "LayerLevelTask.h"
@@ -16,10 +17,13 @@
 #include "LayerWin.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "ObjElement.h"
+#include "ObjElementEffectExp.h"
+#include "ObjToolsEffectExp.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
@@ -51,6 +55,7 @@ bool LayerZoppel::init() {
     stepsLabel = Layout::child<AtlasLabel>(hudNode, "AtlasLabel_steps");
     setUpGoalPanel();
     ShowLayerTask();
+    listEffectsToPreload();
     scheduleUpdate();
     return true;
 }
@@ -150,6 +155,7 @@ void LayerZoppel::setBoosterPictures(Button* button, int id, bool empty) {
 // ------------------------------------------------------------ the turn loop
 
 void LayerZoppel::update(float dt) {
+    preloadNextEffect();
     // Fast-forward may hand over several frames at once (`updateFoldFrames`).
     const int frames =
         std::max(1, static_cast<int>(std::lround(dt / Director::instance().animationInterval())));
@@ -256,6 +262,59 @@ void LayerZoppel::menuItemsCallback(Node* sender, int touchEventType) {
 
 void LayerZoppel::ShowLayerTask() {
     if (LayerLevelTask* intro = LayerLevelTask::create(uiData::curMapID)) addChild(intro, OVERLAY_Z);
+}
+
+void LayerZoppel::listEffectsToPreload() {
+    std::vector<std::string> files;
+    const auto add = [&files](const std::string& file) {
+        if (!file.empty() && std::find(files.begin(), files.end(), file) == files.end())
+            files.push_back(file);
+    };
+    // The layouts the scene is built of: pictures their timelines change to
+    // (the mascot's faces, an element's tool preview) or nodes shown later.
+    std::vector<const Node*> nodes{this};
+    while (!nodes.empty()) {
+        const Node* node = nodes.back();
+        nodes.pop_back();
+        if (const auto* layout = dynamic_cast<const LayoutNode*>(node)) add(layout->file());
+        for (const auto& child : node->children()) nodes.push_back(child.get());
+    }
+    for (const auto& row : elementMap) {
+        for (const ObjElement* e : row) {
+            if (!e) continue;
+            add(ObjElementEffectExp::layoutOf(e->colorID, ADD_NONE));
+            add(ObjElementEffectExp::layoutOf(ELEMENT_BLANK, e->addID));
+        }
+    }
+    for (int tool = ELEMENT_TOOL_ROW; tool <= ELEMENT_TOOL_CHANGE_LAST; ++tool) {
+        add(ObjElementEffectExp::layoutOf(tool, ADD_NONE));
+        if (kind::isColourTool(tool)) add(beamLayoutOf(tool));
+    }
+    for (int effect = 0;; ++effect) {
+        const std::string file = ObjToolsEffectExp::layoutOf(effect);
+        if (file.empty()) break;
+        add(file);
+    }
+    add(GOAL_BURST_PARTICLES);
+    add(NEW_TOOL_PARTICLES);
+    // Read from the back: the first listed first.
+    effectsToPreload.assign(files.rbegin(), files.rend());
+}
+
+void LayerZoppel::preloadNextEffect() {
+    if (effectsToPreload.empty()) return;
+    const std::string file = std::move(effectsToPreload.back());
+    effectsToPreload.pop_back();
+    const bool particles = file.size() > 6 && file.compare(file.size() - 6, 6, ".plist") == 0;
+    if (particles) {
+        ParticleSystem::preloadPicture(file);
+    } else {
+        Layout::preloadPictures(file);
+    }
+}
+
+void LayerZoppel::preloadRemainingEffects() {
+    while (!effectsToPreload.empty()) preloadNextEffect();
 }
 
 void LayerZoppel::showLayerPause() {

@@ -34,6 +34,8 @@ void LayerZoppel::onTouchMoved(const Touch&) {}
 void LayerZoppel::onTouchCancelled(const Touch&) {}
 
 void LayerZoppel::onTouchEnded(const Touch& touch) {
+    // Whatever the goal intro left unread is read before the touch does anything.
+    preloadRemainingEffects();
     // An armed booster takes the tap.
     if (inBtToolTouchEnded(touch)) return;
     if (!takesTap() || elementMap.size() != ROWS) return;
@@ -153,7 +155,7 @@ void LayerZoppel::createNewToolElement(int toolId, int row, int col) {
 }
 
 void LayerZoppel::addNewToolPlist(ObjElement* tool) {
-    ParticleSystem* sparkle = ParticleSystem::create("lizi_zoppel/newToolElementIn.plist");
+    ParticleSystem* sparkle = ParticleSystem::create(NEW_TOOL_PARTICLES);
     if (!sparkle || !tool) return;
     sparkle->setPositionType(ParticlePositionType::Relative);
     sparkle->setAnchorPoint({0.5f, 0.5f});

@@ -206,9 +206,13 @@ bool LayerZoppel::ElementDisChange(int toolId, int row, int col) {
     return any;
 }
 
+std::string LayerZoppel::beamLayoutOf(int toolId) {
+    return "elements_effect/Node_Effect_ID_" + std::to_string(toolId) + "_Light.csb";
+}
+
 void LayerZoppel::launchBeam(int toolId, Vec2 from, Vec2 to,
                              std::function<void(const TimelineEvent&)> onEvent) {
-    const std::string file = "elements_effect/Node_Effect_ID_" + std::to_string(toolId) + "_Light.csb";
+    const std::string file = beamLayoutOf(toolId);
     // Trees of beams that arrived are used again.
     LayoutNode* beam = nullptr;
     Timeline* timeline = nullptr;

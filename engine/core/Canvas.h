@@ -69,6 +69,14 @@ public:
         (void)world;
         (void)tint;
     }
+    /// Reads picture file `fullPath` now, so that the frame that first draws it
+    /// does not pay for its decoding; false (logged once) when it cannot be
+    /// read. A canvas that keeps no pictures (one that draws nothing) answers
+    /// true at no cost.
+    virtual bool preload(const std::string& fullPath) {
+        (void)fullPath;
+        return true;
+    }
     /// Sets how the following drawing calls blend; `Normal` until changed.
     virtual void setBlendMode(BlendMode mode) { blendMode_ = mode; }
     /// The blend mode in force.

@@ -140,6 +140,10 @@ void Director::setAnimationInterval(double seconds) {
     frameTicks_ = frameLengthTicks(seconds);
 }
 
+bool Director::preloadPicture(const std::string& fullPath) {
+    return canvas_ ? canvas_->preload(fullPath) : true;
+}
+
 void Director::stepFrame(double seconds) {
     stepFrameTicks(frameLengthTicks(seconds));
 }
@@ -155,7 +159,7 @@ void Director::stepFrameTicks(Ticks dt) {
         actions_.tick(dt);
     }
     applyNextScene();
-    if (canvas_ && running_) running_->visit(*canvas_, Transform{}, 255, Color3{});
+    if (canvas_ && running_ && !skipDrawing_) running_->visit(*canvas_, Transform{}, 255, Color3{});
     inFrame_ = false;
     AutoreleasePool::drain();
 }
@@ -186,11 +190,9 @@ void Director::fastForwardFrames(int64_t frames) {
                 const Ticks dt = frameTicks_ * skip;
                 frames_ += static_cast<uint64_t>(skip - 1);
                 // One bulk step stands for `skip` frames; it is counted as them.
-                const bool drawn = canvas_ != nullptr;
-                Canvas* canvas = canvas_;
-                if (drawn && frames > skip) canvas_ = nullptr;  // only the last frame needs drawing
+                skipDrawing_ = frames > skip;  // only the last frame needs drawing
                 stepFrameTicks(dt);
-                canvas_ = canvas;
+                skipDrawing_ = false;
                 frames -= skip;
                 continue;
             }
@@ -238,6 +240,7 @@ void Director::reset() {
     interval_ = 1.0 / 60.0;
     frameTicks_ = frameLengthTicks(interval_);
     canvas_ = nullptr;
+    skipDrawing_ = false;
     setView(nullptr);
     // A fresh start draws the same engine random numbers (particles) as the last one.
     sharedRandom().reseed(0);

@@ -80,6 +80,11 @@ public:
     Size windowSize() const;
     /// Drawing target of every frame; null draws nothing.
     void setCanvas(Canvas* canvas) { canvas_ = canvas; }
+    /// Reads picture file `fullPath` through the canvas frames are drawn on now,
+    /// so that the frame that first shows it does not decode it. True without a
+    /// canvas and on one that keeps no pictures (nothing is read then); false,
+    /// logged once by the canvas, when the picture cannot be read.
+    bool preloadPicture(const std::string& fullPath);
     /// Whether drawing uses a depth test (a flag only; nothing here draws in 3D).
     void setDepthTest(bool on) { depthTest_ = on; }
     bool depthTest() const { return depthTest_; }
@@ -155,6 +160,7 @@ private:
     View* view_ = nullptr;
     ViewFactory viewFactory_;
     Canvas* canvas_ = nullptr;
+    bool skipDrawing_ = false;  // a fast-forward step that is not the last one drawn
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
     Scheduler scheduler_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Canvas.h"
+#include "engine/core/Director.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
@@ -34,6 +35,13 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
 
 ParticleSystem* ParticleSystem::create(const ParticleConfig& config) {
     return createObject<ParticleSystem>(config);
+}
+
+bool ParticleSystem::preloadPicture(const std::string& file) {
+    const auto config = loadParticleFile(file);
+    if (!config || config->texture.empty()) return false;
+    const std::string path = Files::instance().fullPath(config->texture);
+    return !path.empty() && Director::instance().preloadPicture(path);
 }
 
 bool ParticleSystem::init(const std::string& file) {

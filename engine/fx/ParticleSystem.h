@@ -26,6 +26,11 @@ public:
     static ParticleSystem* create(const std::string& file);
     /// A system from a description made in code.
     static ParticleSystem* create(const ParticleConfig& config);
+    /// Reads particle file `file` and its picture through the director's
+    /// canvas now (`Director::preloadPicture`), so that the frame that first
+    /// makes and draws such a system does neither. False when the file or its
+    /// picture cannot be found (logged when a system is made, as ever).
+    static bool preloadPicture(const std::string& file);
     using Node::init;
     bool init(const std::string& file);
     bool init(const ParticleConfig& config);

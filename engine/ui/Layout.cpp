@@ -258,7 +258,48 @@ private:
     std::unordered_map<std::string, bool> found_;  // pictures looked up during this load
 };
 
+/// Asks the director to read the pictures of `doc` and of the layouts embedded
+/// in it (each file once: `seen` holds the full paths met); answers how many.
+int preloadDocument(const Document& doc, std::vector<std::string>& seen) {
+    if (std::find(seen.begin(), seen.end(), doc.path) != seen.end()) return 0;
+    seen.push_back(doc.path);
+    int asked = 0;
+    const auto picture = [&asked](const std::string& name) {
+        if (name.empty()) return;
+        const std::string path = Files::instance().fullPath(name);
+        if (path.empty()) return;
+        Director::instance().preloadPicture(path);
+        ++asked;
+    };
+    std::vector<const NodeSpec*> todo{&doc.root};
+    while (!todo.empty()) {
+        const NodeSpec& spec = *todo.back();
+        todo.pop_back();
+        picture(spec.picture);
+        picture(spec.pressed);
+        picture(spec.disabled);
+        if (spec.kind == NodeKind::Layout && !spec.file.empty()) {
+            if (auto inner = layoutfile::load(spec.file)) asked += preloadDocument(*inner, seen);
+        } else if (spec.kind == NodeKind::Particle && !spec.file.empty()) {
+            asked += ParticleSystem::preloadPicture(spec.file) ? 1 : 0;
+        }
+        for (const NodeSpec& child : spec.children) todo.push_back(&child);
+    }
+    for (const auto& track : doc.timeline.tracks) {
+        if (track.property != layoutfile::TrackProperty::Picture) continue;
+        for (const auto& key : track.keys) picture(key.text);
+    }
+    return asked;
+}
+
 }  // namespace
+
+int Layout::preloadPictures(const std::string& file) {
+    std::shared_ptr<const Document> doc = layoutfile::load(file);
+    if (!doc) return 0;
+    std::vector<std::string> seen;
+    return preloadDocument(*doc, seen);
+}
 
 LayoutNode* LayoutNode::create(const std::string& file) {
     return createObject<LayoutNode>(file);

@@ -69,6 +69,14 @@ public:
     /// a factory the engine's particle system is used.
     static void setParticleFactory(std::function<Node*(const std::string& fullPath)> factory);
 
+    /// Reads layout file `file` and the pictures its trees show (those of its
+    /// nodes, of the layouts embedded in it, of its particle files and of its
+    /// timeline's picture keys) through the director's canvas now, so that the
+    /// frame that first builds and draws such a tree neither parses the file
+    /// nor decodes a picture. Answers how many pictures were asked for; what is
+    /// missing is logged when a tree is built, as ever.
+    static int preloadPictures(const std::string& file);
+
     /// Forgets the parsed layout files kept for reuse (with
     /// `Files::setReloadChangedFiles` on, a file that changed on disk is read
     /// again anyway).

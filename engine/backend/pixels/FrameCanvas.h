@@ -21,7 +21,7 @@ public:
     /// the clear that the first picture covers anyway).
     virtual void endFrame() {}
     /// Loads a picture into the cache now; false (logged once) when it cannot be read.
-    virtual bool preload(const std::string& fullPath) = 0;
+    bool preload(const std::string& fullPath) override = 0;
     /// Frees every picture and offscreen picture (they load again when drawn).
     virtual void releasePictures() = 0;
     /// Pictures held (files and offscreen pictures).

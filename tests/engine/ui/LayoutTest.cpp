@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -480,4 +481,47 @@ TEST_F(LayoutTest, AFileChangedOnDiskIsReadAgain) {
     LayoutNode* second = Layout::load("changing.csb");
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->name(), "Longer");
+}
+
+TEST_F(LayoutTest, PreloadingReadsThePicturesOfItsTreesThroughTheDirectorsCanvas) {
+    uitest::RecordingCanvas canvas;
+    director().setCanvas(&canvas);
+    const auto path = [](const char* name) { return Files::instance().fullPath(name); };
+    struct Case {
+        const char* file;
+        std::set<std::string> pictures;
+    };
+    const std::vector<Case> cases = {
+        // Node pictures, a button's three, an atlas, a bar, a panel, the
+        // layouts embedded twice (read once) and the particle file's picture.
+        {"every_kind.csb",
+         {path("pictures/star.png"), path("pictures/btn_normal.png"), path("pictures/btn_pressed.png"),
+          path("pictures/btn_disabled.png"), path("pictures/digits.png"), path("pictures/bar.png"),
+          path("pictures/panel_bg.png"), path("pictures/icon_a.png")}},
+        // A picture the timeline changes to, and those of the layout embedded in it.
+        {"timeline_basic.csb",
+         {path("pictures/star.png"), path("pictures/star_off.png"), path("pictures/btn_normal.png"),
+          path("pictures/digits.png")}},
+        {"no_such_layout.csb", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        canvas.preloaded.clear();
+        LogCapture logs;
+        const int asked = Layout::preloadPictures(c.file);
+        EXPECT_EQ(std::set<std::string>(canvas.preloaded.begin(), canvas.preloaded.end()), c.pictures);
+        EXPECT_EQ(asked, static_cast<int>(canvas.preloaded.size()));
+    }
+
+    // Every picture a tree of the file then draws was read ahead.
+    canvas.preloaded.clear();
+    Layout::preloadPictures("every_kind.csb");
+    const std::set<std::string> read(canvas.preloaded.begin(), canvas.preloaded.end());
+    LayoutNode* root = loadIntoScene("every_kind.csb");
+    ASSERT_TRUE(root);
+    root->childByName("Node_plain")->setVisible(true);
+    canvas.draw(root);
+    ASSERT_FALSE(canvas.pictures().empty());
+    for (const auto& call : canvas.pictures()) EXPECT_EQ(read.count(call.picture), 1u) << call.picture;
+    director().setCanvas(nullptr);
 }

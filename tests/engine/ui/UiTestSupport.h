@@ -41,6 +41,10 @@ public:
                     engine::Color4 tint) override {
         calls.push_back({"bitmap", {}, {}, size, world, tint, blendMode() == engine::BlendMode::Add});
     }
+    bool preload(const std::string& fullPath) override {
+        preloaded.push_back(fullPath);
+        return true;
+    }
 
     /// Draws `node` alone (with its subtree) from the scene's origin.
     void draw(engine::Node* node) {
@@ -55,6 +59,8 @@ public:
         return out;
     }
     std::vector<Call> calls;
+    /// The full paths of `preload`, in order.
+    std::vector<std::string> preloaded;
 };
 
 /// A running scene with the layout fixtures on the search path.
