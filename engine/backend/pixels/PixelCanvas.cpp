@@ -355,7 +355,8 @@ struct PixelCanvas::State {
     /// Four texels `s` onto the four pixels at `out`, as `blendOne` does each:
     /// four transparent texels leave the pixels as they are, four opaque ones
     /// drawn normally and untinted replace them.
-    static void blend4At(const Fill& f, __m128i s, uint32_t* out, __m128i m) {
+    static inline __attribute__((always_inline)) void blend4At(const Fill& f, __m128i s, uint32_t* out,
+                                                               __m128i m) {
         const __m128i zero = _mm_setzero_si128();
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff) return;
         __m128i* o = reinterpret_cast<__m128i*>(out);
@@ -373,8 +374,12 @@ struct PixelCanvas::State {
         _mm_storeu_si128(o, blend4(s, _mm_loadu_si128(o), f.tinted, m, f.additive));
     }
 
-    static void blendFour(const Fill& f, const uint32_t* four, uint32_t* out, __m128i m) {
-        blend4At(f, _mm_load_si128(reinterpret_cast<const __m128i*>(four)), out, m);
+    /// Four texels gathered into one vector in registers: stored one by one
+    /// and loaded as a whole they would wait on the stores to reach memory.
+    static inline __attribute__((always_inline)) __m128i gather4(uint32_t t0, uint32_t t1, uint32_t t2,
+                                                                 uint32_t t3) {
+        return _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2),
+                              static_cast<int>(t3));
     }
 #endif
 
@@ -467,9 +472,10 @@ struct PixelCanvas::State {
             // Four pixels at once, their texels gathered from the row.
             const __m128i mod = f.modulation.lanes();
             for (; x + 4 <= b; x += 4, u += 4 * du) {
-                alignas(16) const uint32_t four[4] = {row[u >> 16], row[(u + du) >> 16],
-                                                      row[(u + 2 * du) >> 16], row[(u + 3 * du) >> 16]};
-                blendFour(f, four, out + x, mod);
+                blend4At(f,
+                         gather4(row[u >> 16], row[(u + du) >> 16], row[(u + 2 * du) >> 16],
+                                 row[(u + 3 * du) >> 16]),
+                         out + x, mod);
             }
 #endif
             for (; x < b; ++x, u += du) out[x] = blendOne(f, row[u >> 16], out[x]);
@@ -500,12 +506,14 @@ struct PixelCanvas::State {
         uint32_t iu = static_cast<uint32_t>(u), iv = static_cast<uint32_t>(v);
         const uint32_t idu = static_cast<uint32_t>(du), idv = static_cast<uint32_t>(dv);
         const int fastFrom = x;
-        for (; x + 4 <= b; x += 4) {
-            alignas(16) uint32_t four[4];
-            for (int k = 0; k < 4; ++k, iu += idu, iv += idv) {
-                four[k] = texels[std::size_t(iv >> 16) * width + std::size_t(iu >> 16)];
-            }
-            blendFour(f, four, out + x, mod);
+        const auto texel = [&](uint32_t tu, uint32_t tv) {
+            return texels[std::size_t(tv >> 16) * width + std::size_t(tu >> 16)];
+        };
+        for (; x + 4 <= b; x += 4, iu += 4 * idu, iv += 4 * idv) {
+            blend4At(f,
+                     gather4(texel(iu, iv), texel(iu + idu, iv + idv), texel(iu + 2 * idu, iv + 2 * idv),
+                             texel(iu + 3 * idu, iv + 3 * idv)),
+                     out + x, mod);
         }
         u += du * (x - fastFrom);
         v += dv * (x - fastFrom);
