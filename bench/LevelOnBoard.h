@@ -41,6 +41,13 @@ inline int64_t threadNanos() {
     return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+/// The monotonic clock, in nanoseconds: for work shared with other threads.
+inline int64_t wallNanos() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 /// A level scene on a board of the benchmark's own. Every level starts from the
 /// same seed, so each run does the same work.
 class LevelOnBoard {

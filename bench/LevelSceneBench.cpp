@@ -12,7 +12,10 @@
 //   `visit:1` adds the drawing visit onto a null canvas, `visit:2` draws
 //   every frame at 720 x 1280 with the own rasteriser (`PixelCanvas`, its
 //   frame begun and ended as the browser's frames are; the pictures
-//   decoded in a run before the timed ones).
+//   decoded in a run before the timed ones) on `threads` threads, each
+//   drawing a band of rows; as the bands are drawn on other threads too,
+//   these frames are measured by the monotonic clock rather than by the
+//   processor time of the frame's thread.
 // - BM_WholeLevel: a whole level as a player meets it: the scene built, its
 //   goal intro waited out, then 25 moves, each a tap on the first cell of the
 //   hint group followed by the clock until the board takes a tap again and
@@ -71,6 +74,8 @@ void BM_BusiestFrame(benchmark::State& state) {
     std::vector<uint32_t> frame(720 * 1280);
     pixels.setTarget(frame.data(), 720, 1280, 720 * 4);
     const int visit = static_cast<int>(state.range(0));
+    if (visit == 2) pixels.setDrawThreads(static_cast<int>(state.range(1)));
+    const auto now = [visit] { return visit == 2 ? wallNanos() : threadNanos(); };
     Canvas* drawOn = visit == 1 ? static_cast<Canvas*>(&canvas) : visit == 2 ? &pixels : nullptr;
     // One frame; a drawn one is begun and ended as the browser's frames are.
     const auto step = [&] {
@@ -101,12 +106,12 @@ void BM_BusiestFrame(benchmark::State& state) {
         clearBoard();
         state.ResumeTiming();
         int64_t runWorst = 0;
-        int64_t start = threadNanos();
+        int64_t start = now();
         bench.tap(4, 4);
         int frames = 0;
         do {
             step();
-            const int64_t end = threadNanos();
+            const int64_t end = now();
             worst = std::max(worst, end - start);
             runWorst = std::max(runWorst, end - start);
             total += end - start;
@@ -118,7 +123,7 @@ void BM_BusiestFrame(benchmark::State& state) {
                     flights += dynamic_cast<ObjCollectTask*>(child.get()) != nullptr;
                 state.ResumeTiming();
             }
-            start = threadNanos();
+            start = now();
         } while ((!bench.takesTap() || picturesInFlight(bench)) && frames < kFrameLimit);
         if (!bench.takesTap()) {
             state.SkipWithError("the board did not settle after the full clear");
@@ -189,6 +194,14 @@ void BM_WholeLevel(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BusiestFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("visit")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestFrame)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({2, 2})
+    ->Args({2, 3})
+    ->Args({2, 4})
+    ->ArgNames({"visit", "threads"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(0)->ArgName("ff")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

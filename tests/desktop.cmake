@@ -41,7 +41,8 @@ endif()
 file(GLOB DESKTOP_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/desktop/*.cpp)
 add_executable(desktop_tests ${DESKTOP_TEST_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/support/TestMain.cpp)
 target_include_directories(desktop_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(desktop_tests PRIVATE engine_fx engine_sdl GTest::gtest GTest::gmock)
+# engine_ui: the busy frames of the canvas tests draw a text's bitmap.
+target_link_libraries(desktop_tests PRIVATE engine_fx engine_ui engine_sdl GTest::gtest GTest::gmock)
 target_compile_definitions(desktop_tests PRIVATE
   ZOPPEL_ASSET_ROOT="${ZOPPEL_ASSET_ROOT}"
   ZOPPEL_TEST_DIR="${CMAKE_CURRENT_LIST_DIR}")

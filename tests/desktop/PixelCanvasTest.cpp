@@ -10,6 +10,7 @@
 #include "engine/backend/pixels/PixelCanvas.h"
 #include "engine/backend/sdl/SoftwareFrame.h"
 #include "engine/core/Bitmap.h"
+#include "engine/ui/Font.h"
 
 using namespace engine;
 
@@ -312,4 +313,158 @@ TEST(PixelCanvasFrames, TheClearIsPutOffButAlwaysHappensUnlessAPictureCoversTheF
             std::fill(frame.begin(), frame.end(), kLeftOver);
         }
     }
+}
+
+namespace {
+
+/// A busy frame of every kind of drawing: a ground or the deferred clear,
+/// pictures stretched, turned, mirrored, tinted and added as light, some
+/// clipped, a text's bitmap, flat and see-through rectangles, textured
+/// triangles, and an offscreen picture drawn twice into and onto the frame.
+/// The design area is not the target's size, so every picture is stretched.
+void drawBusyFrame(PixelCanvas& canvas, int frame, bool ground) {
+    const std::string quadrants = kTests + "desktop/quadrants.png", dot = kTests + "desktop/dot.png";
+    const Size design(200, 150);
+    canvas.beginFrame(design, {20, 40, 60, 255});
+    if (ground) {
+        static const RefPtr<Bitmap> noise = [] {
+            RefPtr<Bitmap> b = Bitmap::make(37, 23);
+            for (size_t i = 0; i < b->editPixels().size(); ++i) {
+                b->editPixels()[i] = 0xff000000u | uint32_t(i * 2654435761u >> 8);
+            }
+            return b;
+        }();
+        canvas.drawBitmap(*noise, design, Transform{}, {255, 255, 255, 255});
+    }
+    for (int i = 0; i < 90; ++i) {
+        const float x = float((i * 37 + frame * 11) % 220) - 10, y = float((i * 53 + frame * 7) % 170) - 10;
+        const Transform at = Transform::translation(x, y) *
+                             Transform::rotationClockwise(float(i * 23 % 360)) *
+                             Transform::scaling(i % 5 == 0 ? -1.3f : 0.4f + float(i % 7) * 0.3f, 1.1f) *
+                             Transform::translation(-8, -8);
+        const Color4 tint = i % 3 == 0
+                                ? Color4{255, 255, 255, 255}
+                                : Color4{uint8_t(i * 40), uint8_t(255 - i), uint8_t(i * 9), uint8_t(90 + i)};
+        canvas.setBlendMode(i % 4 == 1 ? BlendMode::Add : BlendMode::Normal);
+        const bool clipped = i % 6 == 2;
+        if (clipped) canvas.pushClip({60, 45}, Transform::translation(x - 20, y - 10));
+        canvas.drawPicture(i % 2 ? dot : quadrants, i % 8 == 3 ? Rect(8, 8, 20, 12) : Rect(), {16, 16}, at,
+                           tint);
+        if (clipped) canvas.popClip();
+    }
+    canvas.setBlendMode(BlendMode::Normal);
+    if (Font* font = Font::named(std::string(ZOPPEL_ASSET_ROOT) + "/res/" + Font::DEFAULT)) {
+        TextStyle style;
+        style.size = 18;
+        style.outline = 2;
+        const RefPtr<Bitmap> text = font->render("Level " + std::to_string(frame + 1), style);
+        const Size size(float(text->width()), float(text->height()));
+        canvas.drawBitmap(*text, size, Transform::translation(30, 60) * Transform::rotationClockwise(-12),
+                          {255, 230, 120, 255});
+    } else {
+        ADD_FAILURE() << "the engine's font is in res/fonts";
+    }
+    canvas.fillRect({70, 9}, Transform::translation(5, 70), {255, 0, 0, 255});
+    canvas.fillRect({40, 120}, Transform::translation(150, 10) * Transform::rotationClockwise(8),
+                    {0, 128, 255, 140});
+    canvas.setBlendMode(BlendMode::Add);
+    canvas.fillRect({200, 11}, Transform::translation(0, 31), {60, 20, 0, 255});
+    canvas.setBlendMode(BlendMode::Normal);
+    const TexturedVertex fan[6] = {{{10, 100}, {0, 0}},  {{90, 120}, {32, 0}}, {{40, 148}, {0, 32}},
+                                   {{120, 5}, {32, 32}}, {{190, 60}, {0, 32}}, {{140, 95}, {32, 0}}};
+    canvas.drawTriangles(quadrants, fan, 6, {200, 255, 200, 220});
+    for (int round = 0; round < 2; ++round) {
+        // Drawn on the frame, then drawn into again and drawn again: the first
+        // drawing shows the picture as it was.
+        ASSERT_TRUE(canvas.beginOffscreen("busy offscreen", design));
+        canvas.fillRect({80, 60}, Transform::translation(float(10 + 50 * round), 20),
+                        {uint8_t(250 - 100 * round), 10, 120, 255});
+        canvas.drawPicture(quadrants, {}, {40, 40}, Transform::translation(30, 30), {255, 255, 255, 255});
+        canvas.endOffscreen();
+        canvas.drawPicture(
+            "busy offscreen", {}, {100, 75},
+            Transform::translation(float(20 + 70 * round), 40) * Transform::rotationClockwise(30),
+            {255, 255, 255, 200});
+    }
+    canvas.endFrame();
+}
+
+}  // namespace
+
+TEST(PixelCanvasBands, AFrameDrawnInBandsOnSeveralThreadsIsTheFrameDrawnOnOne) {
+    // Each band of rows takes the frame's drawings in the order they came, so
+    // every pixel must come out the same, wherever the bands' edges fall: a
+    // height that no thread count divides, more threads than rows, one row.
+    const struct { int width, height; } targets[] = {{160, 121}, {97, 5}, {33, 1}};
+    for (const auto& target : targets) {
+        for (const bool ground : {false, true}) {
+            const auto draw = [&](int threads) {
+                std::vector<uint32_t> pixels(size_t(target.width * target.height), 0xff123456u);
+                PixelCanvas canvas;
+                canvas.setDrawThreads(threads);
+                EXPECT_EQ(canvas.drawThreads(), threads);
+                canvas.setTarget(pixels.data(), target.width, target.height, target.width * 4);
+                std::vector<std::vector<uint32_t>> frames;
+                std::vector<long> calls;
+                for (int frame = 0; frame < 3; ++frame) {  // each over the last one's pixels
+                    drawBusyFrame(canvas, frame, ground);
+                    frames.push_back(pixels);
+                    calls.push_back(canvas.drawCalls());
+                }
+                return std::make_pair(frames, calls);
+            };
+            const auto one = draw(1);
+            std::set<uint32_t> colours(one.first.back().begin(), one.first.back().end());
+            EXPECT_GT(colours.size(), size_t(std::min(20, target.height * 4))) << "a busy frame";
+            for (const int threads : {2, 3, 4, 7}) {
+                SCOPED_TRACE(std::to_string(target.width) + " x " + std::to_string(target.height) + ", " +
+                             std::to_string(threads) + " threads" + (ground ? ", on a ground" : ""));
+                const auto bands = draw(threads);
+                EXPECT_EQ(bands.second, one.second) << "the same drawing calls";
+                for (size_t frame = 0; frame < one.first.size(); ++frame) {
+                    size_t different = 0, first = one.first[frame].size();
+                    for (size_t i = 0; i < one.first[frame].size(); ++i) {
+                        if (bands.first[frame][i] == one.first[frame][i]) continue;
+                        ++different;
+                        first = std::min(first, i);
+                    }
+                    EXPECT_EQ(different, 0u)
+                        << "frame " << frame << ", first at row " << first / size_t(target.width)
+                        << ", column " << first % size_t(target.width);
+                }
+            }
+        }
+    }
+}
+
+TEST(PixelCanvasBands, TheThreadsCanBeChangedBetweenAndDuringFrames) {
+    // Changing the threads draws what was kept first; a canvas on many threads
+    // is destroyed cleanly, with or without drawings kept.
+    constexpr int kW = 40, kH = 30;
+    std::vector<uint32_t> pixels(size_t(kW * kH)), expected(size_t(kW * kH));
+    PixelCanvas reference;
+    reference.setTarget(expected.data(), kW, kH, kW * 4);
+    reference.beginFrame({kW, kH}, {10, 20, 30, 255});
+    reference.fillRect({10, 10}, Transform::translation(5, 5), {255, 0, 0, 255});
+    reference.fillRect({10, 10}, Transform::translation(10, 10), {0, 255, 0, 128});
+    reference.endFrame();
+    for (const int threads : {3, 1, 4, 2}) {
+        PixelCanvas canvas;
+        canvas.setDrawThreads(2);
+        canvas.setTarget(pixels.data(), kW, kH, kW * 4);
+        std::fill(pixels.begin(), pixels.end(), 0u);
+        canvas.beginFrame({kW, kH}, {10, 20, 30, 255});
+        canvas.fillRect({10, 10}, Transform::translation(5, 5), {255, 0, 0, 255});
+        canvas.setDrawThreads(threads);
+        canvas.fillRect({10, 10}, Transform::translation(10, 10), {0, 255, 0, 128});
+        canvas.endFrame();
+        EXPECT_EQ(pixels, expected) << threads << " threads";
+        canvas.beginFrame({kW, kH});
+        canvas.fillRect({10, 10}, Transform::translation(5, 5), {255, 0, 0, 255});
+    }
+    PixelCanvas canvas;
+    canvas.setDrawThreads(0);
+    EXPECT_EQ(canvas.drawThreads(), 1) << "at least one";
+    EXPECT_GE(PixelCanvas::defaultDrawThreads(), 1);
+    EXPECT_LE(PixelCanvas::defaultDrawThreads(), PixelCanvas::kMostDrawThreads);
 }

@@ -12,9 +12,12 @@
 
 #include "Runner.h"
 #include "Script.h"
+#include "engine/backend/pixels/PixelCanvas.h"
 #include "engine/backend/sdl/SoftwareFrame.h"
+#include "engine/core/Director.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -70,6 +73,20 @@ protected:
         return n;
     }
 
+    /// The running scene drawn as it is now on a canvas of its own, with
+    /// `threads` threads drawing it in bands.
+    static std::vector<uint32_t> drawn(int threads) {
+        std::vector<uint32_t> pixels(720 * 1280);
+        PixelCanvas canvas;
+        canvas.setDrawThreads(threads);
+        canvas.setTarget(pixels.data(), 720, 1280, 720 * 4);
+        Director& director = Director::instance();
+        canvas.beginFrame(director.designSize());
+        if (Scene* scene = director.runningScene()) scene->visit(canvas, Transform{}, 255, Color3{});
+        canvas.endFrame();
+        return pixels;
+    }
+
     test::TempDir data;
     std::unique_ptr<sim::Runner> runner;
 };
@@ -119,6 +136,30 @@ TEST_F(HudLookTest, TheStepsDigitsAndTheGoalIconsShowWhereTheyBelong) {
         return n;
     }();
     EXPECT_GT(changed, 60) << "the second digit went from 1 to 0";
+}
+
+TEST_F(HudLookTest, TheLevelDrawnInBandsOnSeveralThreadsIsTheLevelDrawnOnOne) {
+    // The board at rest and in the middle of a clear, its pieces flying to
+    // the goals: every pixel the same whatever the threads.
+    run("frames 1");
+    run("level 0");
+    run("ready");
+    for (const char* moment : {"at rest", "clearing"}) {
+        SCOPED_TRACE(moment);
+        if (std::string(moment) == "clearing") {
+            run("tapcell 0 0");
+            run("frames 12");
+        }
+        const std::vector<uint32_t> one = drawn(1);
+        EXPECT_GT(std::count_if(one.begin(), one.end(), [&](uint32_t p) { return p != one[0]; }), 100000)
+            << "the level is drawn";
+        for (const int threads : {2, 3, 4}) {
+            const std::vector<uint32_t> bands = drawn(threads);
+            size_t different = 0;
+            for (size_t i = 0; i < one.size(); ++i) different += bands[i] != one[i];
+            EXPECT_EQ(different, 0u) << threads << " threads";
+        }
+    }
 }
 
 }  // namespace

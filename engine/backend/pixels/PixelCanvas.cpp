@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -133,6 +137,71 @@ inline int clampInt(float v) {
     return static_cast<int>(v);
 }
 
+/// Threads kept for the whole life of a canvas that each draw their band of a
+/// frame's rows when asked; the asking thread draws the first band itself.
+class BandWorkers {
+public:
+    /// `helpers` threads besides the asking one.
+    explicit BandWorkers(int helpers) {
+        threads_.reserve(static_cast<std::size_t>(helpers));
+        for (int i = 0; i < helpers; ++i) threads_.emplace_back([this, i] { work(i + 1); });
+    }
+    ~BandWorkers() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    BandWorkers(const BandWorkers&) = delete;
+    BandWorkers& operator=(const BandWorkers&) = delete;
+
+    /// Bands: the helpers and the asking thread.
+    int bands() const { return static_cast<int>(threads_.size()) + 1; }
+
+    /// Calls job(band) for every band at once, and returns when all are done.
+    void run(const std::function<void(int)>& job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = &job;
+            busy_ = static_cast<int>(threads_.size());
+            ++round_;
+        }
+        wake_.notify_all();
+        job(0);
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return busy_ == 0; });
+        job_ = nullptr;
+    }
+
+private:
+    void work(int band) {
+        long seen = 0;
+        for (;;) {
+            const std::function<void(int)>* job = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || round_ != seen; });
+                if (stop_) return;
+                seen = round_;
+                job = job_;
+            }
+            (*job)(band);
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (--busy_ == 0) done_.notify_one();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> threads_;
+    const std::function<void(int)>* job_ = nullptr;
+    long round_ = 0;
+    int busy_ = 0;
+    bool stop_ = false;
+};
+
 }  // namespace
 
 struct PixelCanvas::State {
@@ -203,6 +272,23 @@ struct PixelCanvas::State {
     bool clearPending = false;  // the screen is still to be cleared to `clearColour`
     uint32_t clearColour = 0;
     bool rgba = false;  // pixels as bytes R, G, B, A rather than ARGB words
+
+    /// A drawing on the screen kept until the frame's bands are drawn: the
+    /// shape in output pixels, its fill, the clip it had and the rows it
+    /// touches; or the frame's clear (`clear`, over every row).
+    struct Shape {
+        Vec2 p[4];
+        int n = 0;
+        Fill fill;
+        int x0 = 0, x1 = 0;  // the clip's columns
+        int y0 = 0, y1 = 0;  // the rows drawn, within the clip
+        bool clear = false;
+    };
+    std::vector<Shape> recorded;
+    std::unique_ptr<BandWorkers> workers;  // null: drawn at once on this thread
+
+    /// True when drawings on the screen are kept for the bands.
+    bool recording() const { return workers && saved.empty(); }
 
     /// World (design, y up) to output pixels (y down).
     Transform toPixels() const { return {sx, 0, 0, -sy, 0, design.height * sy}; }
@@ -396,8 +482,8 @@ struct PixelCanvas::State {
     }
 
     /// One row of a shape: output pixels [x0, x1) of row y.
-    void span(const Fill& f, int y, int x0, int x1) {
-        uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
+    static void span(const Target& to, const Fill& f, int y, int x0, int x1) {
+        uint32_t* out = to.pixels + static_cast<std::ptrdiff_t>(y) * to.stride;
         if (!f.texture) {
             const uint32_t c = f.colour;
             if (f.additive) {
@@ -559,14 +645,20 @@ struct PixelCanvas::State {
                firstCentreAtOrAfter(top) <= 0 && firstCentreAtOrAfter(bottom) >= target.height;
     }
 
-    /// Carries out the frame's clear now, unless it is done.
+    /// Carries out the frame's clear now, unless it is done (kept as the first
+    /// drawing of the bands when they draw the screen).
     void clearScreenNow() {
         if (!clearPending) return;
         clearPending = false;
-        const Target drawing = target;
-        target = screen;
-        clearTarget(clearColour);
-        target = drawing;
+        if (workers) {
+            Shape clear;
+            clear.clear = true;
+            clear.y1 = screen.height;
+            clear.fill.colour = clearColour;
+            recorded.push_back(clear);
+            return;
+        }
+        clearRows(screen, clearColour, 0, screen.height);
     }
 
     /// Fills the convex polygon `p` (output pixels) with `fill`.
@@ -591,6 +683,25 @@ struct PixelCanvas::State {
         const int y0 = std::max(c.y0, firstCentreAtOrAfter(std::max(-1e8f, minY)));
         const int y1 = std::min(c.y1, firstCentreAtOrAfter(std::min(1e8f, maxY)));
         if (y0 >= y1) return;
+        if (recording()) {
+            Shape shape;
+            std::copy(p, p + n, shape.p);
+            shape.n = n;
+            shape.fill = fill;
+            shape.x0 = c.x0;
+            shape.x1 = c.x1;
+            shape.y0 = y0;
+            shape.y1 = y1;
+            recorded.push_back(shape);
+            return;
+        }
+        rasterise(target, p, n, fill, c.x0, c.x1, y0, y1);
+    }
+
+    /// Draws the polygon `p` with `fill` on rows [y0, y1), columns [x0, x1)
+    /// of `to`. Each row is drawn the same whichever rows are asked for.
+    static void rasterise(const Target& to, const Vec2* p, int n, const Fill& fill, int cx0, int cx1, int y0,
+                          int y1) {
         const bool upright =
             n == 4 && ((p[0].y == p[1].y && p[2].y == p[3].y && p[1].x == p[2].x && p[3].x == p[0].x) ||
                        (p[0].x == p[1].x && p[2].x == p[3].x && p[1].y == p[2].y && p[3].y == p[0].y));
@@ -601,10 +712,10 @@ struct PixelCanvas::State {
                 left = std::min(left, p[i].x);
                 right = std::max(right, p[i].x);
             }
-            const int x0 = std::max(c.x0, clampInt(std::ceil(left - 0.5f)));
-            const int x1 = std::min(c.x1, clampInt(std::ceil(right - 0.5f)));
+            const int x0 = std::max(cx0, clampInt(std::ceil(left - 0.5f)));
+            const int x1 = std::min(cx1, clampInt(std::ceil(right - 0.5f)));
             if (x0 < x1) {
-                for (int y = y0; y < y1; ++y) span(fill, y, x0, x1);
+                for (int y = y0; y < y1; ++y) span(to, fill, y, x0, x1);
             }
             return;
         }
@@ -632,19 +743,47 @@ struct PixelCanvas::State {
                 right = std::max(right, x);
             }
             if (!(left < right)) continue;
-            const int x0 = std::max(c.x0, clampInt(std::ceil(left - 0.5f)));
-            const int x1 = std::min(c.x1, clampInt(std::ceil(right - 0.5f)));
-            if (x0 < x1) span(fill, y, x0, x1);
+            const int x0 = std::max(cx0, clampInt(std::ceil(left - 0.5f)));
+            const int x1 = std::min(cx1, clampInt(std::ceil(right - 0.5f)));
+            if (x0 < x1) span(to, fill, y, x0, x1);
         }
+    }
+
+    /// Draws what was kept for the bands onto the screen, each band of rows on
+    /// its own thread, and forgets it. Every pixel takes the same drawings in
+    /// the same order as when drawn at once.
+    void drawRecorded() {
+        if (recorded.empty()) return;
+        if (screen.pixels) {
+            const Target to = screen;
+            const std::vector<Shape>& shapes = recorded;
+            const int bands = workers->bands();
+            const std::function<void(int)> band = [&to, &shapes, bands](int index) {
+                const int from = static_cast<int>(int64_t(to.height) * index / bands);
+                const int until = static_cast<int>(int64_t(to.height) * (index + 1) / bands);
+                if (from >= until) return;
+                for (const Shape& s : shapes) {
+                    const int y0 = std::max(s.y0, from), y1 = std::min(s.y1, until);
+                    if (y0 >= y1) continue;
+                    if (s.clear) {
+                        clearRows(to, s.fill.colour, y0, y1);
+                    } else {
+                        rasterise(to, s.p, s.n, s.fill, s.x0, s.x1, y0, y1);
+                    }
+                }
+            };
+            workers->run(band);
+        }
+        recorded.clear();
     }
 
     /// Draws the part `source` of texture `t` (null: nothing) as drawPicture does.
     void drawTexture(const Texture* t, const Rect& source, Size size, const Transform& world, Color4 tint);
 
-    void clearTarget(uint32_t colour) {
-        for (int y = 0; y < target.height; ++y) {
-            uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
-            std::fill(row, row + target.width, colour);
+    static void clearRows(const Target& to, uint32_t colour, int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            uint32_t* row = to.pixels + static_cast<std::ptrdiff_t>(y) * to.stride;
+            std::fill(row, row + to.width, colour);
         }
     }
 };
@@ -655,14 +794,34 @@ PixelCanvas::PixelCanvas(PixelOrder order) : state_(std::make_unique<State>()) {
 
 PixelCanvas::~PixelCanvas() = default;
 
+void PixelCanvas::setDrawThreads(int threads) {
+    State& s = *state_;
+    threads = std::max(1, threads);
+    if (threads == drawThreads()) return;
+    s.drawRecorded();
+    s.workers.reset();
+    if (threads > 1) s.workers = std::make_unique<BandWorkers>(threads - 1);
+}
+
+int PixelCanvas::drawThreads() const {
+    return state_->workers ? state_->workers->bands() : 1;
+}
+
+int PixelCanvas::defaultDrawThreads() {
+    const int hardware = static_cast<int>(std::thread::hardware_concurrency());
+    return std::max(1, std::min(kMostDrawThreads, hardware - 1));
+}
+
 void PixelCanvas::setTarget(void* pixels, int width, int height, int pitch) {
     State& s = *state_;
+    s.drawRecorded();
     s.screen = {static_cast<uint32_t*>(pixels), pixels ? width : 0, pixels ? height : 0, pitch / 4};
     if (s.saved.empty()) s.target = s.screen;
 }
 
 void PixelCanvas::beginFrame(Size design, Color4 background) {
     State& s = *state_;
+    s.drawRecorded();
     while (!s.saved.empty()) endOffscreen();
     s.target = s.screen;
     s.design = design.width > 0 && design.height > 0 ? design : Size(720, 1280);
@@ -678,6 +837,7 @@ void PixelCanvas::beginFrame(Size design, Color4 background) {
 
 void PixelCanvas::endFrame() {
     state_->clearScreenNow();
+    state_->drawRecorded();
 }
 
 void PixelCanvas::drawPicture(const std::string& picture, const Rect& source, Size size,
@@ -772,6 +932,9 @@ void PixelCanvas::popClip() {
 bool PixelCanvas::beginOffscreen(const std::string& name, Size size) {
     State& s = *state_;
     if (!s.screen.pixels) return false;
+    // The picture may be drawn on the screen already this frame: that goes
+    // first, before the picture is drawn again.
+    s.drawRecorded();
     State::Texture& t = s.pictures[name];
     if (t.failed) return false;
     t.width = s.screen.width;
@@ -783,7 +946,7 @@ bool PixelCanvas::beginOffscreen(const std::string& name, Size size) {
     s.saved.push_back({s.target, s.clips});
     s.target = {t.pixels.data(), t.width, t.height, t.width};
     s.clips.clear();
-    s.clearTarget(0xff000000u);
+    State::clearRows(s.target, 0xff000000u, 0, s.target.height);
     return true;
 }
 
@@ -840,6 +1003,7 @@ bool PixelCanvas::preload(const std::string& fullPath) {
 }
 
 void PixelCanvas::releasePictures() {
+    state_->drawRecorded();
     while (!state_->saved.empty()) endOffscreen();
     state_->pictures.clear();
     state_->bitmaps.clear();

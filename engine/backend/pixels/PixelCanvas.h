@@ -29,6 +29,19 @@ public:
     PixelCanvas(const PixelCanvas&) = delete;
     PixelCanvas& operator=(const PixelCanvas&) = delete;
 
+    /// Threads that draw the screen: 1 draws each call at once, as it comes;
+    /// more keep the frame's drawings and draw them at endFrame, in as many
+    /// bands of rows at once, each on its own thread (the calling thread and
+    /// threads kept for the canvas's life). The frame is the same pixel for
+    /// pixel either way. Offscreen pictures are drawn at once on the calling
+    /// thread.
+    void setDrawThreads(int threads);
+    int drawThreads() const;
+    /// What a window or a page draws with: the hardware's threads less one,
+    /// at most kMostDrawThreads, at least 1.
+    static int defaultDrawThreads();
+    static constexpr int kMostDrawThreads = 3;
+
     /// Draws into `pixels`: `width` x `height` pixels, rows `pitch` bytes apart
     /// (not owned; set again whenever the memory moves). Nothing is drawn
     /// without a target.

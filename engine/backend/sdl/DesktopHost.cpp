@@ -349,7 +349,10 @@ private:
 
 class SurfaceOutput : public WindowOutput {
 public:
-    explicit SurfaceOutput(SDL_Window* window) : window_(window) {}
+    // The frame is drawn in bands of rows on a few threads.
+    explicit SurfaceOutput(SDL_Window* window) : window_(window) {
+        canvas_.setDrawThreads(PixelCanvas::defaultDrawThreads());
+    }
     ~SurfaceOutput() override {
         if (buffer_) SDL_FreeSurface(buffer_);
     }

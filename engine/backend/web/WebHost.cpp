@@ -139,6 +139,10 @@ int WebHost::start() {
     activeHost = this;
     Files::instance().setWritablePath(WebStorage::FOLDER);
     canvas_.setTarget(frame_.data(), WIDTH, HEIGHT, WIDTH * 4);
+    // The frame is drawn in bands of rows on a few threads; their workers are
+    // started with the page (the link's pool of threads), so this needs no
+    // trip through the browser's event loop.
+    canvas_.setDrawThreads(PixelCanvas::defaultDrawThreads());
     AudioEngine::setCurrent(options_.silent ? static_cast<AudioEngine*>(&silence_) : &audio_);
     Director& director = Director::instance();
     director.setViewFactory([](const std::string& name) { return new View(name, Size(WIDTH, HEIGHT)); });
