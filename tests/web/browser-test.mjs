@@ -300,7 +300,7 @@ async function walk() {
   figures.firstMove = frameFigure(cold);
   check(cold.frames > 10, `the first move's frames are measured (${cold.frames})`);
   figure(`frames of the first move (the burst, the fall, the refill): ${describeFrames(figures.firstMove)}; ` +
-         'pictures and layouts met for the first time are read then');
+         'its pictures and layouts were read ahead while the goal intro showed');
   const colourAfter = await pixel(centre[0], centre[1]);
   check(colourAfter.join() !== colourBefore.join() || s.level.board[row][col][0] !== -1,
         'the canvas shows the board changed', `${colourBefore} -> ${colourAfter}`);
@@ -387,7 +387,7 @@ async function walk() {
         `expected at least ${clear}`);
   figures.fullBoardClear = frameFigure(s.frameTimes);
   figure(`frames of the full-board clear (the busiest level moment): ${describeFrames(figures.fullBoardClear)}; ` +
-         'aim: under 8; its effects\' pictures are met for the first time');
+         'aim: under 8; its effects\' pictures were read ahead while the goal intro showed');
 
   // 6. The pause screen and leaving the level: a life spent.
   s = await pressOverlay('Button_0', 'LayerPauseGame');

@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -137,8 +138,8 @@ inline int clampInt(float v) {
     return static_cast<int>(v);
 }
 
-/// Threads kept for the whole life of a canvas that each draw their band of a
-/// frame's rows when asked; the asking thread draws the first band itself.
+/// Threads kept for the whole life of a canvas that draw a frame's rows
+/// together when asked; the asking thread draws its share too.
 class BandWorkers {
 public:
     /// `helpers` threads besides the asking one.
@@ -157,10 +158,10 @@ public:
     BandWorkers(const BandWorkers&) = delete;
     BandWorkers& operator=(const BandWorkers&) = delete;
 
-    /// Bands: the helpers and the asking thread.
-    int bands() const { return static_cast<int>(threads_.size()) + 1; }
+    /// Threads drawing: the helpers and the asking thread.
+    int threads() const { return static_cast<int>(threads_.size()) + 1; }
 
-    /// Calls job(band) for every band at once, and returns when all are done.
+    /// Calls job(thread) on every thread at once, and returns when all are done.
     void run(const std::function<void(int)>& job) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -285,6 +286,7 @@ struct PixelCanvas::State {
         bool clear = false;
     };
     std::vector<Shape> recorded;
+    static constexpr int kBandsPerThread = 16;
     std::unique_ptr<BandWorkers> workers;  // null: drawn at once on this thread
 
     /// True when drawings on the screen are kept for the bands.
@@ -749,30 +751,35 @@ struct PixelCanvas::State {
         }
     }
 
-    /// Draws what was kept for the bands onto the screen, each band of rows on
-    /// its own thread, and forgets it. Every pixel takes the same drawings in
-    /// the same order as when drawn at once.
+    /// Draws what was kept for the bands onto the screen and forgets it. The
+    /// rows are cut into bands, many for each thread, which the threads take
+    /// one after another as they finish the last (the busy rows of a frame
+    /// lie anywhere, so one band a thread would leave most threads idle).
+    /// Every pixel takes the same drawings in the same order as when drawn
+    /// at once.
     void drawRecorded() {
         if (recorded.empty()) return;
         if (screen.pixels) {
             const Target to = screen;
             const std::vector<Shape>& shapes = recorded;
-            const int bands = workers->bands();
-            const std::function<void(int)> band = [&to, &shapes, bands](int index) {
-                const int from = static_cast<int>(int64_t(to.height) * index / bands);
-                const int until = static_cast<int>(int64_t(to.height) * (index + 1) / bands);
-                if (from >= until) return;
-                for (const Shape& s : shapes) {
-                    const int y0 = std::max(s.y0, from), y1 = std::min(s.y1, until);
-                    if (y0 >= y1) continue;
-                    if (s.clear) {
-                        clearRows(to, s.fill.colour, y0, y1);
-                    } else {
-                        rasterise(to, s.p, s.n, s.fill, s.x0, s.x1, y0, y1);
+            const int bands = std::min(to.height, workers->threads() * kBandsPerThread);
+            std::atomic<int> next{0};
+            const std::function<void(int)> draw = [&to, &shapes, &next, bands](int) {
+                for (int band = next++; band < bands; band = next++) {
+                    const int from = static_cast<int>(int64_t(to.height) * band / bands);
+                    const int until = static_cast<int>(int64_t(to.height) * (band + 1) / bands);
+                    for (const Shape& s : shapes) {
+                        const int y0 = std::max(s.y0, from), y1 = std::min(s.y1, until);
+                        if (y0 >= y1) continue;
+                        if (s.clear) {
+                            clearRows(to, s.fill.colour, y0, y1);
+                        } else {
+                            rasterise(to, s.p, s.n, s.fill, s.x0, s.x1, y0, y1);
+                        }
                     }
                 }
             };
-            workers->run(band);
+            workers->run(draw);
         }
         recorded.clear();
     }
@@ -804,7 +811,7 @@ void PixelCanvas::setDrawThreads(int threads) {
 }
 
 int PixelCanvas::drawThreads() const {
-    return state_->workers ? state_->workers->bands() : 1;
+    return state_->workers ? state_->workers->threads() : 1;
 }
 
 int PixelCanvas::defaultDrawThreads() {

@@ -30,17 +30,17 @@ public:
     PixelCanvas& operator=(const PixelCanvas&) = delete;
 
     /// Threads that draw the screen: 1 draws each call at once, as it comes;
-    /// more keep the frame's drawings and draw them at endFrame, in as many
-    /// bands of rows at once, each on its own thread (the calling thread and
-    /// threads kept for the canvas's life). The frame is the same pixel for
-    /// pixel either way. Offscreen pictures are drawn at once on the calling
-    /// thread.
+    /// more keep the frame's drawings and draw them at endFrame, the rows cut
+    /// into bands that the threads (the calling thread and threads kept for
+    /// the canvas's life) draw at once, each band taking every drawing in
+    /// order. The frame is the same pixel for pixel either way. Offscreen
+    /// pictures are drawn at once on the calling thread, after what was kept.
     void setDrawThreads(int threads);
     int drawThreads() const;
     /// What a window or a page draws with: the hardware's threads less one,
     /// at most kMostDrawThreads, at least 1.
     static int defaultDrawThreads();
-    static constexpr int kMostDrawThreads = 3;
+    static constexpr int kMostDrawThreads = 4;
 
     /// Draws into `pixels`: `width` x `height` pixels, rows `pitch` bytes apart
     /// (not owned; set again whenever the memory moves). Nothing is drawn
