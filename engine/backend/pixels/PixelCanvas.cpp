@@ -331,9 +331,11 @@ struct PixelCanvas::State {
 
     static Color4 swapRedBlue(Color4 c) { return {c.b, c.g, c.r, c.a}; }
 
-    /// Takes straight-alpha ARGB words, rows `stride` pixels apart, premultiplied
-    /// and in the target's order.
-    void fillTexture(Texture& t, const uint32_t* pixels, int width, int height, int stride) const {
+    /// Fills `t` with `width` x `height` texels, premultiplied and in the
+    /// target's order; `texel(x, y, r, g, b, a)` gives each one's straight-alpha
+    /// channels, row by row from the top.
+    template <typename Texel>
+    void fillTextureWith(Texture& t, int width, int height, Texel texel) const {
         t.width = width;
         t.height = height;
         t.nominal = Size(float(t.width), float(t.height));
@@ -341,11 +343,10 @@ struct PixelCanvas::State {
         t.opaque = true;
         const int red = rgba ? 0 : 16, blue = rgba ? 16 : 0;
         for (int y = 0; y < t.height; ++y) {
-            const uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
             uint32_t* out = &t.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width)];
             for (int x = 0; x < t.width; ++x) {
-                const uint32_t p = row[x], a = p >> 24;
-                const uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+                uint32_t r = 0, g = 0, b = 0, a = 0;
+                texel(x, y, r, g, b, a);
                 if (a == 255) {
                     out[x] = 0xff000000u | (r << red) | (g << 8) | (b << blue);
                     continue;
@@ -357,33 +358,33 @@ struct PixelCanvas::State {
         t.findShownRows();
     }
 
+    /// Takes straight-alpha ARGB words, rows `stride` pixels apart.
+    void fillTexture(Texture& t, const uint32_t* pixels, int width, int height, int stride) const {
+        fillTextureWith(t, width, height,
+                        [&](int x, int y, uint32_t& r, uint32_t& g, uint32_t& b, uint32_t& a) {
+                            const uint32_t p = pixels[static_cast<std::ptrdiff_t>(y) * stride + x];
+                            a = p >> 24;
+                            r = (p >> 16) & 0xff;
+                            g = (p >> 8) & 0xff;
+                            b = p & 0xff;
+                        });
+    }
+
     /// Fills `t` straight from decoded bytes, `channels` to a pixel (1 grey, 2
     /// grey and alpha, 3 red, green, blue, 4 with alpha), rows from the top
-    /// without gaps: one pass, premultiplied and in the target's order.
+    /// without gaps: one pass.
     void fillTextureFromBytes(Texture& t, const uint8_t* bytes, int width, int height, int channels) const {
-        t.width = width;
-        t.height = height;
-        t.nominal = Size(float(t.width), float(t.height));
-        t.pixels.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
-        t.opaque = true;
-        const int red = rgba ? 0 : 16, blue = rgba ? 16 : 0;
         const bool grey = channels < 3, alpha = channels == 2 || channels == 4;
         const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
-        for (int y = 0; y < t.height; ++y) {
-            const uint8_t* in = bytes + static_cast<std::size_t>(y) * rowBytes;
-            uint32_t* out = &t.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width)];
-            for (int x = 0; x < t.width; ++x, in += channels) {
-                const uint32_t r = in[0], g = grey ? in[0] : in[1], b = grey ? in[0] : in[2];
-                const uint32_t a = alpha ? in[channels - 1] : 255;
-                if (a == 255) {
-                    out[x] = 0xff000000u | (r << red) | (g << 8) | (b << blue);
-                    continue;
-                }
-                t.opaque = false;
-                out[x] = (a << 24) | (mul8(r, a) << red) | (mul8(g, a) << 8) | (mul8(b, a) << blue);
-            }
-        }
-        t.findShownRows();
+        fillTextureWith(
+            t, width, height, [&](int x, int y, uint32_t& r, uint32_t& g, uint32_t& b, uint32_t& a) {
+                const uint8_t* in = bytes + static_cast<std::size_t>(y) * rowBytes +
+                                    static_cast<std::size_t>(x) * static_cast<std::size_t>(channels);
+                r = in[0];
+                g = grey ? in[0] : in[1];
+                b = grey ? in[0] : in[2];
+                a = alpha ? in[channels - 1] : 255;
+            });
     }
 
     /// The texture of a bitmap, made on first use and kept while it is drawn.
