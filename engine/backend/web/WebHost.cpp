@@ -187,15 +187,17 @@ bool WebHost::animationFrame(double now) {
     if (View* view = director.view()) view->setFrameSize(Size(WIDTH, HEIGHT));
     canvas_.beginFrame(director.designSize());
     director.stepFrame(dt);
-    const double stepped = emscripten_get_now();
+    // The drawing ends with the frame (the bands drawn on several threads are
+    // drawn then); what follows is showing the picture alone.
     canvas_.endFrame();
+    const double drawn = emscripten_get_now();
     zoppel_page_present(frame_.data(), WIDTH, HEIGHT);
     const double end = emscripten_get_now(), took = end - begin;
     ++times_.frames;
     times_.lastMs = took;
     times_.maxMs = std::max(times_.maxMs, took);
     timeSum_ += took;
-    showSum_ += end - stepped;
+    showSum_ += end - drawn;
     times_.meanMs = timeSum_ / double(times_.frames);
     times_.showMeanMs = showSum_ / double(times_.frames);
     if (times_.eachMs.size() == FrameTimes::KEPT) times_.eachMs.erase(times_.eachMs.begin());
