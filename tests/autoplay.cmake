@@ -20,11 +20,40 @@ if(CMAKE_SCRIPT_MODE_FILE)
   endfunction()
 
   set(run_args --res ${LEVELS} --levels 1-4 --plays 6 --seed 9)
+  if(SCENARIO STREQUAL "options")
+    # Options that are not the program's are named as unknown, with or without
+    # a word after them; bad values name the option and the value.
+    foreach(case "--bogus|unknown option '--bogus'" "--bogus;3|unknown option '--bogus'"
+                 "--plays;0|--plays needs a whole number from 1 to 10000000, not '0'"
+                 "--jobs;x|--jobs needs a whole number from 1 to 256, not 'x'"
+                 "--plays|--plays needs a value" "extra|unexpected argument 'extra'"
+                 "merge;--bogus|merge: unknown option '--bogus'")
+      string(REPLACE "|" ";" case "${case}")
+      list(POP_BACK case words)
+      run(2 ignored ${TOOL} ${case})
+      string(FIND "${ignored_err}" "${words}" at)
+      if(at LESS 0)
+        message(FATAL_ERROR "'${case}': the error does not say \"${words}\":\n${ignored_err}")
+      endif()
+    endforeach()
+    # The help names the exit codes and the default number of workers: the
+    # processors this process may use, less one.
+    run(0 help ${TOOL} --help)
+    execute_process(COMMAND nproc OUTPUT_VARIABLE cores OUTPUT_STRIP_TRAILING_WHITESPACE)
+    math(EXPR jobs "${cores} - 1")
+    if(jobs LESS 1)
+      set(jobs 1)
+    endif()
+    if(NOT help MATCHES "Exit codes: 0; 1 [^\n]+\n[^\n]+; 2 for a bad option" OR NOT help MATCHES "less one; ${jobs} here")
+      message(FATAL_ERROR "the help gives no exit codes, or not ${jobs} workers by default:\n${help}")
+    endif()
+    return()
+  endif()
   set(dir "${WORK}/autoplay-${SCENARIO}")
   file(REMOVE_RECURSE "${dir}")
   file(MAKE_DIRECTORY "${dir}")
   # The report of one process: the figure every other way of running must give.
-  run(0 single ${TOOL} ${run_args} --json)
+  run(0 single ${TOOL} ${run_args} --json --jobs 1)
   string(REGEX MATCHALL "\n" lines "${single}")
   list(LENGTH lines count)
   if(NOT count EQUAL 4)
@@ -44,14 +73,17 @@ if(CMAKE_SCRIPT_MODE_FILE)
     if(other STREQUAL single)
       message(FATAL_ERROR "seeds 9 and 10 gave the same report")
     endif()
-    # The table has a row per level; no progress bar when standard error is not a terminal.
+    # The table has a row per level. When standard error is not a terminal the
+    # progress comes as lines (here one a level, as the run is short), not a bar.
     run(0 table ${TOOL} ${run_args} --jobs 2)
     if(NOT table MATCHES "^level  plays  win rate" OR NOT table MATCHES "\n    4      6 ")
       message(FATAL_ERROR "unexpected table:\n${table}")
     endif()
-    if(table_err MATCHES "levels")
-      message(FATAL_ERROR "a progress bar without a terminal:\n${table_err}")
-    endif()
+    set(lines "")
+    foreach(done 1 2 3 4)
+      string(APPEND lines "zoppel-autoplay: ${done} of 4 levels played\n")
+    endforeach()
+    expect_equal("progress lines without a terminal" "${lines}" "${table_err}")
   elseif(SCENARIO STREQUAL "progress")
     # On a terminal (a pseudo-terminal made by script) the progress bar shows.
     string(REPLACE ";" " " command "${TOOL} ${run_args} --json")
@@ -99,7 +131,7 @@ if(NOT TARGET zoppel-autoplay)
   return()
 endif()
 zoppel_program(_autoplay zoppel-autoplay)
-foreach(scenario jobs progress parallel slurm)
+foreach(scenario options jobs progress parallel slurm)
   add_test(NAME autoplay.${scenario}
            COMMAND ${CMAKE_COMMAND} -DSCENARIO=${scenario} -DTOOL=${_autoplay}
                    -DLEVELS=${CMAKE_CURRENT_LIST_DIR}/fixtures/autoplay

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,20 @@ bool writeAll(int fd, const std::string& text) {
     _exit(code);
 }
 
-void drawProgress(size_t done, size_t total) {
+/// Levels between two progress lines: about twenty lines over a run, and at
+/// least every tenth level.
+size_t linesEvery(size_t total) {
+    return std::clamp<size_t>(total / 20, 1, 10);
+}
+
+void drawProgress(Progress progress, size_t done, size_t total) {
+    if (progress == Progress::None) return;
+    if (progress == Progress::Lines) {
+        if (done == total || (done > 0 && done % linesEvery(total) == 0)) {
+            std::fprintf(stderr, "zoppel-autoplay: %zu of %zu levels played\n", done, total);
+        }
+        return;
+    }
     constexpr int kWidth = 40;
     const int filled = total ? static_cast<int>(kWidth * done / total) : kWidth;
     std::fprintf(stderr, "\r[%s%s] %zu/%zu levels", std::string(static_cast<size_t>(filled), '#').c_str(),
@@ -136,7 +150,7 @@ bool runLevels(const RunOptions& options, std::map<int, LevelReport>& reports, s
     std::string pending, firstFault = fault;
     char buffer[4096];
     size_t done = 0;
-    if (options.progress) drawProgress(0, options.levels.size());
+    drawProgress(options.progress, 0, options.levels.size());
     for (;;) {
         const ssize_t n = read(results[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
@@ -148,11 +162,11 @@ bool runLevels(const RunOptions& options, std::map<int, LevelReport>& reports, s
                 firstFault = lineFault;
             pending.erase(0, end + 1);
             ++done;
-            if (options.progress) drawProgress(done, options.levels.size());
+            drawProgress(options.progress, done, options.levels.size());
         }
     }
     close(results[0]);
-    if (options.progress) std::fprintf(stderr, "\n");
+    if (options.progress == Progress::Bar) std::fprintf(stderr, "\n");
     for (pid_t pid : workers) {
         int status = 0;
         waitpid(pid, &status, 0);

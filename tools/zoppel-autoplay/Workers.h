@@ -10,6 +10,13 @@
 
 namespace autoplay {
 
+/// How a run shows its progress on standard error.
+enum class Progress {
+    None,
+    Bar,    ///< a bar redrawn in place, for a terminal
+    Lines,  ///< a line every few levels, for a log file or a pipe
+};
+
 /// A run of the automatic player over some levels.
 struct RunOptions {
     std::vector<int> levels;  ///< level numbers (1 = the first level)
@@ -18,7 +25,7 @@ struct RunOptions {
     uint64_t seed = 1;
     int jobs = 1;           ///< worker processes
     std::string resources;  ///< an extra resource folder searched before res/
-    bool progress = false;  ///< draw a progress bar on standard error
+    Progress progress = Progress::None;
 };
 
 /// Plays every level of `options` in `options.jobs` worker processes (the

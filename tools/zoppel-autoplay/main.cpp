@@ -5,6 +5,7 @@
 //   zoppel-autoplay merge [--json] FILE...
 //
 // See docs/LEVELS.md.
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,20 +25,40 @@ const char* kUsage =
     "usage: zoppel-autoplay [OPTIONS]\n"
     "       zoppel-autoplay merge [--json] FILE...\n"
     "Plays levels with the real game, headless, and reports per level: plays, win rate, mean\n"
-    "stars and steps left of the wins, steps left of the best 5 % of plays, and goal completion\n"
+    "stars and steps left of the wins, steps left of the best 5 %% of plays, and goal completion\n"
     "of the losses.\n"
     "  --levels LIST     level numbers, e.g. 1-200 or 1,5,9-12 (default 1-200)\n"
     "  --plays N         plays per level (default 100)\n"
     "  --policy NAME     random, greedy or player (default player)\n"
     "  --seed N          seed of the run (default 1): the same seed gives the same report\n"
-    "  --jobs N          worker processes (default 1)\n"
+    "  --jobs N          worker processes (default: the processors this process may use,\n"
+    "                    less one; %d here)\n"
     "  --shard I/N       only every N-th level of the list, starting with its I-th (1 to N)\n"
     "  --json            one JSON line per level instead of the table\n"
     "  --res DIR         a resource folder searched before res/ (levels under DIR/map/)\n"
-    "merge combines the --json outputs of shards into one report.\n";
+    "merge combines the --json outputs of shards into one report.\n"
+    "Progress goes to standard error: a bar on a terminal, else a line every few levels.\n"
+    "Exit codes: 0; 1 when a level cannot be played or a file to merge cannot be read\n"
+    "or holds a broken line; 2 for a bad option.\n";
+
+/// Worker processes when --jobs is not given: the processors this process may
+/// run on (its affinity, as taskset or a batch engine sets it) less one for
+/// the rest of the machine, and at least one.
+int defaultJobs() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int processors = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+    if (processors <= 0) processors = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+    return std::max(1, processors - 1);
+}
+
+void printUsage(FILE* to) {
+    std::fprintf(to, kUsage, defaultJobs());
+}
 
 int usage(const std::string& message) {
-    std::fprintf(stderr, "zoppel-autoplay: %s\n%s", message.c_str(), kUsage);
+    std::fprintf(stderr, "zoppel-autoplay: %s\n(zoppel-autoplay --help lists the options)\n",
+                 message.c_str());
     return 2;
 }
 
@@ -91,6 +112,7 @@ int merge(int argc, char** argv) {
             json = true;
             continue;
         }
+        if (arg.size() > 1 && arg[0] == '-') return usage("merge: unknown option '" + arg + "'");
         std::ifstream in(arg);
         if (!in) {
             std::fprintf(stderr, "zoppel-autoplay: cannot read %s\n", arg.c_str());
@@ -129,42 +151,53 @@ int main(int argc, char** argv) {
     parseLevels("1-200", options.levels);
     bool json = false;
     long long shard = 1, shards = 1;
+    options.jobs = defaultJobs();
+    static const std::set<std::string> kValued = {"--levels", "--plays", "--policy", "--seed",
+                                                  "--jobs",   "--shard", "--res"};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            printUsage(stdout);
             return 0;
         }
         if (arg == "--json") {
             json = true;
             continue;
         }
-        if (i + 1 >= argc) return usage("'" + arg + "' needs a value");
+        if (!kValued.count(arg)) {
+            if (arg.size() > 1 && arg[0] == '-') return usage("unknown option '" + arg + "'");
+            return usage("unexpected argument '" + arg + "' (levels are chosen with --levels)");
+        }
+        if (i + 1 >= argc) return usage(arg + " needs a value");
         const std::string value = argv[++i];
         long long n = 0;
         if (arg == "--levels") {
             if (!parseLevels(value, options.levels))
-                return usage("--levels needs level numbers such as 1-200");
-        } else if (arg == "--plays" && toInt(value, n) && n >= 1 && n <= 10000000) {
+                return usage("--levels needs level numbers such as 1-200 or 1,5,9-12, not '" + value + "'");
+        } else if (arg == "--plays") {
+            if (!toInt(value, n) || n < 1 || n > 10000000)
+                return usage("--plays needs a whole number from 1 to 10000000, not '" + value + "'");
             options.plays = static_cast<int>(n);
         } else if (arg == "--policy") {
             if (!autoplay::policyByName(value, options.policy)) {
                 return usage("--policy is random, greedy or player, not '" + value + "'");
             }
-        } else if (arg == "--seed" && toInt(value, n) && n >= 0) {
+        } else if (arg == "--seed") {
+            if (!toInt(value, n) || n < 0)
+                return usage("--seed needs a whole number of 0 or more, not '" + value + "'");
             options.seed = static_cast<uint64_t>(n);
-        } else if (arg == "--jobs" && toInt(value, n) && n >= 1 && n <= 256) {
+        } else if (arg == "--jobs") {
+            if (!toInt(value, n) || n < 1 || n > 256)
+                return usage("--jobs needs a whole number from 1 to 256, not '" + value + "'");
             options.jobs = static_cast<int>(n);
         } else if (arg == "--shard") {
             const size_t slash = value.find('/');
             if (slash == std::string::npos || !toInt(value.substr(0, slash), shard) ||
                 !toInt(value.substr(slash + 1), shards) || shards < 1 || shard < 1 || shard > shards) {
-                return usage("--shard needs I/N with 1 <= I <= N");
+                return usage("--shard needs I/N with 1 <= I <= N, not '" + value + "'");
             }
-        } else if (arg == "--res") {
-            options.resources = value;
         } else {
-            return usage("bad option '" + arg + " " + value + "'");
+            options.resources = value;
         }
     }
     // A shard keeps every N-th level of the list, starting with its I-th.
@@ -180,7 +213,7 @@ int main(int argc, char** argv) {
         // ZOPPEL_ASSET_ROOT names another.
         const char* root = std::getenv("ZOPPEL_ASSET_ROOT");
         engine::Files::instance().setAssetRoot(root && *root ? root : ZOPPEL_DEFAULT_ASSET_ROOT);
-        options.progress = isatty(STDERR_FILENO) == 1;
+        options.progress = isatty(STDERR_FILENO) == 1 ? autoplay::Progress::Bar : autoplay::Progress::Lines;
         std::string fault;
         if (!autoplay::runLevels(options, reports, fault)) {
             std::fprintf(stderr, "zoppel-autoplay: %s\n", fault.c_str());
