@@ -54,6 +54,9 @@ bool LayerZoppel::init() {
     loadMap(uiData::curMapID);
     stepsLabel = Layout::child<AtlasLabel>(hudNode, "AtlasLabel_steps");
     setUpGoalPanel();
+    // The HUD shows the level's steps and goals from its first drawn frame,
+    // which comes before the scene's first update.
+    updateShowData(0);
     ShowLayerTask();
     listEffectsToPreload();
     scheduleUpdate();

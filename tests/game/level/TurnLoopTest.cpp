@@ -9,11 +9,13 @@
 
 #include "ElementKind.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/board/BoardFixture.h"
 #include "tools/uiData.h"
+#include "tools/uiLevelFile.h"
 
 using namespace engine;
 
@@ -232,6 +234,38 @@ TEST_F(TurnLoopTest, BoosterButtonsShowTheirCountAndTakeTouchesOnlyWithUsesLeft)
         }
         engine::Director::instance().reset();
     }
+}
+
+TEST_F(TurnLoopTest, TheHudShowsTheStepsAndGoalsOnTheFirstFrameItIsDrawn) {
+    // A level opens in place of the screen before it: the new scene is drawn
+    // in the frame it comes in, before its first update.
+    Director& director = Director::instance();
+    director.runWithScene(Scene::create());
+    director.advanceFrames(1);
+    LevelFileData level;
+    level.steps = 23;
+    level.tasks[0] = {2, 14};
+    level.tasks[1] = {ELEMENT_ICE, 7};
+    level.colorRow = {1, 2, 3, 0, 0, 0, 0, 0, 0};
+    level.cells = pairBoard();
+    data.applyLevel(level);
+    Scene* scene = Scene::create();
+    layer = LayerZoppel::create();
+    scene->addChild(layer);
+    director.replaceScene(scene);
+    const auto seen = [&] {
+        std::string line = layer->stepsLabel->text();
+        for (int i = 0; i < 2; ++i) line += " " + layer->taskLabels[static_cast<size_t>(i)]->text();
+        return line;
+    };
+    // What the first frame draws is what the labels hold once the scene runs
+    // and before it has been updated.
+    director.advanceFrames(1);
+    ASSERT_EQ(director.runningScene(), scene);
+    EXPECT_EQ(seen(), "23 14 7");
+    EXPECT_FALSE(layer->taskLabels[2]->isVisible());
+    director.advanceFrames(1);
+    EXPECT_EQ(seen(), "23 14 7");
 }
 
 TEST_F(TurnLoopTest, StarsComeFromTheStepsLeft) {
