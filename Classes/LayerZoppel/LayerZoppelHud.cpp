@@ -321,6 +321,9 @@ void LayerZoppel::preloadRemainingEffects() {
 }
 
 void LayerZoppel::showLayerPause() {
+    // Once the level is won or lost its end screen is on the way: a leave
+    // confirmation opened now would sit under it (and cost a life for nothing).
+    if (isLevelDecided()) return;
     if (LayerPauseGame* pause = LayerPauseGame::create()) addChild(pause, OVERLAY_Z);
 }
 

@@ -10,6 +10,7 @@
 #include "HostBridge.h"
 #include "LayerFail.h"
 #include "LayerGood.h"
+#include "LayerPauseGame.h"
 #include "LayerWin.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Button.h"
@@ -207,6 +208,41 @@ TEST_F(LevelEndTest, AFailOpensTheFailScreenInTheSameFrameTakesALifeAndSavesIt) 
     EXPECT_EQ(uiData::HpNum, 2);
     EXPECT_EQ(uiData::onLineSecond.load(), 300);
     uiData::instance = &data;
+}
+
+TEST_F(LevelEndTest, ADecidedLevelOpensNoPause) {
+    struct Case {
+        const char* moment;
+        std::vector<std::pair<int, int>> goals;
+        int steps;
+        int framesAfterTap;  // -1: until the board has settled, then one more frame
+        bool pauseOpens;
+    };
+    const Case cases[] = {
+        {"still playing, a step left", {{1, 99}}, 2, -1, true},
+        {"the last step used, the board still falling", {{1, 99}}, 1, 2, false},
+        {"the win banner playing", {{2, 2}}, 5, -1, false},
+        {"the fail screen open", {{1, 99}}, 1, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        uiData::resetStaticData();
+        uiData::instance = &data;
+        openLevel(c.goals, c.steps);
+        tap(0, 0);
+        if (c.framesAfterTap < 0) {
+            settle();
+            frames(1);
+        } else {
+            frames(c.framesAfterTap);
+            ASSERT_FALSE(layer->isGameOver);
+        }
+        // The pause button's own handler, as a finger on it would call it (the
+        // fail screen swallows a real tap).
+        layer->menuItemsCallback(layer->menuButtons[0], static_cast<int>(engine::ButtonEvent::Began));
+        layer->menuItemsCallback(layer->menuButtons[0], static_cast<int>(engine::ButtonEvent::Ended));
+        EXPECT_EQ(overlay<LayerPauseGame>() != nullptr, c.pauseOpens);
+    }
 }
 
 }  // namespace
