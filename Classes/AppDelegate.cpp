@@ -11,10 +11,13 @@
 #include "engine/ui/Timeline.h"
 #include "tools/MusicHelper.h"
 #include "tools/uiLives.h"
+#include "tools/uiRms.h"
 
 using namespace engine;
 
 AppDelegate::~AppDelegate() {
+    // A save that failed during the session gets its last chance as the game ends.
+    uiRms::writePending();
     AudioEngine::current().end();
     MusicHelper::purgeShared();
 }

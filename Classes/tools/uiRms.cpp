@@ -1,7 +1,12 @@
 #include "tools/uiRms.h"
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "extension/io/IOHelper.h"
 #include "extension/io/RecordStore.h"
@@ -81,6 +86,19 @@ uiRms::FileState& stateOf(const char* name) {
     return std::string(name) == uiRms::RMS_NAME ? mainState : version2State;
 }
 
+/// A failed write of the file, not yet made good.
+bool& pendingOf(const char* name) {
+    static bool mainPending = false;
+    static bool version2Pending = false;
+    return std::string(name) == uiRms::RMS_NAME ? mainPending : version2Pending;
+}
+
+/// What this session found when it asked for a folder: the folder and whether it may save.
+std::optional<std::pair<std::string, bool>>& sessionMaySave() {
+    static std::optional<std::pair<std::string, bool>> may;
+    return may;
+}
+
 }  // namespace
 
 uiRms::FileState uiRms::mainFileState() {
@@ -108,6 +126,47 @@ const char* uiRms::stateName(FileState state) {
 void uiRms::resetFileStates() {
     stateOf(RMS_NAME) = FileState::NotRead;
     stateOf(RMS_V2_NAME) = FileState::NotRead;
+    pendingOf(RMS_NAME) = false;
+    pendingOf(RMS_V2_NAME) = false;
+    sessionMaySave().reset();
+}
+
+bool uiRms::maySave() {
+    const std::string& folder = engine::Files::instance().writablePath();
+    std::optional<std::pair<std::string, bool>>& asked = sessionMaySave();
+    if (asked && asked->first == folder) return asked->second;
+    std::optional<bool> may;
+    std::string why;
+    switch (RecordStore::claimFolder(why)) {
+        case FolderClaim::Claimed:
+            may = true;
+            break;
+        case FolderClaim::Taken:
+            // Waiting would leave the player before an empty window for as long as
+            // the other game runs; playing on keeps this game usable, and saving
+            // nothing keeps the other game's newer progress from being overwritten.
+            engine::log(
+                "saves: another game is playing from the folder %s (%s): this one plays without saving, "
+                "so that the other's progress is kept",
+                folder.c_str(), why.c_str());
+            may = false;
+            break;
+        case FolderClaim::Unlocked:
+            engine::log("saves: cannot lock the folder %s (%s): saving without a lock", folder.c_str(),
+                        why.c_str());
+            may = true;
+            break;
+    }
+    asked = std::make_pair(folder, *may);
+    return *may;
+}
+
+bool uiRms::mainFilePending() {
+    return pendingOf(RMS_NAME);
+}
+
+bool uiRms::version2FilePending() {
+    return pendingOf(RMS_V2_NAME);
 }
 
 const std::vector<Value>& uiRms::mainFileLayout() {
@@ -127,6 +186,7 @@ int uiRms::layoutSize(const std::vector<Value>& layout) {
 }
 
 bool uiRms::readFile(const char* name, const std::vector<Value>& layout) {
+    maySave();  // the folder is claimed before its files are read, so that a write follows what was read
     RecordReadResult result;
     std::string why;
     std::unique_ptr<RecordStore> file = RecordStore::openForReading(name, result, why);
@@ -169,9 +229,28 @@ bool uiRms::readFile(const char* name, const std::vector<Value>& layout) {
 
 bool uiRms::writeFile(const char* name, const std::vector<Value>& layout) {
     if (stateOf(name) == FileState::Unreadable) return false;  // logged once, when the read failed
+    if (!maySave()) return false;                              // logged once, when the folder was asked
+    const bool written = writeOnce(name, layout);
+    pendingOf(name) = !written;
+    // A save moment is also the next chance for the other file's failed write.
+    const bool main = std::string(name) == RMS_NAME;
+    const char* other = main ? RMS_V2_NAME : RMS_NAME;
+    if (pendingOf(other))
+        pendingOf(other) = !writeOnce(other, main ? version2FileLayout() : mainFileLayout());
+    return written;
+}
+
+bool uiRms::writePending() {
+    if (pendingOf(RMS_NAME)) pendingOf(RMS_NAME) = !writeOnce(RMS_NAME, mainFileLayout());
+    if (pendingOf(RMS_V2_NAME)) pendingOf(RMS_V2_NAME) = !writeOnce(RMS_V2_NAME, version2FileLayout());
+    return !pendingOf(RMS_NAME) && !pendingOf(RMS_V2_NAME);
+}
+
+bool uiRms::writeOnce(const char* name, const std::vector<Value>& layout) {
     std::unique_ptr<RecordStore> file = RecordStore::openRecordStore(name, RMS_WRITE);
     if (!file) {
-        engine::log("file isNULL");
+        engine::log("file isNULL: cannot create a temporary file beside %s: %s",
+                    RecordStore::recordPath(name).c_str(), errno ? std::strerror(errno) : "no error code");
         return false;
     }
     engine::logVerbose("file isOK");

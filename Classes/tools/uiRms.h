@@ -17,6 +17,11 @@
 /// regular file) is never replaced in that session: the game plays on fresh
 /// values and every later write of that file is refused, so the progress it
 /// holds is still there once the fault is gone.
+///
+/// A write that fails is owed: every later write of either file, and
+/// `writePending` at exit, writes the owed file again until it succeeds.
+/// A game that finds the folder locked by another game (`RecordStore::claimFolder`)
+/// reads the files but writes none, so the other game's progress is kept.
 class uiRms {
 public:
     /// What the last read of a file found.
@@ -58,6 +63,16 @@ public:
     static bool writeRMS();
     /// Writes the whole second file the same way.
     static bool writeVersion2RMS();
+    /// Writes again each file whose last write failed; true when none is owed
+    /// afterwards (the game's exit).
+    static bool writePending();
+    /// True when the last write of the main / the second file failed and no
+    /// later one succeeded.
+    static bool mainFilePending();
+    static bool version2FilePending();
+    /// True when this game may write the save files (the folder is not another
+    /// game's); asks the folder once and says so in one line when it may not.
+    static bool maySave();
 
     /// What the last read of the main / the second file found.
     static FileState mainFileState();
@@ -70,4 +85,5 @@ public:
 private:
     static bool readFile(const char* name, const std::vector<Value>& layout);
     static bool writeFile(const char* name, const std::vector<Value>& layout);
+    static bool writeOnce(const char* name, const std::vector<Value>& layout);
 };

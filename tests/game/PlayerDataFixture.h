@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -48,6 +49,18 @@ protected:
         std::ifstream in(path, std::ios::binary);
         if (!in) return std::nullopt;
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+
+    /// Files in the folder besides the two save files and the lock file
+    /// (temporary files left behind), by name.
+    std::vector<std::string> strayFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name != "engine_ui_rms_db" && name != "engine_ui_rms_v2_db" && name != RecordStore::LOCK_FILE)
+                names.push_back(name);
+        }
+        return names;
     }
 
     static void writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {

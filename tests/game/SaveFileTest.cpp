@@ -1,7 +1,9 @@
 // The two save files: exact byte layout, reading back, short and missing
 // files, carrying first-version progress over, and keeping the old file when a
 // write fails.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -234,7 +236,7 @@ TEST_F(PlayerDataFixture, FirstStartKeepsFreshValuesAndFirstWriteCreatesTheFile)
 
     ASSERT_TRUE(uiRms::writeRMS());
     EXPECT_EQ(std::filesystem::file_size(mainPath()), 3697u);
-    EXPECT_FALSE(std::filesystem::exists(mainPath() + ".tmp"));
+    EXPECT_EQ(strayFiles(), std::vector<std::string>{});
 }
 
 TEST_F(PlayerDataFixture, MainFileCutAfterByte28ReadsZeroPastItsEnd) {
@@ -387,7 +389,7 @@ TEST_P(SaveFileWriteFault, LeavesTheOldFileAsItWas) {
         EXPECT_EQ(errors, 1);
     }
     EXPECT_EQ(fileBytes(mainPath()), before);
-    EXPECT_FALSE(std::filesystem::exists(mainPath() + ".tmp"));
+    EXPECT_EQ(strayFiles(), std::vector<std::string>{});
     uiData::resetStaticData();
     ASSERT_TRUE(uiRms::readRMS());
     EXPECT_EQ(uiData::HpNum, 4);
@@ -465,7 +467,177 @@ TEST_F(PlayerDataFixture, AStoreDroppedWithoutClosingLeavesNoTrace) {
         store->writeBytes(junk, sizeof junk);
     }
     EXPECT_EQ(fileBytes(mainPath()), before);
-    EXPECT_FALSE(std::filesystem::exists(mainPath() + ".tmp"));
+    EXPECT_EQ(strayFiles(), std::vector<std::string>{});
+}
+
+// --- a failed write is made good later ----------------------------------------
+
+/// The win screen's saves (stars and the next level), with the second file's
+/// rename failing once; then the moment that makes the win good.
+struct LaterMoment {
+    const char* name;
+    std::function<void()> moment;
+};
+
+class SaveFileRetry : public PlayerDataFixture, public ::testing::WithParamInterface<LaterMoment> {};
+
+TEST_P(SaveFileRetry, TheWinReachesTheDiskAfterOneTransientFailure) {
+    uiData::setMapStar(0, 2);
+    ASSERT_TRUE(uiRms::writeRMS());
+    ASSERT_TRUE(uiRms::writeVersion2RMS());
+
+    RecordFileOps ops = RecordStore::systemFileOps();
+    auto failures = std::make_shared<int>(1);
+    ops.rename = [failures](const std::string& from, const std::string& to) {
+        if (to.find("_v2_db") != std::string::npos && (*failures)-- > 0) {
+            errno = EIO;
+            return -1;
+        }
+        return ::rename(from.c_str(), to.c_str());
+    };
+    RecordStore::setFileOps(ops);
+    uiData::setMapStar(0, 3);
+    uiData::openMap(1);
+    EXPECT_TRUE(uiRms::writeRMS());
+    EXPECT_FALSE(uiRms::writeVersion2RMS());
+    EXPECT_TRUE(uiRms::version2FilePending());
+    EXPECT_FALSE(uiRms::mainFilePending());
+
+    GetParam().moment();
+    EXPECT_FALSE(uiRms::version2FilePending());
+    EXPECT_EQ(strayFiles(), std::vector<std::string>{});
+    uiData::resetStaticData();
+    uiData::loadPlayerData();
+    EXPECT_EQ(uiData::getMapStar(0), 3);
+    EXPECT_TRUE(uiData::checkMap(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, SaveFileRetry,
+    ::testing::Values(LaterMoment{"TheNextSaveOfTheOtherFile", [] { uiRms::writeRMS(); }},
+                      LaterMoment{"TheGamesExit", [] { EXPECT_TRUE(uiRms::writePending()); }}),
+    [](const ::testing::TestParamInfo<LaterMoment>& test) { return std::string(test.param.name); });
+
+TEST_F(PlayerDataFixture, AWriteThatKeepsFailingStaysOwedAndTheOldFileStays) {
+    uiData::setMapStar(0, 1);
+    ASSERT_TRUE(uiRms::writeVersion2RMS());
+    const auto before = fileBytes(v2Path());
+    RecordFileOps ops = RecordStore::systemFileOps();
+    ops.fsync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    RecordStore::setFileOps(ops);
+    uiData::setMapStar(0, 3);
+    EXPECT_FALSE(uiRms::writeVersion2RMS());
+    EXPECT_FALSE(uiRms::writePending());
+    EXPECT_FALSE(uiRms::writeRMS());
+    EXPECT_TRUE(uiRms::version2FilePending());
+    EXPECT_TRUE(uiRms::mainFilePending());
+    EXPECT_EQ(fileBytes(v2Path()), before);
+    EXPECT_EQ(strayFiles(), std::vector<std::string>{});
+}
+
+// --- one game to a folder -----------------------------------------------------
+
+/// The lock another game on the same folder holds: its own open of the lock file.
+class OtherGame {
+public:
+    explicit OtherGame(const std::string& folder) {
+        fd_ = ::open((folder + RecordStore::LOCK_FILE).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~OtherGame() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool locked() const { return locked_; }
+
+private:
+    int fd_ = -1;
+    bool locked_ = false;
+};
+
+TEST_F(PlayerDataFixture, ASecondGameOnTheFolderPlaysWithoutOverwritingTheFirstsProgress) {
+    OtherGame first(dir_.path());
+    ASSERT_TRUE(first.locked());
+    // The first game's progress: three levels open.
+    for (int level : {0, 1, 2}) uiData::openMap(level);
+    {
+        // Written by the first game, which this process is not: made elsewhere and put in place.
+        test::TempDir elsewhere;
+        engine::Files::instance().setWritablePath(elsewhere.path());
+        ASSERT_TRUE(uiRms::writeRMS());
+        ASSERT_TRUE(uiRms::writeVersion2RMS());
+        std::filesystem::copy_file(elsewhere.path() + "engine_ui_rms_db", mainPath());
+        std::filesystem::copy_file(elsewhere.path() + "engine_ui_rms_v2_db", v2Path());
+        engine::Files::instance().setWritablePath(dir_.path());
+    }
+    const auto firsts = fileBytes(v2Path());
+
+    // The second game started from an older state: two levels open.
+    engine::LogCapture log;
+    uiData::resetStaticData();
+    uiData::loadPlayerData();
+    EXPECT_TRUE(uiData::checkMap(2));  // it reads what is there
+    uiData::mapV2Info[2] = 0;
+    EXPECT_FALSE(uiRms::writeVersion2RMS());
+    EXPECT_FALSE(uiRms::writeRMS());
+    EXPECT_EQ(fileBytes(v2Path()), firsts);
+    EXPECT_EQ(strayFiles(), std::vector<std::string>{});
+    int lines = 0;
+    for (const std::string& line : log.lines()) lines += line.find("another game") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "said once, however often the game saves";
+    EXPECT_TRUE(log.contains(dir_.path()));
+}
+
+TEST_F(PlayerDataFixture, TheFirstGameTakesTheLockAndClearsTemporaryFilesLeftByACrash) {
+    writeFileBytes(mainPath() + ".tmp-k3x9q2", {1, 2, 3});
+    writeFileBytes(mainPath() + ".tmp", {4});
+    writeFileBytes(dir_.path() + "notes.tmp-k3x9q2", {5});
+    uiData::loadPlayerData();
+    EXPECT_EQ(strayFiles(), std::vector<std::string>{"notes.tmp-k3x9q2"});
+    EXPECT_TRUE(uiRms::writeRMS());
+    // Held for the game's life: a later game finds it taken.
+    EXPECT_FALSE(OtherGame(dir_.path()).locked());
+}
+
+TEST_F(PlayerDataFixture, TwoWritersOfOneStoreNeverShareATemporaryFile) {
+    // Two games on one folder were once both writing "<file>.tmp": the second
+    // truncated the first's finished bytes before its rename.
+    auto first = RecordStore::openRecordStore(uiRms::RMS_NAME, RMS_WRITE);
+    auto second = RecordStore::openRecordStore(uiRms::RMS_NAME, RMS_WRITE);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->temporaryPath(), second->temporaryPath());
+    const std::vector<uint8_t> a(uiRms::RMS_SIZE, 0xA1), b(uiRms::RMS_SIZE, 0xB2);
+    first->writeBytes(a.data(), a.size());
+    second->writeBytes(b.data(), b.size());
+    ASSERT_TRUE(second->close());
+    ASSERT_TRUE(first->close());
+    EXPECT_EQ(fileBytes(mainPath()), a);
+    struct stat info {};
+    ASSERT_EQ(::stat(mainPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the saves are the user's alone";
+    EXPECT_EQ(strayFiles(), std::vector<std::string>{});
+}
+
+TEST_F(PlayerDataFixture, ATemporaryFileNameAlreadyTakenIsNeverOpenedOrFollowed) {
+    // Whatever is found at a temporary file's name (a link planted there, another
+    // writer's file) is left alone and another name is taken.
+    std::vector<std::string> asked;
+    RecordFileOps ops = RecordStore::systemFileOps();
+    ops.open = [&asked](const std::string& path, bool forWriting) {
+        if (forWriting) {
+            asked.push_back(path);
+            if (asked.size() == 1) ::symlink("/dev/null", path.c_str());
+        }
+        return RecordStore::systemFileOps().open(path, forWriting);
+    };
+    RecordStore::setFileOps(ops);
+    ASSERT_TRUE(uiRms::writeRMS());
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[0], asked[1]);
+    EXPECT_EQ(std::filesystem::file_size(mainPath()), 3697u);
+    EXPECT_TRUE(std::filesystem::is_symlink(asked[0]));
 }
 
 // --- files that are there but cannot be read ---------------------------------
@@ -512,7 +684,7 @@ TEST_P(SaveFileReadFault, KeepsTheFileAndPlaysOnFreshValues) {
     }
     EXPECT_EQ(lines, 1) << "said once, with the path and the error";
     EXPECT_EQ(fs::symlink_status(mainPath()).type(), kindBefore);
-    EXPECT_FALSE(fs::exists(mainPath() + ".tmp"));
+    EXPECT_EQ(strayFiles(), std::vector<std::string>{});
 
     // Once the fault is gone, the next start finds the old progress.
     RecordStore::setFileOps(RecordStore::systemFileOps());

@@ -190,7 +190,8 @@ def saves(zoppel, zoppel_save):
         chosen = os.path.join(root, "chosen", "saves")
         fresh = os.path.join(root, "fresh")
         result = play_shot(zoppel, folders_env(home, fresh, old), "--data", chosen)
-        if not os.path.isdir(chosen) or os.listdir(chosen) or os.path.exists(fresh):
+        # Only the lock that keeps a second game from saving over this one's progress.
+        if not os.path.isdir(chosen) or set(os.listdir(chosen)) - {"saves.lock"} or os.path.exists(fresh):
             fail(f"--data {chosen}: not made, or something copied into it, or the data folder touched")
         if f"record store path: {os.path.join(chosen, SAVES[0])}" not in result.stderr:
             fail(f"--data {chosen}: the game did not read from it:\n{result.stderr}")

@@ -120,6 +120,38 @@ def pipe_line_by_line(sim):
             process.wait()
 
 
+def two_games_one_folder(sim):
+    """A second game on a folder that a running game holds reads the saves but
+    writes none, and says so once; the first game's saves are its own."""
+    with tempfile.TemporaryDirectory() as data:
+        args = ["--data", data, "--time", "2026-03-01 10:00:00"]
+        first = subprocess.Popen([sim] + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, text=True, bufsize=1)
+        try:
+            first.stdin.write("wait 1\ndump\n")  # started: the save files were read
+            first.stdin.flush()
+            read_line(first)
+            result, _ = run(sim, args, "wait 1\nkey back\n")
+            expect(result.returncode == 0, f"the second game failed: {result.stderr}")
+            expect(result.stderr.count("another game is playing from the folder") == 1,
+                   f"the second game does not say once that it plays without saving: {result.stderr!r}")
+            expect(not os.path.exists(os.path.join(data, "engine_ui_rms_db")),
+                   "the second game saved into the folder the first one holds")
+            first.stdin.write("key back\n")
+            first.stdin.close()
+            expect(first.wait(timeout=60) == 0, f"the first game failed: {first.stderr.read()}")
+            expect(os.path.isfile(os.path.join(data, "engine_ui_rms_db")), "the first game could not save")
+        finally:
+            if first.poll() is None:
+                first.kill()
+                first.wait()
+        # Once the first has ended, the folder is free again.
+        result, _ = run(sim, args, "wait 1\nkey back\n")
+        expect("another game" not in result.stderr, f"the lock outlived its game: {result.stderr!r}")
+        leftover = set(os.listdir(data)) - {"engine_ui_rms_db", "saves.lock"}
+        expect(not leftover, f"files left in the folder: {sorted(leftover)}")
+
+
 def syntax_checked_first_only_in_files(sim):
     """A file is checked whole before it runs; standard input runs up to the bad line."""
     script = "frames 2\ndump\nclock set \"2026-03-01 10:00:00\n"
@@ -138,7 +170,7 @@ def syntax_checked_first_only_in_files(sim):
 
 
 CASES = {f.__name__: f for f in (relative_folders, missing_folders, fresh_data_folder, pipe_line_by_line,
-                                 syntax_checked_first_only_in_files)}
+                                 syntax_checked_first_only_in_files, two_games_one_folder)}
 
 if __name__ == "__main__":
     sim, case = os.path.abspath(sys.argv[1]), sys.argv[2]

@@ -1,13 +1,18 @@
 #include "extension/io/RecordStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <random>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -20,10 +25,10 @@ RecordFileOps makeSystemOps() {
         // Non-blocking so that a FIFO in the file's place cannot hold the game up;
         // regular files ignore the flag.
         const int flags =
-            (forWriting ? (O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW) : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
+            (forWriting ? (O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW) : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
         int fd;
         do {
-            fd = ::open(path.c_str(), flags, 0644);
+            fd = ::open(path.c_str(), flags, 0600);
         } while (fd < 0 && errno == EINTR);
         return fd;
     };
@@ -46,6 +51,21 @@ RecordFileOps makeSystemOps() {
         ::close(fd);
         return result;
     };
+    ops.lockFile = [](const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+        if (fd < 0) return -1;
+        int locked;
+        do {
+            locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        } while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            const int code = errno;
+            ::close(fd);
+            errno = code;
+            return -1;
+        }
+        return fd;
+    };
     return ops;
 }
 
@@ -63,10 +83,56 @@ std::string errorText() {
     return errno ? std::strerror(errno) : std::string("no error code");
 }
 
+/// Marks the name of a temporary file: "<store file>" + this + six letters.
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr size_t kTemporaryLetters = 6;
+
+/// Six letters no other writer is likely to pick; `open`'s exclusive create
+/// settles the rare clash.
+std::string temporaryLetters() {
+    static std::mt19937_64 random([] {
+        std::random_device device;
+        return (uint64_t(device()) << 32) ^ device() ^ uint64_t(::getpid()) ^
+               uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    }());
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string letters;
+    for (size_t i = 0; i < kTemporaryLetters; ++i) letters += kLetters[random() % (sizeof kLetters - 1)];
+    return letters;
+}
+
+/// A temporary file of a store that a game ended mid-write left: "<name>_db.tmp-XXXXXX",
+/// or "<name>_db.tmp" as earlier versions named it.
+bool isLeftTemporary(const std::string& name) {
+    const size_t mark = name.rfind("_db.tmp");
+    if (mark == std::string::npos || mark == 0) return false;
+    const std::string rest = name.substr(mark + 3);
+    return rest == ".tmp" || (rest.size() == std::strlen(kTemporaryMark) + kTemporaryLetters &&
+                              rest.compare(0, std::strlen(kTemporaryMark), kTemporaryMark) == 0);
+}
+
+void removeLeftTemporaries(const std::string& folder, const RecordFileOps& ops) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> left;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat info {};
+        const std::string path = folder + entry->d_name;
+        if (isLeftTemporary(entry->d_name) && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            left.push_back(path);
+    }
+    ::closedir(dir);
+    for (const std::string& path : left) ops.unlink(path);
+}
+
+struct Claim {
+    FolderClaim state;
+    std::string why;
+};
+
 }  // namespace
 
-RecordStore::RecordStore(RMS_Operator mode, std::string path)
-    : mode_(mode), path_(std::move(path)), tempPath_(path_ + ".tmp") {}
+RecordStore::RecordStore(RMS_Operator mode, std::string path) : mode_(mode), path_(std::move(path)) {}
 
 RecordStore::~RecordStore() {
     if (closed_ || mode_ != RMS_WRITE) return;
@@ -100,6 +166,7 @@ RecordFileOps RecordStore::setFileOps(RecordFileOps ops) {
     if (!ops.rename) ops.rename = system.rename;
     if (!ops.unlink) ops.unlink = system.unlink;
     if (!ops.syncFolder) ops.syncFolder = system.syncFolder;
+    if (!ops.lockFile) ops.lockFile = system.lockFile;
     RecordFileOps previous = std::move(currentOps());
     currentOps() = std::move(ops);
     return previous;
@@ -113,17 +180,56 @@ std::unique_ptr<RecordStore> RecordStore::openRecordStore(const std::string& nam
     }
     std::unique_ptr<RecordStore> store(new RecordStore(mode, recordPath(name)));
     engine::logVerbose("record store path: %s", store->path_.c_str());
-    const RecordFileOps& ops = currentOps();
-    store->fd_ = ops.open(store->tempPath_, true);
-    if (store->fd_ >= 0 && !ops.isRegular(store->fd_)) {
-        ops.close(store->fd_);
-        store->fd_ = -1;
-    }
-    if (store->fd_ < 0) {
+    if (!store->createTemporary()) {
         store->closed_ = true;  // nothing was created, nothing to remove
         return nullptr;
     }
     return store;
+}
+
+bool RecordStore::createTemporary() {
+    const RecordFileOps& ops = currentOps();
+    // A clash of names (EEXIST) is tried again under other letters.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        tempPath_ = path_ + kTemporaryMark + temporaryLetters();
+        errno = 0;
+        fd_ = ops.open(tempPath_, true);
+        if (fd_ >= 0) break;
+        if (errno != EEXIST) return false;
+    }
+    if (fd_ < 0) return false;
+    if (!ops.isRegular(fd_)) {
+        ops.close(fd_);
+        fd_ = -1;
+        errno = EINVAL;
+        return false;
+    }
+    return true;
+}
+
+FolderClaim RecordStore::claimFolder(std::string& why) {
+    // Per folder, for the process's life: the descriptor holding a lock is never closed.
+    static auto* claims = new std::map<std::string, Claim>();
+    const std::string folder = engine::Files::instance().writablePath();
+    const auto found = claims->find(folder);
+    if (found != claims->end()) {
+        why = found->second.why;
+        return found->second.state;
+    }
+    const RecordFileOps& ops = currentOps();
+    const std::string lock = folder + LOCK_FILE;
+    errno = 0;
+    Claim claim{FolderClaim::Claimed, ""};
+    if (ops.lockFile(lock) < 0) {
+        claim.state = errno == EWOULDBLOCK ? FolderClaim::Taken : FolderClaim::Unlocked;
+        claim.why =
+            lock + ": " + (claim.state == FolderClaim::Taken ? "locked by another game" : errorText());
+    } else {
+        removeLeftTemporaries(folder, ops);
+    }
+    (*claims)[folder] = claim;
+    why = claim.why;
+    return claim.state;
 }
 
 std::unique_ptr<RecordStore> RecordStore::openForReading(const std::string& name, RecordReadResult& result,

@@ -20,13 +20,22 @@ enum class RecordReadResult {
                  ///< error, a folder or another file that is not a regular one)
 };
 
+/// Whether this game may write into the writable folder (see `claimFolder`).
+enum class FolderClaim {
+    Claimed,   ///< the folder's lock is this game's for its life
+    Taken,     ///< another game holds the lock: this one must not save
+    Unlocked,  ///< the lock file cannot be made or locked (a read-only folder, a
+               ///< file system without locks): saves go ahead as without a lock
+};
+
 /// The file-system calls a record store makes, in the shape of the POSIX calls
 /// they stand for (answers of -1 are failures, with errno set where it helps).
 /// Tests replace single entries to make a step fail.
 struct RecordFileOps {
-    /// Opens for reading (`forWriting` false) or creates/truncates for writing;
-    /// answers a descriptor, or -1. Never waits for a writer (a FIFO fails or
-    /// opens at once).
+    /// Opens for reading (`forWriting` false) or creates a new file for writing,
+    /// for the user alone, failing (EEXIST) when something is already there;
+    /// never follows a link in the last part of the path. Answers a descriptor,
+    /// or -1. Never waits for a writer (a FIFO fails or opens at once).
     std::function<int(const std::string& path, bool forWriting)> open;
     /// True when the descriptor is a regular file (not a FIFO, device or folder).
     std::function<bool(int fd)> isRegular;
@@ -42,6 +51,10 @@ struct RecordFileOps {
     std::function<int(const std::string& path)> unlink;
     /// Forces a folder's entries (the rename) to the disk; 0 or -1.
     std::function<int(const std::string& folder)> syncFolder;
+    /// Opens (making it when missing) the lock file at `path` and takes its
+    /// advisory lock without waiting; answers the descriptor, which holds the
+    /// lock while it is open, or -1 (EWOULDBLOCK: another holds it).
+    std::function<int(const std::string& path)> lockFile;
 };
 
 /// A named record store: the file "<name>_db" in the engine's writable folder.
@@ -74,6 +87,14 @@ public:
     /// The file of a store: writable folder + `recordFileName(name)`.
     static std::string recordPath(const std::string& name);
 
+    /// The lock file of a folder's stores.
+    static constexpr const char* LOCK_FILE = "saves.lock";
+    /// Takes the lock of the writable folder for this process, once per
+    /// folder: later calls answer what the first found. On `Claimed`, the
+    /// temporary files that games ended mid-write left behind are removed.
+    /// `why` says what went wrong for `Taken` and `Unlocked`.
+    static FolderClaim claimFolder(std::string& why);
+
     /// Installs other file-system calls; entries left empty use the system's.
     /// Returns the calls in force before.
     static RecordFileOps setFileOps(RecordFileOps ops);
@@ -88,6 +109,8 @@ public:
 
     RMS_Operator mode() const { return mode_; }
     const std::string& path() const { return path_; }
+    /// Write mode: the temporary file the new content goes to first.
+    const std::string& temporaryPath() const { return tempPath_; }
 
     /// Read mode: size of the file in bytes.
     size_t size() const { return data_.size(); }
@@ -111,6 +134,8 @@ public:
 
 private:
     RecordStore(RMS_Operator mode, std::string path);
+    /// Write mode: creates a temporary file of a new name beside `path_`.
+    bool createTemporary();
 
     RMS_Operator mode_;
     std::string path_;

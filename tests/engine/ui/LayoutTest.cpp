@@ -437,13 +437,14 @@ TEST_F(LayoutTest, DeeplyNestedFilesAreRefusedWithoutExhaustingASmallStack) {
         {"nested_400k.csb", test::nestedArrays(200000), false},
         {"nested_nodes.csb", deepNodes, true},
     };
-    for (const auto& [name, text, loads] : files) {
-        SCOPED_TRACE(name);
-        dir.write(name, text);
+    for (const Case& file : files) {
+        SCOPED_TRACE(file.name);
+        dir.write(file.name, file.text);
         LogCapture logs;  // the sink is process-wide, so the thread's lines land here
         bool loaded = false;
+        const std::string& name = file.name;
         ASSERT_TRUE(test::runOnSmallStack([&] { loaded = Layout::load(name) != nullptr; }));
-        EXPECT_EQ(loaded, loads);
+        EXPECT_EQ(loaded, file.loads);
         EXPECT_FALSE(logs.lines().empty());
     }
 }
