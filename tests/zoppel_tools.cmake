@@ -101,6 +101,10 @@ set(_ordered ON)
 zoppel_tool_test(zoppel_level.check_valid zoppel-level 0
   "valid_basic.json: ok@@valid_jewels_no_refill.json: warning: no refill colour@@valid_jewels_no_refill.json: ok, 1 warning@@valid_warnings.json: warning: goal slot 2: kind 17 (ice cube) asks for 0: met from the start@@valid_warnings.json: ok, 1 warning"
   check ${_levels}/valid_basic.json ${_levels}/valid_jewels_no_refill.json ${_levels}/valid_warnings.json)
+# A goal in two slots: both count every clear, so the HUD shows one goal twice.
+zoppel_tool_test(zoppel_level.check_duplicate_goal zoppel-level 0
+  "valid_duplicate_goal.json: warning: goal slot 2: kind 1 (vermillion heart) is also the goal of slot 0: the goal shows twice and one clear counts for both@@valid_duplicate_goal.json: ok, 1 warning"
+  check ${_levels}/valid_duplicate_goal.json)
 # Goals that can never be met or counted are errors: the level fails.
 zoppel_tool_test(zoppel_level.check_unwinnable_goals zoppel-level 1
   "unwinnable_goals.json: error: goal slot 0: kind 24 (stone with a vermillion heart) is never counted: clearing it counts as kind 23 (grey stone)@@unwinnable_goals.json: error: goal slot 1: kind 30 (acorn) can never be met@@unwinnable_goals.json: error: goal slot 2 is empty but asks for 5@@unwinnable_goals.json: failed, 3 errors"

@@ -141,6 +141,18 @@ def target(n):
     return max(0.30, min(0.95, rate))
 
 
+# Kinds whose clears count as another kind's goal: every layered block reports
+# its last layer, a stone with a colour the grey stone, a box with a colour
+# label the cardboard box.
+SAME_GOAL = {"layer2": "layer1", "layer3": "layer1", "layer4": "layer1", "layer5": "layer1",
+             "block": "fixed", "colourbox": "box"}
+
+
+def goal_name(kind):
+    """The goal that clearing everything of `kind` counts towards."""
+    return SAME_GOAL.get(kind, kind)
+
+
 def known_before(n):
     return [kind for level, (kind, _, _) in sorted(INTRODUCED.items()) if level < n]
 
@@ -167,7 +179,7 @@ def plan(n):
             opts.update(colour_row="45,46,47,48", goals=["jewel1:10", "jewel2:10"])
             return opts
         (opts["overlays"] if kind in OVERLAYS else opts["obstacles"]).append((kind, count, region))
-        goal = "layer1" if kind.startswith("layer") else kind
+        goal = goal_name(kind)
         opts["goals"] = [goal]
         if kind in ("hard", "fixedhard"):
             # Only tools break them: a few on the board to start with.
@@ -213,8 +225,10 @@ def plan(n):
         opts["colours"] = 4
     goals = []
     for k in picks:
-        if k != "jewel":  # jewels change colour every move: they count as colours here, not as goals
-            goals.append("layer1" if k.startswith("layer") else k)
+        # Jewels change colour every move: they count as colours here, not as goals.
+        # Kinds that report the same goal give it once (the HUD would show it twice).
+        if k != "jewel" and goal_name(k) not in goals:
+            goals.append(goal_name(k))
     if not goals or (len(goals) < 3 and (breather or rnd.random() < 0.5)):
         goals.append(f"colour{rnd.randrange(1, opts['colours'] + 1)}:{15 + n // 8}")
     opts["goals"] = goals[:4]

@@ -116,6 +116,16 @@ LevelCheck::Findings LevelCheck::review(const LevelFileData& level) {
         }
         if (task.num <= 0)
             out.warnings.push_back(head + " asks for " + std::to_string(task.num) + ": met from the start");
+        const auto same =
+            std::find_if(level.tasks.begin(), level.tasks.begin() + static_cast<std::ptrdiff_t>(slot),
+                         [&](const TaskData& earlier) { return earlier.id == task.id; });
+        if (same != level.tasks.begin() + static_cast<std::ptrdiff_t>(slot)) {
+            // Every slot of a kind counts each clear of it: the HUD shows the goal
+            // twice and the second slot asks for nothing the first does not.
+            out.warnings.push_back(head + " is also the goal of slot " +
+                                   std::to_string(same - level.tasks.begin()) +
+                                   ": the goal shows twice and one clear counts for both");
+        }
         if (kind::isElementGoal(task.id)) {
             const int counted = kind::goalKindOf(task.id);
             if (counted != task.id) {
