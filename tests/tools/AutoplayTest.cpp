@@ -79,8 +79,43 @@ TEST_F(AutoplayBoard, GreedyTakesWhatClearsMostRandomAnyAcceptedCell) {
     EXPECT_EQ(playerCells.size(), moves.size());
 }
 
+// The goal policy takes the group that counts toward an open goal over a
+// bigger one that does not, and values the tool a group leaves by what it
+// would reach; with nothing in reach of the goals it clears most, as greedy
+// does. The board: six 2s in row 8 (they leave a column tool), three 1s at
+// the right of row 0 (one under a bubble), single 3s and 4s.
+class GoalPolicyBoard : public test::BoardTest {};
+
+TEST_F(GoalPolicyBoard, TakesTheTapThatBringsTheGoalsFurthest) {
+    struct Case {
+        std::vector<std::pair<int, int>> goals;
+        int row;  // the row of the tap the goal policy takes
+    };
+    const Case cases[] = {
+        {{{ELEMENT_COLOR + 0, 10}}, 0},              // the 1s are asked for
+        {{{kind::overlayGoal(ADD_BUBBLE), 1}}, 0},  // the bubble on a 1
+        {{{ELEMENT_COLOR + 1, 10}}, 8},              // the 2s are asked for
+        {{{ELEMENT_COLOR + 2, 10}}, 8},              // the 2s' column tool would reach 3s
+        {{}, 8},                                     // nothing in reach: the biggest clear
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        test::Board b = test::checkerBoard(3, 4);
+        for (int col = 0; col < 6; ++col) b[8][col] = 2;
+        b[0][6] = b[0][7] = 1;
+        b[0][8] = 1001;
+        start(b, cases[i].goals);
+        const std::vector<Move> moves = autoplay::acceptedMoves(*layer);
+        engine::SeededRandom random(5);
+        for (int draw = 0; draw < 10; ++draw) {
+            EXPECT_EQ(autoplay::chooseMove(moves, Policy::Goal, random).row, cases[i].row) << "case " << i;
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST(AutoplayPolicy, NamesRoundTrip) {
-    for (const char* name : {"random", "greedy", "player"}) {
+    for (const char* name : {"random", "greedy", "player", "goal"}) {
         Policy p;
         ASSERT_TRUE(autoplay::policyByName(name, p));
         EXPECT_STREQ(autoplay::policyName(p), name);
@@ -155,19 +190,26 @@ TEST_F(AutoplayLevels, AMissingLevelIsAFaultNamingIt) {
 }
 
 TEST(AutoplayReport, FiguresOfWinsLossesAndTheBestFivePercent) {
-    // 40 plays: 30 losses with completion 0.5, wins with 1 to 10 steps left.
+    // 40 plays of a level of 20 steps: 30 losses with completion 0.5, wins
+    // with 1 to 10 steps left (and so 19 to 10 taps).
     std::vector<autoplay::PlayResult> plays(30);
-    for (auto& p : plays) p.goalCompletion = 0.5;
+    for (auto& p : plays) {
+        p.goalCompletion = 0.5;
+        p.steps = 20;
+        p.taps = 20;
+    }
     for (int s = 1; s <= 10; ++s) {
         autoplay::PlayResult w;
         w.won = true;
         w.stepsLeft = s;
+        w.steps = 20;
+        w.taps = 20 - s;
         w.stars = s >= 6 ? 3 : s >= 3 ? 2 : 1;
         w.goalCompletion = 1;
         plays.push_back(w);
     }
     plays[0].stuck = true;
-    const autoplay::LevelReport r = autoplay::summarise(7, plays);
+    const autoplay::LevelReport r = autoplay::summarise(7, Policy::Goal, plays);
     EXPECT_EQ(r.level, 7);
     EXPECT_EQ(r.plays, 40);
     EXPECT_DOUBLE_EQ(r.winRate, 0.25);
@@ -176,10 +218,14 @@ TEST(AutoplayReport, FiguresOfWinsLossesAndTheBestFivePercent) {
     EXPECT_DOUBLE_EQ(r.top5StepsLeft, (10 + 9) / 2.0);  // ceil(5 % of 40) = 2 plays
     ASSERT_TRUE(r.lossGoalCompletion.has_value());
     EXPECT_DOUBLE_EQ(*r.lossGoalCompletion, 0.5);
+    EXPECT_EQ(r.minTapsToWin, 10);
+    ASSERT_TRUE(r.slack.has_value());
+    EXPECT_DOUBLE_EQ(*r.slack, 5.5 / 20);
     EXPECT_EQ(r.stuck, 1);
     EXPECT_EQ(autoplay::toJsonLine(r),
               "{\"level\": 7, \"plays\": 40, \"winRate\": 0.2500, \"meanStars\": 2.3000, \"meanStepsLeft\": "
-              "5.5000, \"top5StepsLeft\": 9.5000, \"lossGoalCompletion\": 0.5000}");
+              "5.5000, \"top5StepsLeft\": 9.5000, \"lossGoalCompletion\": 0.5000, \"minTapsToWin\": 10, "
+              "\"slack\": 0.2750, \"policy\": \"goal\"}");
     autoplay::LevelReport back;
     std::string fault;
     ASSERT_TRUE(autoplay::fromJsonLine(autoplay::toJsonLine(r), back, fault)) << fault;
@@ -188,37 +234,46 @@ TEST(AutoplayReport, FiguresOfWinsLossesAndTheBestFivePercent) {
 
 TEST(AutoplayReport, OnlyLossesRankAtZeroAndOnlyWinsHaveNoLossFigure) {
     std::vector<autoplay::PlayResult> losses(3);
-    const autoplay::LevelReport lost = autoplay::summarise(1, losses);
+    const autoplay::LevelReport lost = autoplay::summarise(1, Policy::Player, losses);
     EXPECT_DOUBLE_EQ(lost.winRate, 0);
     EXPECT_DOUBLE_EQ(lost.meanStars, 0);
     EXPECT_DOUBLE_EQ(lost.top5StepsLeft, 0);
+    EXPECT_FALSE(lost.minTapsToWin.has_value());
+    EXPECT_FALSE(lost.slack.has_value());
+    EXPECT_NE(autoplay::toJsonLine(lost).find("\"minTapsToWin\": null, \"slack\": null"), std::string::npos);
     autoplay::PlayResult w;
     w.won = true;
     w.stepsLeft = 4;
     w.stars = 2;
-    const autoplay::LevelReport won = autoplay::summarise(2, {w, w});
+    const autoplay::LevelReport won = autoplay::summarise(2, Policy::Player, {w, w});
     EXPECT_FALSE(won.lossGoalCompletion.has_value());
-    EXPECT_NE(autoplay::toJsonLine(won).find("\"lossGoalCompletion\": null}"), std::string::npos);
+    EXPECT_NE(autoplay::toJsonLine(won).find("\"lossGoalCompletion\": null,"), std::string::npos);
 }
 
 TEST(AutoplayReport, ReadingRefusesLinesWithOtherKeysOrValues) {
-    const char* bad[] = {
-        "not json",
+    const std::string good =
         "{\"level\": 1, \"plays\": 2, \"winRate\": 1, \"meanStars\": 1, \"meanStepsLeft\": 1, "
-        "\"top5StepsLeft\": 1}",
-        "{\"level\": 1, \"plays\": 2, \"winRate\": 1, \"meanStars\": 1, \"meanStepsLeft\": 1, "
-        "\"top5StepsLeft\": 1, "
-        "\"lossGoalCompletion\": null, \"extra\": 1}",
-        "{\"level\": 0, \"plays\": 2, \"winRate\": 1, \"meanStars\": 1, \"meanStepsLeft\": 1, "
-        "\"top5StepsLeft\": 1, "
-        "\"lossGoalCompletion\": null}",
-        "{\"level\": 1, \"plays\": 2, \"winRate\": \"x\", \"meanStars\": 1, \"meanStepsLeft\": 1, "
-        "\"top5StepsLeft\": "
-        "1, \"lossGoalCompletion\": null}",
+        "\"top5StepsLeft\": 1, \"lossGoalCompletion\": null, \"minTapsToWin\": 3, \"slack\": 0.5, "
+        "\"policy\": \"player\"}";
+    autoplay::LevelReport r;
+    std::string fault;
+    ASSERT_TRUE(autoplay::fromJsonLine(good, r, fault)) << fault;
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string line = good;
+        line.replace(line.find(from), from.size(), to);
+        return line;
     };
-    for (const char* line : bad) {
-        autoplay::LevelReport r;
-        std::string fault;
+    const std::string bad[] = {
+        "not json",
+        with(", \"policy\": \"player\"", ""),                     // a key missing
+        with("\"player\"}", "\"player\", \"extra\": 1}"),         // a key too many
+        with("\"level\": 1", "\"level\": 0"),                    // no level 0
+        with("\"winRate\": 1", "\"winRate\": \"x\""),            // not a number
+        with("\"minTapsToWin\": 3", "\"minTapsToWin\": 2.5"),     // not a whole number
+        with("\"player\"", "\"smart\""),                          // no such policy
+        with("\"slack\": 0.5", "\"slack\": \"much\""),
+    };
+    for (const std::string& line : bad) {
         EXPECT_FALSE(autoplay::fromJsonLine(line, r, fault)) << line;
         EXPECT_FALSE(fault.empty());
     }

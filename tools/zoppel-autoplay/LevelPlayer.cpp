@@ -143,6 +143,7 @@ bool LevelPlayer::play(int levelIndex, uint64_t seed, Policy policy, PlayResult&
         return false;
     }
     EventDispatcher& events = director.events();
+    result.steps = uiData::curTaskMoveSteps;
     const uint64_t start = director.frameCount();
     bool looked = false;  // the board has taken taps for a whole frame
     for (;;) {

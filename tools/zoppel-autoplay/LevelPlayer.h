@@ -16,6 +16,7 @@ struct PlayResult {
     int stepsLeft = 0;          ///< steps left when the level ended
     double goalCompletion = 0;  ///< share of the goals' counts met, 0 to 1
     int taps = 0;               ///< taps the board took
+    int steps = 0;              ///< the steps the level starts with
 };
 
 /// Plays levels with the real game on the headless backend: each play is a

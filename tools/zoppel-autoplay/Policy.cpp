@@ -3,11 +3,17 @@
 #include <algorithm>
 
 #include "ElementKind.h"
+#include "GoalView.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "ObjElement.h"
+#include "tools/uiData.h"
 
 namespace autoplay {
 namespace {
+
+/// How much more a step toward the goals counts for the goal policy than a
+/// cell cleared for nothing.
+constexpr double kGoalWeight = 10.0;
 
 /// The tool a group of `size` leaves, as a strength: what the tap table of the
 /// board makes of 5, 6, 7 to 9 and 10 or more.
@@ -51,8 +57,8 @@ int toolClears(LayerZoppel& board, std::vector<ObjElement*> tools) {
 /// What clearing `group` clears: its members, the overlays they carry, and
 /// every neighbouring obstacle that one of their clears breaks (asked of the
 /// obstacle itself), each counted once.
-int groupClears(LayerZoppel& board, const std::vector<ObjElement*>& group) {
-    std::vector<const ObjElement*> hit;
+int groupClears(LayerZoppel& board, const std::vector<ObjElement*>& group,
+                std::vector<const ObjElement*>& hit) {
     int clears = 0;
     for (const ObjElement* m : group) {
         clears += 1 + (m->addID != ADD_NONE);
@@ -66,6 +72,47 @@ int groupClears(LayerZoppel& board, const std::vector<ObjElement*>& group) {
     return clears + static_cast<int>(hit.size());
 }
 
+GoalView goalView(LayerZoppel& board) {
+    GoalView v;
+    for (int r = 0; r < LayerZoppel::ROWS; ++r) {
+        for (int c = 0; c < LayerZoppel::COLS; ++c) {
+            const ObjElement* e = board.elementAt(r, c);
+            v.setCell(r, c, e ? e->colorID : ELEMENT_NONE, e ? e->addID : ADD_NONE);
+        }
+    }
+    const auto& tasks = uiData::getInstance()->mapTaskData;
+    for (size_t i = 0; i < tasks.size() && i < uiData::TASK_SLOTS; ++i) {
+        if (tasks[i].id != GOAL_EMPTY && uiData::curTaskNum[i] > 0) v.addOpenGoal(tasks[i].id);
+    }
+    return v;
+}
+
+/// The tool a group of strength `strength` leaves (`toolStrength`).
+int toolOfStrength(int strength, int colour) {
+    switch (strength) {
+        case 1:
+            return ELEMENT_TOOL_ROW;
+        case 2:
+            return ELEMENT_TOOL_COL;
+        case 3:
+            return ELEMENT_TOOL_EXP3;
+        case 4:
+            return kind::colourToolOf(colour);
+        default:
+            return ELEMENT_BLANK;
+    }
+}
+
+/// What a group's clear brings toward the goals: its members and the
+/// neighbours it breaks.
+double groupGoalWorth(const GoalView& v, const std::vector<ObjElement*>& group,
+                      const std::vector<const ObjElement*>& hit) {
+    GoalView::Cells cells;
+    for (const ObjElement* m : group) cells.push_back({m->mapRow, m->mapCol});
+    for (const ObjElement* n : hit) cells.push_back({n->mapRow, n->mapCol});
+    return v.areaWorth(cells);
+}
+
 }  // namespace
 
 bool policyByName(const std::string& name, Policy& policy) {
@@ -75,6 +122,8 @@ bool policyByName(const std::string& name, Policy& policy) {
         policy = Policy::Greedy;
     } else if (name == "player") {
         policy = Policy::Player;
+    } else if (name == "goal") {
+        policy = Policy::Goal;
     } else {
         return false;
     }
@@ -89,16 +138,23 @@ const char* policyName(Policy policy) {
             return "greedy";
         case Policy::Player:
             return "player";
+        case Policy::Goal:
+            return "goal";
     }
     return "player";
 }
 
 std::vector<Move> acceptedMoves(LayerZoppel& board) {
     std::vector<Move> moves;
+    const GoalView view = goalView(board);
     // Each group is searched once, from its first cell in row order; its
     // members share the result.
-    std::vector<std::vector<int>> groupSize(LayerZoppel::ROWS, std::vector<int>(LayerZoppel::COLS, 0));
-    std::vector<std::vector<int>> groupClear(LayerZoppel::ROWS, std::vector<int>(LayerZoppel::COLS, 0));
+    struct Searched {
+        int size = 0;
+        int clears = 0;
+        double worth = 0;  // toward the goals, without the tool it leaves
+    };
+    std::vector<std::vector<Searched>> groups(LayerZoppel::ROWS, std::vector<Searched>(LayerZoppel::COLS));
     for (int r = 0; r < LayerZoppel::ROWS; ++r) {
         for (int c = 0; c < LayerZoppel::COLS; ++c) {
             ObjElement* e = board.elementAt(r, c);
@@ -110,21 +166,40 @@ std::vector<Move> acceptedMoves(LayerZoppel& board) {
                 board.searchDubbleElementToolsDis(r, c, tools);
                 LayerZoppel::clearSearchMarks(tools);
                 if (tools.empty()) tools.push_back(e);
-                moves.push_back({r, c, toolClears(board, tools), 0});
+                Move move{r, c, toolClears(board, tools), 0};
+                if (tools.size() < 2) {
+                    move.goal = view.areaWorth(view.toolArea(id, r, c));
+                } else {
+                    std::vector<int> ids;
+                    for (const ObjElement* t : tools) ids.push_back(t->colorID);
+                    std::sort(ids.rbegin(), ids.rend());
+                    move.goal = view.areaWorth(view.comboArea(ids[0], ids[1], r, c));
+                }
+                moves.push_back(move);
                 continue;
             }
-            if (groupSize[r][c] == 0) {
+            if (groups[r][c].size == 0) {
                 std::vector<ObjElement*> group;
                 board.searchSameColor(r, c, id, group);
                 LayerZoppel::clearSearchMarks(group);
-                const int clears = group.size() >= 2 ? groupClears(board, group) : 0;
-                for (ObjElement* m : group) {
-                    groupSize[m->mapRow][m->mapCol] = static_cast<int>(group.size());
-                    groupClear[m->mapRow][m->mapCol] = clears;
+                Searched found;
+                found.size = static_cast<int>(group.size());
+                if (group.size() >= 2) {
+                    std::vector<const ObjElement*> hit;
+                    found.clears = groupClears(board, group, hit);
+                    found.worth = groupGoalWorth(view, group, hit);
                 }
+                for (ObjElement* m : group) groups[m->mapRow][m->mapCol] = found;
             }
-            const int size = groupSize[r][c];
-            if (size >= 2) moves.push_back({r, c, groupClear[r][c], toolStrength(size)});
+            const Searched& g = groups[r][c];
+            if (g.size < 2) continue;
+            Move move{r, c, g.clears, toolStrength(g.size)};
+            move.goal = g.worth;
+            if (move.strength > 0) {
+                const int tool = toolOfStrength(move.strength, kind::colourOf(id));
+                move.goal += 0.5 * view.areaWorth(view.toolArea(tool, r, c));
+            }
+            moves.push_back(move);
         }
     }
     return moves;
@@ -134,6 +209,18 @@ Move chooseMove(const std::vector<Move>& moves, Policy policy, engine::SeededRan
     const auto pick = [&](const std::vector<Move>& from) {
         return from[static_cast<size_t>(random.next64() % from.size())];
     };
+    if (policy == Policy::Goal) {
+        // The goals first; among taps that bring them as far, the one that
+        // clears most and leaves the strongest tool.
+        const auto score = [](const Move& m) { return kGoalWeight * m.goal + m.clears + 2.0 * m.strength; };
+        std::vector<Move> best;
+        for (const Move& m : moves) {
+            if (!best.empty() && score(m) < score(best[0])) continue;
+            if (!best.empty() && score(m) > score(best[0])) best.clear();
+            best.push_back(m);
+        }
+        return pick(best);
+    }
     bool greedy = policy == Policy::Greedy;
     if (policy == Policy::Player) greedy = static_cast<int>(random.next64() % 100) < kPlayerGreedyPercent;
     if (!greedy) return pick(moves);

@@ -14,12 +14,13 @@ enum class Policy {
     Random,  ///< any tap the board accepts, every such cell equally likely
     Greedy,  ///< the tap that clears most, then the one that makes the strongest tool
     Player,  ///< a casual player: mostly greedy, sometimes any accepted tap (`kPlayerGreedyPercent`)
+    Goal,    ///< greedy on progress toward the level's open goals (`Move::goal`)
 };
 
 /// Share of the `player` policy's taps chosen greedily; the rest are random.
 constexpr int kPlayerGreedyPercent = 60;
 
-/// "random", "greedy", "player" -> the policy; false for any other name.
+/// "random", "greedy", "player", "goal" -> the policy; false for any other name.
 bool policyByName(const std::string& name, Policy& policy);
 const char* policyName(Policy policy);
 
@@ -31,6 +32,10 @@ struct Move {
     /// obstacles their clears break; a tool, the cells its area covers.
     int clears = 0;
     int strength = 0;  ///< the tool a group leaves: 0 none, 1 row, 2 column, 3 bomb, 4 colour tool
+    /// Progress toward the open goals: the goal colours, obstacles and
+    /// overlays the tap clears or breaks, the cells it clears below goods,
+    /// and half of what the tool a group leaves would reach from its cell.
+    double goal = 0;
 };
 
 /// Every cell of the board whose tap the board accepts now: a colour or jewel

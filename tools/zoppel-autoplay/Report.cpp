@@ -18,13 +18,14 @@ std::string number(double v) {
 
 }  // namespace
 
-LevelReport summarise(int level, const std::vector<PlayResult>& plays) {
+LevelReport summarise(int level, Policy policy, const std::vector<PlayResult>& plays) {
     LevelReport r;
     r.level = level;
+    r.policy = policy;
     r.plays = static_cast<int>(plays.size());
     if (plays.empty()) return r;
     int wins = 0, stars = 0, steps = 0, losses = 0;
-    double completion = 0;
+    double completion = 0, slack = 0;
     std::vector<int> ranked;  // steps left, a loss below every win
     for (const PlayResult& p : plays) {
         if (p.won) {
@@ -32,6 +33,8 @@ LevelReport summarise(int level, const std::vector<PlayResult>& plays) {
             stars += p.stars;
             steps += p.stepsLeft;
             ranked.push_back(p.stepsLeft + 1);
+            if (!r.minTapsToWin || p.taps < *r.minTapsToWin) r.minTapsToWin = p.taps;
+            slack += p.steps > 0 ? static_cast<double>(p.stepsLeft) / p.steps : 0.0;
         } else {
             ++losses;
             completion += p.goalCompletion;
@@ -43,6 +46,7 @@ LevelReport summarise(int level, const std::vector<PlayResult>& plays) {
     if (wins) {
         r.meanStars = static_cast<double>(stars) / wins;
         r.meanStepsLeft = static_cast<double>(steps) / wins;
+        r.slack = slack / wins;
     }
     if (losses) r.lossGoalCompletion = completion / losses;
     std::sort(ranked.rbegin(), ranked.rend());
@@ -59,7 +63,9 @@ std::string toJsonLine(const LevelReport& r) {
            ", \"meanStepsLeft\": " + number(r.meanStepsLeft) +
            ", \"top5StepsLeft\": " + number(r.top5StepsLeft) +
            ", \"lossGoalCompletion\": " + (r.lossGoalCompletion ? number(*r.lossGoalCompletion) : "null") +
-           "}";
+           ", \"minTapsToWin\": " + (r.minTapsToWin ? std::to_string(*r.minTapsToWin) : "null") +
+           ", \"slack\": " + (r.slack ? number(*r.slack) : "null") + ", \"policy\": \"" +
+           policyName(r.policy) + "\"}";
 }
 
 bool fromJsonLine(const std::string& line, LevelReport& r, std::string& fault) {
@@ -69,12 +75,13 @@ bool fromJsonLine(const std::string& line, LevelReport& r, std::string& fault) {
         fault = "not a JSON object";
         return false;
     }
-    static const char* keys[] = {"level",         "plays",         "winRate",           "meanStars",
-                                 "meanStepsLeft", "top5StepsLeft", "lossGoalCompletion"};
+    static const char* keys[] = {"level",         "plays",         "winRate",      "meanStars",
+                                 "meanStepsLeft", "top5StepsLeft", "lossGoalCompletion",
+                                 "minTapsToWin",  "slack",         "policy"};
     if (doc.MemberCount() != std::size(keys)) {
         fault =
             "a report line has exactly the keys level, plays, winRate, meanStars, meanStepsLeft, "
-            "top5StepsLeft and lossGoalCompletion";
+            "top5StepsLeft, lossGoalCompletion, minTapsToWin, slack and policy";
         return false;
     }
     for (const char* key : keys) {
@@ -82,12 +89,23 @@ bool fromJsonLine(const std::string& line, LevelReport& r, std::string& fault) {
             fault = std::string("the key \"") + key + "\" is missing";
             return false;
         }
+        const std::string name = key;
         const auto& v = doc[key];
-        const bool nullable = std::string(key) == "lossGoalCompletion";
+        if (name == "policy") continue;
+        const bool nullable = name == "lossGoalCompletion" || name == "minTapsToWin" || name == "slack";
         if (!v.IsNumber() && !(nullable && v.IsNull())) {
             fault = std::string("\"") + key + "\" is not a number";
             return false;
         }
+    }
+    Policy policy;
+    if (!doc["policy"].IsString() || !policyByName(doc["policy"].GetString(), policy)) {
+        fault = "\"policy\" is not the name of a policy";
+        return false;
+    }
+    if (!doc["minTapsToWin"].IsNull() && !doc["minTapsToWin"].IsInt()) {
+        fault = "\"minTapsToWin\" is a whole number";
+        return false;
     }
     if (!doc["level"].IsInt() || !doc["plays"].IsInt() || doc["level"].GetInt() < 1 ||
         doc["plays"].GetInt() < 0) {
@@ -96,22 +114,30 @@ bool fromJsonLine(const std::string& line, LevelReport& r, std::string& fault) {
     }
     r = LevelReport{};
     r.level = doc["level"].GetInt();
+    r.policy = policy;
     r.plays = doc["plays"].GetInt();
     r.winRate = doc["winRate"].GetDouble();
     r.meanStars = doc["meanStars"].GetDouble();
     r.meanStepsLeft = doc["meanStepsLeft"].GetDouble();
     r.top5StepsLeft = doc["top5StepsLeft"].GetDouble();
     if (!doc["lossGoalCompletion"].IsNull()) r.lossGoalCompletion = doc["lossGoalCompletion"].GetDouble();
+    if (!doc["minTapsToWin"].IsNull()) r.minTapsToWin = doc["minTapsToWin"].GetInt();
+    if (!doc["slack"].IsNull()) r.slack = doc["slack"].GetDouble();
     return true;
 }
 
-std::string toTable(const std::map<int, LevelReport>& reports) {
-    std::string out = "level  plays  win rate  stars  steps left  best 5 %  goals on loss\n";
-    char row[160];
-    for (const auto& [level, r] : reports) {
+std::string toTable(const Reports& reports) {
+    std::string out =
+        "level  policy  plays  win rate  stars  steps left  best 5 %  min taps  slack  goals on loss\n";
+    char row[200];
+    for (const auto& [key, r] : reports) {
         const std::string loss = r.lossGoalCompletion ? number(*r.lossGoalCompletion).substr(0, 4) : "-";
-        std::snprintf(row, sizeof row, "%5d  %5d  %6.1f %%  %5.2f  %10.2f  %8.2f  %13s\n", level, r.plays,
-                      100.0 * r.winRate, r.meanStars, r.meanStepsLeft, r.top5StepsLeft, loss.c_str());
+        const std::string taps = r.minTapsToWin ? std::to_string(*r.minTapsToWin) : "-";
+        char slack[16] = "-";
+        if (r.slack) std::snprintf(slack, sizeof slack, "%.0f %%", 100.0 * *r.slack);
+        std::snprintf(row, sizeof row, "%5d  %-6s  %5d  %6.1f %%  %5.2f  %10.2f  %8.2f  %8s  %5s  %13s\n",
+                      key.first, policyName(r.policy), r.plays, 100.0 * r.winRate, r.meanStars,
+                      r.meanStepsLeft, r.top5StepsLeft, taps.c_str(), slack, loss.c_str());
         out += row;
     }
     return out;

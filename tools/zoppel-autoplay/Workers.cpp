@@ -12,6 +12,12 @@
 namespace autoplay {
 namespace {
 
+/// A task in the pipe: a level number and the policy to play it with.
+constexpr int32_t kPolicySlots = 16;
+int32_t taskOf(int level, Policy policy) {
+    return level * kPolicySlots + static_cast<int32_t>(policy);
+}
+
 /// Writes all of `text` (a line below the pipe's atomic size, so lines of
 /// several workers never mix).
 bool writeAll(int fd, const std::string& text) {
@@ -31,11 +37,13 @@ bool writeAll(int fd, const std::string& text) {
     int code = 0;
     {
         LevelPlayer player(options.resources);
-        int32_t level = 0;
-        while (read(tasks, &level, sizeof level) == static_cast<ssize_t>(sizeof level)) {
+        int32_t task = 0;
+        while (read(tasks, &task, sizeof task) == static_cast<ssize_t>(sizeof task)) {
+            const int level = task / kPolicySlots;
+            const auto policy = static_cast<Policy>(task % kPolicySlots);
             LevelReport report;
             std::string fault, line;
-            if (playLevel(player, options, level, report, fault)) {
+            if (playLevel(player, options, level, policy, report, fault)) {
                 line = "ok " + std::to_string(report.stuck) + " " + toJsonLine(report) + "\n";
             } else {
                 for (char& c : fault) c = c == '\n' ? ' ' : c;
@@ -52,8 +60,8 @@ bool writeAll(int fd, const std::string& text) {
     _exit(code);
 }
 
-/// Levels between two progress lines: about twenty lines over a run, and at
-/// least every tenth level.
+/// Tasks between two progress lines: about twenty lines over a run, and at
+/// least every tenth task.
 size_t linesEvery(size_t total) {
     return std::clamp<size_t>(total / 20, 1, 10);
 }
@@ -74,7 +82,7 @@ void drawProgress(Progress progress, size_t done, size_t total) {
 }
 
 /// Reads one result line into `reports`; false with `fault` for a fault line.
-bool takeLine(const std::string& line, std::map<int, LevelReport>& reports, std::string& fault) {
+bool takeLine(const std::string& line, Reports& reports, std::string& fault) {
     if (line.compare(0, 3, "ok ") == 0) {
         const size_t space = line.find(' ', 3);
         LevelReport report;
@@ -83,7 +91,7 @@ bool takeLine(const std::string& line, std::map<int, LevelReport>& reports, std:
             return false;
         }
         report.stuck = std::atoi(line.c_str() + 3);
-        reports[report.level] = report;
+        reports[{report.level, report.policy}] = report;
         return true;
     }
     if (line.compare(0, 6, "fault ") == 0) {
@@ -97,40 +105,44 @@ bool takeLine(const std::string& line, std::map<int, LevelReport>& reports, std:
 
 }  // namespace
 
-bool playLevel(LevelPlayer& player, const RunOptions& options, int level, LevelReport& report,
+bool playLevel(LevelPlayer& player, const RunOptions& options, int level, Policy policy, LevelReport& report,
                std::string& fault) {
     std::vector<PlayResult> plays;
     plays.reserve(static_cast<size_t>(options.plays));
     for (int i = 0; i < options.plays; ++i) {
         PlayResult result;
-        if (!player.play(level - 1, playSeed(options.seed, level - 1, i), options.policy, result, fault)) {
+        if (!player.play(level - 1, playSeed(options.seed, level - 1, i), policy, result, fault)) {
             fault += " (play " + std::to_string(i) + ")";
             return false;
         }
         plays.push_back(result);
     }
-    report = summarise(level, plays);
+    report = summarise(level, policy, plays);
     return true;
 }
 
-bool runLevels(const RunOptions& options, std::map<int, LevelReport>& reports, std::string& fault) {
+bool runLevels(const RunOptions& options, Reports& reports, std::string& fault) {
     int tasks[2], results[2];
     if (pipe(tasks) != 0 || pipe(results) != 0) {
         fault = std::string("cannot make a pipe: ") + std::strerror(errno);
         return false;
     }
-    // Every level goes into the task pipe before the workers start; a pipe
-    // holds 16,384 of them.
+    // Every task goes into the task pipe before the workers start; a pipe
+    // holds 16,384 of them. The policies of a level come one after another.
+    size_t total = 0;
     for (int level : options.levels) {
-        const int32_t v = level;
-        if (write(tasks[1], &v, sizeof v) != static_cast<ssize_t>(sizeof v)) {
-            fault = "too many levels for one run";
-            return false;
+        for (Policy policy : options.policies) {
+            const int32_t v = taskOf(level, policy);
+            if (write(tasks[1], &v, sizeof v) != static_cast<ssize_t>(sizeof v)) {
+                fault = "too many levels for one run";
+                return false;
+            }
+            ++total;
         }
     }
     close(tasks[1]);
     std::fflush(nullptr);
-    const int jobs = std::max(1, std::min<int>(options.jobs, static_cast<int>(options.levels.size())));
+    const int jobs = std::max(1, std::min<int>(options.jobs, static_cast<int>(total)));
     std::vector<pid_t> workers;
     for (int j = 0; j < jobs; ++j) {
         const pid_t pid = fork();
@@ -150,7 +162,7 @@ bool runLevels(const RunOptions& options, std::map<int, LevelReport>& reports, s
     std::string pending, firstFault = fault;
     char buffer[4096];
     size_t done = 0;
-    drawProgress(options.progress, 0, options.levels.size());
+    drawProgress(options.progress, 0, total);
     for (;;) {
         const ssize_t n = read(results[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
@@ -162,7 +174,7 @@ bool runLevels(const RunOptions& options, std::map<int, LevelReport>& reports, s
                 firstFault = lineFault;
             pending.erase(0, end + 1);
             ++done;
-            drawProgress(options.progress, done, options.levels.size());
+            drawProgress(options.progress, done, total);
         }
     }
     close(results[0]);
@@ -174,7 +186,7 @@ bool runLevels(const RunOptions& options, std::map<int, LevelReport>& reports, s
             firstFault = "a worker process ended abnormally";
         }
     }
-    if (firstFault.empty() && reports.size() != options.levels.size()) firstFault = "levels went missing";
+    if (firstFault.empty() && reports.size() != total) firstFault = "levels went missing";
     fault = firstFault;
     return fault.empty();
 }

@@ -21,23 +21,24 @@ enum class Progress {
 struct RunOptions {
     std::vector<int> levels;  ///< level numbers (1 = the first level)
     int plays = 100;          ///< plays per level
-    Policy policy = Policy::Player;
+    std::vector<Policy> policies = {Policy::Player};  ///< each level is played with each
     uint64_t seed = 1;
     int jobs = 1;           ///< worker processes
     std::string resources;  ///< an extra resource folder searched before res/
     Progress progress = Progress::None;
 };
 
-/// Plays every level of `options` in `options.jobs` worker processes (the
-/// game's state is process-wide: one player per process), each taking the
-/// next level when it is done with one. Every play's seed depends only on the
-/// run's seed, the level and the play's number, so the reports are the same
-/// whatever the number of workers. False with `fault` naming the first level
-/// that went wrong.
-bool runLevels(const RunOptions& options, std::map<int, LevelReport>& reports, std::string& fault);
+/// Plays every level of `options` with every policy in `options.jobs` worker
+/// processes (the game's state is process-wide: one player per process), each
+/// taking the next level and policy when it is done with one. Every play's
+/// seed depends only on the run's seed, the level and the play's number, so
+/// the reports are the same whatever the number of workers. False with
+/// `fault` naming the first level that went wrong.
+bool runLevels(const RunOptions& options, Reports& reports, std::string& fault);
 
-/// Plays one level in this process; false with `fault` when a play goes wrong.
-bool playLevel(LevelPlayer& player, const RunOptions& options, int level, LevelReport& report,
+/// Plays one level with one policy in this process; false with `fault` when a
+/// play goes wrong.
+bool playLevel(LevelPlayer& player, const RunOptions& options, int level, Policy policy, LevelReport& report,
                std::string& fault);
 
 }  // namespace autoplay

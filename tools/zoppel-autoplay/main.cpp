@@ -1,6 +1,6 @@
 // zoppel-autoplay: plays levels with the real game and reports how hard they are.
 //
-//   zoppel-autoplay [--levels 1-200] [--plays N] [--policy random|greedy|player] [--seed N]
+//   zoppel-autoplay [--levels 1-200] [--plays N] [--policy NAME[,NAME...]] [--seed N]
 //                   [--jobs N] [--shard I/N] [--json] [--res DIR]
 //   zoppel-autoplay merge [--json] FILE...
 //
@@ -24,12 +24,14 @@ namespace {
 const char* kUsage =
     "usage: zoppel-autoplay [OPTIONS]\n"
     "       zoppel-autoplay merge [--json] FILE...\n"
-    "Plays levels with the real game, headless, and reports per level: plays, win rate, mean\n"
-    "stars and steps left of the wins, steps left of the best 5 %% of plays, and goal completion\n"
-    "of the losses.\n"
+    "Plays levels with the real game, headless, and reports per level and policy: plays, win\n"
+    "rate, mean stars and steps left of the wins, steps left of the best 5 %% of plays, the\n"
+    "fewest taps of a win, the share of steps left in wins (slack), and goal completion of\n"
+    "the losses.\n"
     "  --levels LIST     level numbers, e.g. 1-200 or 1,5,9-12 (default 1-200)\n"
     "  --plays N         plays per level (default 100)\n"
-    "  --policy NAME     random, greedy or player (default player)\n"
+    "  --policy LIST     policies, comma-separated: random, greedy, player, goal\n"
+    "                    (default player); each level is played with each\n"
     "  --seed N          seed of the run (default 1): the same seed gives the same report\n"
     "  --jobs N          worker processes (default: the processors this process may use,\n"
     "                    less one; %d here)\n"
@@ -93,7 +95,23 @@ bool parseLevels(const std::string& text, std::vector<int>& levels) {
     return !levels.empty();
 }
 
-void print(const std::map<int, autoplay::LevelReport>& reports, bool json) {
+/// "player,goal" -> the policies in the order given, each once.
+bool parsePolicies(const std::string& text, std::vector<autoplay::Policy>& policies) {
+    policies.clear();
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        autoplay::Policy policy;
+        if (!autoplay::policyByName(text.substr(start, comma == std::string::npos ? comma : comma - start),
+                                    policy))
+            return false;
+        if (std::find(policies.begin(), policies.end(), policy) == policies.end()) policies.push_back(policy);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
+void print(const autoplay::Reports& reports, bool json) {
     if (json) {
         for (const auto& entry : reports) std::printf("%s\n", autoplay::toJsonLine(entry.second).c_str());
     } else {
@@ -103,8 +121,8 @@ void print(const std::map<int, autoplay::LevelReport>& reports, bool json) {
 
 int merge(int argc, char** argv) {
     bool json = false;
-    std::map<int, autoplay::LevelReport> reports;
-    std::map<int, std::string> from;
+    autoplay::Reports reports;
+    std::map<autoplay::ReportKey, std::string> from;
     int files = 0;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -129,13 +147,14 @@ int merge(int argc, char** argv) {
                              fault.c_str());
                 return 1;
             }
-            if (from.count(report.level)) {
-                std::fprintf(stderr, "zoppel-autoplay: level %d is in both %s and %s\n", report.level,
-                             from[report.level].c_str(), arg.c_str());
+            const autoplay::ReportKey key{report.level, report.policy};
+            if (from.count(key)) {
+                std::fprintf(stderr, "zoppel-autoplay: level %d (%s) is in both %s and %s\n", report.level,
+                             autoplay::policyName(report.policy), from[key].c_str(), arg.c_str());
                 return 1;
             }
-            from[report.level] = arg;
-            reports[report.level] = report;
+            from[key] = arg;
+            reports[key] = report;
         }
     }
     if (!files) return usage("merge needs the files to merge");
@@ -179,8 +198,9 @@ int main(int argc, char** argv) {
                 return usage("--plays needs a whole number from 1 to 10000000, not '" + value + "'");
             options.plays = static_cast<int>(n);
         } else if (arg == "--policy") {
-            if (!autoplay::policyByName(value, options.policy)) {
-                return usage("--policy is random, greedy or player, not '" + value + "'");
+            if (!parsePolicies(value, options.policies)) {
+                return usage("--policy takes random, greedy, player or goal, comma-separated, not '" + value +
+                             "'");
             }
         } else if (arg == "--seed") {
             if (!toInt(value, n) || n < 0)
@@ -207,7 +227,7 @@ int main(int argc, char** argv) {
             mine.push_back(options.levels[i]);
     }
     options.levels = mine;
-    std::map<int, autoplay::LevelReport> reports;
+    autoplay::Reports reports;
     if (!options.levels.empty()) {
         // Resources come from the folder holding res/: the source tree unless
         // ZOPPEL_ASSET_ROOT names another.
@@ -220,10 +240,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    for (const auto& [level, r] : reports) {
+    for (const auto& [key, r] : reports) {
         if (r.stuck) {
-            std::fprintf(stderr, "zoppel-autoplay: level %d: %d of %d plays lost on a board without a move\n",
-                         level, r.stuck, r.plays);
+            std::fprintf(stderr,
+                         "zoppel-autoplay: level %d (%s): %d of %d plays lost on a board without a move\n",
+                         key.first, autoplay::policyName(r.policy), r.stuck, r.plays);
         }
     }
     print(reports, json);
