@@ -92,11 +92,11 @@ TEST_F(GoalPolicyBoard, TakesTheTapThatBringsTheGoalsFurthest) {
         int row;  // the row of the tap the goal policy takes
     };
     const Case cases[] = {
-        {{{ELEMENT_COLOR + 0, 10}}, 0},              // the 1s are asked for
+        {{{ELEMENT_COLOR + 0, 10}}, 0},             // the 1s are asked for
         {{{kind::overlayGoal(ADD_BUBBLE), 1}}, 0},  // the bubble on a 1
-        {{{ELEMENT_COLOR + 1, 10}}, 8},              // the 2s are asked for
-        {{{ELEMENT_COLOR + 2, 10}}, 8},              // the 2s' column tool would reach 3s
-        {{}, 8},                                     // nothing in reach: the biggest clear
+        {{{ELEMENT_COLOR + 1, 10}}, 8},             // the 2s are asked for
+        {{{ELEMENT_COLOR + 2, 10}}, 8},             // the 2s' column tool would reach 3s
+        {{}, 8},                                    // nothing in reach: the biggest clear
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         test::Board b = test::checkerBoard(3, 4);
@@ -265,12 +265,12 @@ TEST(AutoplayReport, ReadingRefusesLinesWithOtherKeysOrValues) {
     };
     const std::string bad[] = {
         "not json",
-        with(", \"policy\": \"player\"", ""),                     // a key missing
-        with("\"player\"}", "\"player\", \"extra\": 1}"),         // a key too many
-        with("\"level\": 1", "\"level\": 0"),                    // no level 0
-        with("\"winRate\": 1", "\"winRate\": \"x\""),            // not a number
-        with("\"minTapsToWin\": 3", "\"minTapsToWin\": 2.5"),     // not a whole number
-        with("\"player\"", "\"smart\""),                          // no such policy
+        with(", \"policy\": \"player\"", ""),                  // a key missing
+        with("\"player\"}", "\"player\", \"extra\": 1}"),      // a key too many
+        with("\"level\": 1", "\"level\": 0"),                  // no level 0
+        with("\"winRate\": 1", "\"winRate\": \"x\""),          // not a number
+        with("\"minTapsToWin\": 3", "\"minTapsToWin\": 2.5"),  // not a whole number
+        with("\"player\"", "\"smart\""),                       // no such policy
         with("\"slack\": 0.5", "\"slack\": \"much\""),
     };
     for (const std::string& line : bad) {

@@ -75,9 +75,16 @@ bool fromJsonLine(const std::string& line, LevelReport& r, std::string& fault) {
         fault = "not a JSON object";
         return false;
     }
-    static const char* keys[] = {"level",         "plays",         "winRate",      "meanStars",
-                                 "meanStepsLeft", "top5StepsLeft", "lossGoalCompletion",
-                                 "minTapsToWin",  "slack",         "policy"};
+    static const char* keys[] = {"level",
+                                 "plays",
+                                 "winRate",
+                                 "meanStars",
+                                 "meanStepsLeft",
+                                 "top5StepsLeft",
+                                 "lossGoalCompletion",
+                                 "minTapsToWin",
+                                 "slack",
+                                 "policy"};
     if (doc.MemberCount() != std::size(keys)) {
         fault =
             "a report line has exactly the keys level, plays, winRate, meanStars, meanStepsLeft, "

@@ -19,8 +19,8 @@ enum class Progress {
 
 /// A run of the automatic player over some levels.
 struct RunOptions {
-    std::vector<int> levels;  ///< level numbers (1 = the first level)
-    int plays = 100;          ///< plays per level
+    std::vector<int> levels;                          ///< level numbers (1 = the first level)
+    int plays = 100;                                  ///< plays per level
     std::vector<Policy> policies = {Policy::Player};  ///< each level is played with each
     uint64_t seed = 1;
     int jobs = 1;           ///< worker processes
