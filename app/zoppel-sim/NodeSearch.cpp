@@ -1,11 +1,13 @@
 #include "NodeSearch.h"
 
+#include <functional>
 #include <vector>
 
 #include "LayerBase.h"
 #include "OverlayDump.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 
 using namespace engine;
@@ -36,6 +38,65 @@ int overlayRank(Node* node, const std::vector<LayerBase*>& overlays) {
         }
     }
     return -1;
+}
+
+/// True when `at` lies on the screen and inside every clipping ancestor of `node`.
+bool touchable(const Node* node, Vec2 at) {
+    return at.x >= 0 && at.y >= 0 && at.x <= kDesignWidth && at.y <= kDesignHeight &&
+           insideClippingAncestors(node, at);
+}
+
+Vec2 centreOf(const Node* node) {
+    const Size size = node->contentSize();
+    return node->toWorld({size.width / 2, size.height / 2});
+}
+
+/// Calls `fn` for every node of the subtree, hidden ones too, in drawing order.
+void forEachInDrawOrder(Node* node, const std::function<void(Node*)>& fn) {
+    const auto& kids = node->children();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) forEachInDrawOrder(kids[i].get(), fn);
+    fn(node);
+    for (; i < kids.size(); ++i) forEachInDrawOrder(kids[i].get(), fn);
+}
+
+/// The names a path may give `node` as a scope: its own name, and a screen's
+/// class name.
+std::vector<std::string> scopeNames(const Node* node) {
+    std::vector<std::string> names;
+    if (!node->name().empty()) names.push_back(node->name());
+    if (dynamic_cast<const LayerBase*>(node) && node->kindName() != node->name()) {
+        names.emplace_back(node->kindName());
+    }
+    return names;
+}
+
+/// The shortest path that `findNode` answers with `button`: its name alone,
+/// else inside one ancestor, else inside two, nearest first; empty when none
+/// reaches it (it is hidden, or another node of its name is found first).
+std::string pathTo(Node* button) {
+    if (!button->isVisibleInTree()) return "";
+    const std::string& name = button->name();
+    if (findNode(name).node == button) return name;
+    std::vector<Node*> ancestors;
+    for (Node* at = button->parent(); at; at = at->parent()) ancestors.push_back(at);
+    for (size_t inner = 0; inner < ancestors.size(); ++inner) {
+        for (const std::string& scope : scopeNames(ancestors[inner])) {
+            const std::string path = scope + "/" + name;
+            if (findNode(path).node == button) return path;
+        }
+    }
+    for (size_t inner = 0; inner < ancestors.size(); ++inner) {
+        for (size_t outer = inner + 1; outer < ancestors.size(); ++outer) {
+            for (const std::string& innerScope : scopeNames(ancestors[inner])) {
+                for (const std::string& outerScope : scopeNames(ancestors[outer])) {
+                    const std::string path = outerScope + "/" + innerScope + "/" + name;
+                    if (findNode(path).node == button) return path;
+                }
+            }
+        }
+    }
+    return "";
 }
 
 }  // namespace
@@ -72,12 +133,29 @@ NodeTarget findNode(const std::string& path) {
         }
     });
     if (!target.node) return target;
-    const Size size = target.node->contentSize();
-    const Vec2 at = target.node->toWorld({size.width / 2, size.height / 2});
-    target.centre = at;
-    target.onScreen = at.x >= 0 && at.y >= 0 && at.x <= kDesignWidth && at.y <= kDesignHeight &&
-                      insideClippingAncestors(target.node, at);
+    target.centre = centreOf(target.node);
+    target.onScreen = touchable(target.node, target.centre);
     return target;
+}
+
+std::vector<PressableNode> pressableNodes() {
+    std::vector<PressableNode> nodes;
+    Scene* scene = Director::instance().runningScene();
+    if (!scene) return nodes;
+    forEachInDrawOrder(scene, [&](Node* n) {
+        const auto* button = dynamic_cast<const Button*>(n);
+        if (!button) return;
+        PressableNode node;
+        node.name = n->name();
+        node.press = node.name.empty() ? "" : pathTo(n);
+        node.centre = centreOf(n);
+        node.visible = n->isVisibleInTree();
+        node.enabled = button->isEnabled();
+        node.bright = button->isBright();
+        node.onScreen = touchable(n, node.centre);
+        nodes.push_back(std::move(node));
+    });
+    return nodes;
 }
 
 }  // namespace sim

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 
@@ -29,5 +30,20 @@ struct NodeTarget {
 /// the topmost overlay that holds one, else the front-most. The runner's
 /// `press` and the web page's probe find their nodes with it.
 NodeTarget findNode(const std::string& path);
+
+/// A button of the running scene, as the `nodes` command lists it.
+struct PressableNode {
+    std::string name;
+    std::string press;      ///< the shortest path `findNode` reaches it by; empty when none does
+    engine::Vec2 centre;    ///< the centre of its box, in design coordinates
+    bool visible = false;   ///< it and every parent are shown
+    bool enabled = false;   ///< it takes touches
+    bool bright = false;    ///< it is not drawn dimmed
+    bool onScreen = false;  ///< its centre lies on the screen and is not clipped away
+};
+
+/// Every button of the running scene, hidden ones included, in drawing order
+/// (the last is the front-most).
+std::vector<PressableNode> pressableNodes();
 
 }  // namespace sim

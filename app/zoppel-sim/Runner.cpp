@@ -14,6 +14,7 @@
 #include "ElementKind.h"
 #include "HostBridge.h"
 #include "LayerBase.h"
+#include "LayerLoading.h"
 #include "LayerMapScrollView.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "LevelDump.h"
@@ -60,38 +61,8 @@ std::string resourceName(const std::string& path) {
     return path;
 }
 
-// Bounds of the numbers a script may give: each keeps a command finite and its
-// conversion exact.
-constexpr int64_t kMaxFrames = 1000000;                // about 4.6 hours of play
-constexpr double kMaxWaitSeconds = kMaxFrames / 60.0;  // the same in seconds
-constexpr double kMaxClockAdvance = 86400;             // one day; `clock set` jumps further
-constexpr float kDesignWidth = 720, kDesignHeight = 1280;
 // Host and audio calls kept for the dump: a long run records in bounded memory.
 constexpr size_t kCallRecordLimit = 1000;
-
-std::string numberText(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
-/// A number of seconds from 0 to `max`, or false with `error` naming the limit.
-bool secondsWithin(const std::string& word, double max, const std::string& what, double& seconds,
-                   std::string& error) {
-    auto value = parseNumber(word);
-    if (!value || *value < 0 || *value > max) {
-        error = what + " needs a number of seconds from 0 to " + numberText(max) + ", not '" + word + "'";
-        return false;
-    }
-    seconds = *value;
-    return true;
-}
-
-bool wantWords(const Command& c, size_t count, std::string& error) {
-    if (c.words.size() == count) return true;
-    error = "'" + c.words[0] + "' takes " + std::to_string(count - 1) + " argument(s)";
-    return false;
-}
 
 }  // namespace
 
@@ -136,22 +107,6 @@ void Runner::frames(int64_t count) {
         wallNanosCarry_ %= 1000;
         director.stepFrameTicks(director.frameTicks());
     }
-}
-
-bool Runner::touch(const std::string& phase, Vec2 at, std::string& error) {
-    if (phase == "began") {
-        host_->touchBegan(at);
-    } else if (phase == "moved") {
-        host_->touchMoved(at);
-    } else if (phase == "ended") {
-        host_->touchEnded(at);
-    } else if (phase == "cancelled") {
-        host_->touchCancelled(at);
-    } else {
-        error = "touch phase must be began, moved, ended or cancelled, not '" + phase + "'";
-        return false;
-    }
-    return true;
 }
 
 bool Runner::press(const std::string& path, std::string& error) {
@@ -203,44 +158,46 @@ bool Runner::scroll(double dy, std::string& error) {
     return true;
 }
 
+namespace {
+
+/// True while a level is on its way: the loading screen runs or is about to
+/// (the level entry's Play replaces the map with it), or a scene transition
+/// is still under way.
+bool levelLoading() {
+    Director& director = Director::instance();
+    for (Scene* scene : {director.runningScene(), director.nextScene()}) {
+        if (dynamic_cast<TransitionScene*>(scene) || dynamic_cast<LayerLoading*>(screenOf(scene)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool Runner::ready(std::string& error) {
-    // As a player: wait out the intro, close the lesson with its button once
-    // it has opened, wait for the board.
+    // As a player: wait for the level while it loads, wait out the intro,
+    // close the lesson with its button once it has opened, wait for the board.
     constexpr int kReadyFrames = 30 * 60;
     LevelGate gate = LevelGate::NoLevel;
+    bool loading = false;
     for (int i = 0; i <= kReadyFrames; ++i) {
         Node* button = nullptr;
         gate = levelGate(&button);
         if (gate == LevelGate::Ready) return true;
-        if (gate == LevelGate::NoLevel) break;
+        loading = gate == LevelGate::NoLevel && levelLoading();
+        if (gate == LevelGate::NoLevel && !loading) break;
         if (button) {
             const Size size = button->contentSize();
             host_->tap(button->toWorld({size.width / 2, size.height / 2}));
         }
         if (i < kReadyFrames) frames(1);
     }
-    error =
-        std::string("ready: the level does not take taps on its board after 30 s (") + gateName(gate) + ")";
-    return false;
-}
-
-bool Runner::clockCommand(const Command& c, std::string& error) {
-    if (c.words.size() == 3 && c.words[1] == "advance") {
-        double seconds = 0;
-        if (!secondsWithin(c.words[2], kMaxClockAdvance, "clock advance", seconds, error)) return false;
-        clock_->advance(static_cast<int64_t>(std::llround(seconds * 1e6)));
-        return true;
+    if (gate == LevelGate::NoLevel && !loading) {
+        error = "ready: no level scene runs, and none is loading";
+    } else {
+        error = std::string("ready: the level does not take taps on its board after 30 s (") +
+                (loading ? "it is still loading" : gateName(gate)) + ")";
     }
-    if (c.words.size() == 3 && c.words[1] == "set") {
-        auto when = parseDateTime(c.words[2]);
-        if (!when) {
-            error = "clock set needs \"YYYY-MM-DD HH:MM:SS\"";
-            return false;
-        }
-        clock_->set(*when * 1000000);
-        return true;
-    }
-    error = "clock takes 'advance SECONDS' or 'set \"YYYY-MM-DD HH:MM:SS\"'";
     return false;
 }
 
@@ -269,194 +226,6 @@ bool Runner::screenshot(const std::string& file, std::string& error) {
     }
     return true;
 #endif
-}
-
-bool Runner::execute(const Command& c, std::ostream& out, std::string& error) {
-    const std::string& verb = c.words[0];
-    if (verb == "frames") {
-        if (!wantWords(c, 2, error)) return false;
-        auto n = parseInt(c.words[1]);
-        if (!n || *n < 0 || *n > kMaxFrames) {
-            error = "frames needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", not '" +
-                    c.words[1] + "'";
-            return false;
-        }
-        frames(*n);
-        return true;
-    }
-    if (verb == "wait") {
-        if (!wantWords(c, 2, error)) return false;
-        double seconds = 0;
-        if (!secondsWithin(c.words[1], kMaxWaitSeconds, "wait", seconds, error)) return false;
-        frames(static_cast<int64_t>(std::llround(seconds * 60)));
-        return true;
-    }
-    if (verb == "tap" || verb == "touch") {
-        const size_t first = verb == "tap" ? 1 : 2;
-        if (!wantWords(c, first + 2, error)) return false;
-        auto x = parseNumber(c.words[first]);
-        auto y = parseNumber(c.words[first + 1]);
-        if (!x || !y || *x < 0 || *x > kDesignWidth || *y < 0 || *y > kDesignHeight) {
-            error = verb + " needs design coordinates X from 0 to 720 and Y from 0 to 1280, not '" +
-                    c.words[first] + " " + c.words[first + 1] + "'";
-            return false;
-        }
-        const Vec2 at{static_cast<float>(*x), static_cast<float>(*y)};
-        if (verb == "touch") return touch(c.words[1], at, error);
-        host_->tap(at);
-        return true;
-    }
-    if (verb == "press") {
-        if (!wantWords(c, 2, error)) return false;
-        if (c.words[1].empty()) {
-            error = "press needs a node name, not an empty one";
-            return false;
-        }
-        return press(c.words[1], error);
-    }
-    if (verb == "scroll") {
-        if (!wantWords(c, 2, error)) return false;
-        auto dy = parseNumber(c.words[1]);
-        constexpr double kMaxScroll = 20000;  // more than the whole map
-        if (!dy || std::fabs(*dy) > kMaxScroll) {
-            error = "scroll needs a distance DY in points from -20000 to 20000, not '" + c.words[1] + "'";
-            return false;
-        }
-        return scroll(*dy, error);
-    }
-    if (verb == "key") {
-        if (!wantWords(c, 2, error)) return false;
-        if (c.words[1] != "back") {
-            error = "the only key is 'back'";
-            return false;
-        }
-        host_->key(KeyCode::Back);
-        return true;
-    }
-    if (verb == "background" || verb == "foreground") {
-        if (!wantWords(c, 1, error)) return false;
-        if (verb == "background") {
-            host_->background();
-        } else {
-            host_->foreground();
-        }
-        return true;
-    }
-    if (verb == "clock") return clockCommand(c, error);
-    if (verb == "quit") {
-        if (!wantWords(c, 1, error)) return false;
-        host_->quit();
-        quit_ = true;
-        return true;
-    }
-    if (verb == "screenshot") {
-        if (!wantWords(c, 2, error)) return false;
-        if (c.words[1].empty()) {
-            error = "screenshot needs a file name, not an empty one";
-            return false;
-        }
-        return screenshot(c.words[1], error);
-    }
-    if (verb == "dump") {
-        if (!wantWords(c, 1, error)) return false;
-        out << dump() << '\n';
-        return true;
-    }
-    if (verb == "level") {
-        if (!wantWords(c, 2, error)) return false;
-        auto index = parseInt(c.words[1]);
-        if (!index || *index < 0 || *index > 100000) {
-            error = "level needs a level index of 0 or more";
-            return false;
-        }
-        RefPtr<Scene> level(openLevel(static_cast<int>(*index), error));
-        if (!level) return false;
-        // The level scene takes over at the end of the next frame, unless a
-        // screen's own scene change (the logo moving on) comes in the same frame.
-        Director& director = Director::instance();
-        for (int i = 0; i < 10 && director.runningScene() != level.get(); ++i) {
-            if (director.nextScene() != level.get()) director.replaceScene(level.get());
-            frames(1);
-        }
-        if (director.runningScene() != level.get()) {
-            error = "the level scene did not start";
-            return false;
-        }
-        return true;
-    }
-    if (verb == "tapcell") {
-        if (!wantWords(c, 3, error)) return false;
-        auto row = parseInt(c.words[1]);
-        auto col = parseInt(c.words[2]);
-        if (!row || !col || *row < 0 || *row > 8 || *col < 0 || *col > 8) {
-            error = "tapcell needs a ROW and a COL of 0 to 8";
-            return false;
-        }
-        Vec2 at;
-        if (!cellCentre(static_cast<int>(*row), static_cast<int>(*col), at, error)) return false;
-        host_->tap(at);
-        return true;
-    }
-    if (verb == "taphint") {
-        // Where the game itself sees a move: the first cell of its hint group.
-        if (!wantWords(c, 1, error)) return false;
-        LayerZoppel* level = runningLevel();
-        if (!level) {
-            error = "taphint needs a level scene";
-            return false;
-        }
-        if (level->hintElements.empty()) {
-            error = "taphint: the board has no hint group";
-            return false;
-        }
-        const ObjElement* first = level->hintElements.front().get();
-        Vec2 at;
-        if (!cellCentre(first->mapRow, first->mapCol, at, error)) return false;
-        host_->tap(at);
-        return true;
-    }
-    if (verb == "booster") {
-        if (!wantWords(c, 4, error)) return false;
-        auto slot = parseInt(c.words[1]);
-        auto id = parseInt(c.words[2]);
-        auto count = parseInt(c.words[3]);
-        if (!slot || !id || !count || *slot < 0 || *slot > 1 || *id < 0 || *id > 4 || *count < -1 ||
-            *count > 999) {
-            error = "booster needs a SLOT of 0 or 1, an ID of 0 to 4 and a COUNT of -1 to 999";
-            return false;
-        }
-        return putBooster(static_cast<int>(*slot), static_cast<int>(*id), static_cast<int>(*count), error);
-    }
-    if (verb == "ready") {
-        if (!wantWords(c, 1, error)) return false;
-        return ready(error);
-    }
-    if (verb == "settle") {
-        if (!wantWords(c, 1, error)) return false;
-        if (!runningLevel()) {
-            error = "settle needs a level scene";
-            return false;
-        }
-        // Exactly as long as a player waits to tap again; a level that has
-        // ended takes no tap any more, so there is nothing left to wait for.
-        constexpr int kSettleFrames = 3600;
-        const auto settled = [] {
-            LayerZoppel* level = runningLevel();
-            return !level || level->isGameOver || isLevelIdle();
-        };
-        for (int i = 0; i < kSettleFrames && !settled(); ++i) frames(1);
-        if (!settled()) {
-            error = "the board did not settle within " + std::to_string(kSettleFrames) + " frames";
-            return false;
-        }
-        return true;
-    }
-    if (verb == "playlevel") {
-        if (!wantWords(c, 1, error)) return false;
-        return playLevel(error);
-    }
-    error = "unknown command '" + verb + "'";
-    return false;
 }
 
 bool Runner::playLevel(std::string& error) {
@@ -534,14 +303,22 @@ int Runner::run(std::istream& script, Reading reading, std::ostream& out, std::o
     // next: each line runs as soon as it is complete.
     std::string text;
     Command command;
-    while (std::getline(script, text)) {
+    bool tooLong = false;
+    while (readLine(script, text, tooLong)) {
         ++command.line;
+        if (tooLong) {
+            err << "zoppel-sim: " << tooLongError(command.line) << '\n';
+            return 2;
+        }
         std::string error;
         if (!parseLine(text, command, error)) {
             err << "zoppel-sim: line " << command.line << ": " << error << '\n';
             return 2;
         }
         if (!command.words.empty() && !runCommand(command, out, err)) return 2;
+        // Nothing may follow `quit`: the runner ends now rather than when the
+        // driving program closes its end of the pipe.
+        if (quit_) break;
     }
     return 0;
 }
@@ -558,6 +335,42 @@ bool Runner::runCommand(const Command& c, std::ostream& out, std::ostream& err) 
     }
     out.flush();
     return true;
+}
+
+std::string Runner::nodes() const {
+    rapidjson::StringBuffer buffer;
+    JsonWriter out(buffer);
+    out.StartObject();
+    out.Key("nodes");
+    out.StartArray();
+    for (const PressableNode& node : pressableNodes()) {
+        out.StartObject();
+        out.Key("name");
+        out.String(node.name.c_str());
+        out.Key("press");
+        if (node.press.empty()) {
+            out.Null();
+        } else {
+            out.String(node.press.c_str());
+        }
+        out.Key("centre");
+        out.StartArray();
+        out.Int64(std::lround(node.centre.x));
+        out.Int64(std::lround(node.centre.y));
+        out.EndArray();
+        out.Key("visible");
+        out.Bool(node.visible);
+        out.Key("enabled");
+        out.Bool(node.enabled);
+        out.Key("bright");
+        out.Bool(node.bright);
+        out.Key("onScreen");
+        out.Bool(node.onScreen);
+        out.EndObject();
+    }
+    out.EndArray();
+    out.EndObject();
+    return buffer.GetString();
 }
 
 std::string Runner::dump() const {

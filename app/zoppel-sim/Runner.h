@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "Commands.h"
 #include "Script.h"
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/backend/headless/VirtualWallClock.h"
@@ -43,8 +45,10 @@ public:
     /// Runs a script; answers the exit code (0, or 2 for a bad line, which
     /// stops the run).
     int run(std::istream& script, Reading reading, std::ostream& out, std::ostream& err);
-    /// Runs one command; false with `error` set when it is not understood.
+    /// Runs one command; false with `error` set when it is not understood or fails.
     bool execute(const Command& command, std::ostream& out, std::string& error);
+    /// The commands a script may give, one row each (docs/RUNNER.md).
+    static const std::vector<CommandSpec>& commands();
     /// True after `quit`.
     bool hasQuit() const { return quit_; }
 
@@ -52,14 +56,21 @@ public:
     void frames(int64_t count);
     /// The dump line (one JSON object).
     std::string dump() const;
+    /// The `nodes` line: the buttons of the running scene (one JSON object).
+    std::string nodes() const;
 
 private:
     /// Runs one command of a script, reporting a failure on `err` with its line.
     bool runCommand(const Command& command, std::ostream& out, std::ostream& err);
-    bool touch(const std::string& phase, engine::Vec2 at, std::string& error);
+    /// One touch phase: "began", "moved", "ended" or "cancelled".
+    void touch(const std::string& phase, engine::Vec2 at);
     bool press(const std::string& name, std::string& error);
     bool scroll(double dy, std::string& error);
-    bool clockCommand(const Command& command, std::string& error);
+    /// Opens level index `index` as the level entry screen does, and runs frames until it runs.
+    bool openLevelScene(int index, std::string& error);
+    bool tapHint(std::string& error);
+    /// Runs frames until the board takes a tap again or the level has ended.
+    bool settle(std::string& error);
     /// Runs frames until the running level takes a tap on its board (see docs/RUNNER.md).
     bool ready(std::string& error);
     /// Plays the running level to its end, a move on the hint group at a time.

@@ -41,13 +41,45 @@ bool parseLine(const std::string& text, Command& command, std::string& error) {
     return true;
 }
 
+bool readLine(std::istream& in, std::string& text, bool& tooLong) {
+    text.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer || !in.good()) return false;
+    bool any = false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n') return true;
+        if (text.size() == kMaxLineLength) {
+            tooLong = true;
+            return true;
+        }
+        text.push_back(static_cast<char>(c));
+    }
+}
+
+std::string tooLongError(int line) {
+    return "line " + std::to_string(line) + " is longer than " + std::to_string(kMaxLineLength) +
+           " bytes, the most a script line may have";
+}
+
 std::vector<Command> readScript(std::istream& in, std::string& error) {
     std::vector<Command> commands;
     std::string text;
     int lineNumber = 0;
-    while (std::getline(in, text)) {
+    bool tooLong = false;
+    while (readLine(in, text, tooLong)) {
         Command command;
         command.line = ++lineNumber;
+        if (tooLong) {
+            error = tooLongError(lineNumber);
+            return {};
+        }
         if (!parseLine(text, command, error)) {
             error = "line " + std::to_string(lineNumber) + ": " + error;
             return {};

@@ -105,6 +105,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& line) {
         const auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            std::printf(
+                "\nCommands, one to a line ('#' starts a comment, words with spaces go in double\n"
+                "quotes; docs/RUNNER.md says more of each):\n%s",
+                sim::commandHelp(sim::Runner::commands()).c_str());
             return 0;
         }
         if (arg == "--verbose") {

@@ -120,6 +120,34 @@ def pipe_line_by_line(sim):
             process.wait()
 
 
+def quit_through_a_pipe(sim):
+    """`quit` read from a pipe ends the runner at once, though the pipe stays open."""
+    process = subprocess.Popen([sim], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               text=True, bufsize=1)
+    try:
+        process.stdin.write("frames 1\nquit\n")
+        process.stdin.flush()
+        try:
+            code = process.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            raise Failure("the runner still waits for input after quit")
+        expect(code == 0, f"exit code {code} after quit: {process.stderr.read()!r}")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
+def endless_line(sim):
+    """A script of one endless line (a zero device) stops at the bound, in
+    bounded memory, with an error naming the line and the bound but not its
+    text."""
+    result, dumps = run(sim, ["/dev/zero"], "")
+    expect(result.returncode == 2, f"exit code {result.returncode}, expected 2")
+    expect("zoppel-sim: line 1 is longer than 4096 bytes" in result.stderr, f"the error: {result.stderr!r}")
+    expect(len(result.stderr) < 200 and "\0" not in result.stderr, f"the error repeats the line: {result.stderr!r}")
+
+
 def two_games_one_folder(sim):
     """A second game on a folder that a running game holds reads the saves but
     writes none, and says so once; the first game's saves are its own."""
@@ -170,7 +198,8 @@ def syntax_checked_first_only_in_files(sim):
 
 
 CASES = {f.__name__: f for f in (relative_folders, missing_folders, fresh_data_folder, pipe_line_by_line,
-                                 syntax_checked_first_only_in_files, two_games_one_folder)}
+                                 syntax_checked_first_only_in_files, two_games_one_folder, quit_through_a_pipe,
+                                 endless_line)}
 
 if __name__ == "__main__":
     sim, case = os.path.abspath(sys.argv[1]), sys.argv[2]

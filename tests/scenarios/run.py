@@ -23,7 +23,7 @@ Lines of the form
 
     #> PATH OP VALUE
 
-check the latest `dump` printed before them: PATH is a dotted path into the
+check the latest `dump` (or `nodes`) printed before them: PATH is a dotted path into the
 dump (list entries by index, negative from the end, `len(...)` for a length),
 OP is one of == != < <= > >= contains, VALUE is JSON. The PATH `exit` checks
 the run's exit code (0 unless checked) and `stderr` what it printed there.
@@ -35,6 +35,8 @@ import subprocess
 import sys
 import tempfile
 
+# The commands that print a line of JSON: a check looks at the latest one.
+JSON_COMMANDS = ("dump", "nodes")
 LEVELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "levels")
 
 
@@ -83,7 +85,7 @@ def parse(path):
             run = runs[-1]
             if text.startswith("#>"):
                 path_, op, value = text[2:].strip().split(None, 2)
-                dumps_before = sum(1 for l in run["lines"] if l.split("#")[0].strip() == "dump")
+                dumps_before = sum(1 for l in run["lines"] if l.split("#")[0].strip() in JSON_COMMANDS)
                 run["checks"].append((number, dumps_before, path_, op, json.loads(value)))
             else:
                 run["lines"].append(text)
