@@ -8,42 +8,51 @@
 
 #include <string>
 
-// ---- element kinds (colour ids) ----
-constexpr int ELEMENT_NONE = -1;  // no cell: never filled, elements fall through it
-constexpr int ELEMENT_BLANK = 0;  // an empty cell, filled by gravity and refill
-constexpr int ELEMENT_COLOR = 1;  // 1..6: the colours
-constexpr int ELEMENT_COLOR_LAST = 6;
-constexpr int ELEMENT_TOOL_ROW = 7;
-constexpr int ELEMENT_TOOL_COL = 8;
-constexpr int ELEMENT_TOOL_EXP3 = 9;     // the bomb
-constexpr int ELEMENT_TOOL_CHANGE = 10;  // 10..15: the colour tool of colour id - 9
-constexpr int ELEMENT_TOOL_CHANGE_LAST = 15;
-constexpr int ELEMENT_SOFT_BLOCK = 16;
-constexpr int ELEMENT_ICE = 17;
-constexpr int ELEMENT_LAYER_BLOCK = 18;  // the last layer; 19..22 hold 2 to 5 layers
-constexpr int ELEMENT_LAYER_BLOCK_LAST = 22;
-constexpr int ELEMENT_FIXED_BLOCK = 23;
-constexpr int ELEMENT_COLOR_BLOCK = 24;  // 24..29: broken only by its colour, colour id - 23
-constexpr int ELEMENT_COLOR_BLOCK_LAST = 29;
-constexpr int ELEMENT_GOODS = 30;  // 30..33: collected at the bottom of the board
-constexpr int ELEMENT_GOODS_LAST = 33;
-constexpr int ELEMENT_HARD_BLOCK = 34;
-constexpr int ELEMENT_BOX = 35;
-constexpr int ELEMENT_COLOR_BOX = 36;  // 36..41: broken only by its colour, colour id - 35
-constexpr int ELEMENT_COLOR_BOX_LAST = 41;
-constexpr int ELEMENT_FIXED_HARD_BLOCK = 42;
-constexpr int ELEMENT_SHELL = 43;
-constexpr int ELEMENT_DOUBLE_SHELL = 44;
-constexpr int ELEMENT_JEWEL = 45;  // 45..50: count as colour id - 44
-constexpr int ELEMENT_JEWEL_LAST = 50;
-constexpr int ELEMENT_LAST = ELEMENT_JEWEL_LAST;  // the largest colour id
-constexpr int COLOURS = 6;                        // colours 1 to 6
+// The kinds, overlays and colours come from one table, art/vocabulary/kinds.json,
+// which the art generators, the level plan and the level checker read too;
+// ElementKindTable.h, generated from it, holds the constants (ELEMENT_*, ADD_*)
+// and the families below.
+namespace kind {
 
-// ---- overlays (add-ids) ----
-constexpr int ADD_NONE = 0;
-constexpr int ADD_BUBBLE = 1;  // drawn by the level scene, kept by the cell
-constexpr int ADD_LOCK = 2;    // fixes its element; a locked tool cannot be tapped
-// Add-ids of 3 and more are other overlays, removed together with their element.
+/// Whether a kind can be tapped.
+enum class Tap { No, Yes, UnlessLocked };
+/// How a kind moves under gravity: falls, never falls and holds up what is
+/// above it (fixed), lets others fall through it (no cell), or is filled
+/// (an empty cell).
+enum class Falls { Yes, Fixed, Through, Filled };
+/// Which neighbouring clears break a kind: none, any, or only those of its own
+/// colour (or that colour's jewel).
+enum class Neighbour { No, Any, Colour };
+/// The goal kind a clear reports: none, the kind itself, or its family's
+/// (`goalKind`).
+enum class Goal { None, Self, Family };
+
+/// A family of kinds: the colour ids `first` to `last` and their rules.
+struct Family {
+    const char* constant;
+    int first;
+    int last;
+    Tap tap;
+    Falls falls;
+    Neighbour neighbour;
+    Goal goal;
+    int goalKind;
+};
+
+/// How the members of a row of names are told apart: a '*' in the words
+/// stands for the colour's words or the number of layers.
+enum class Numbered { No, ByColour, ByLayers };
+
+struct KindWords {
+    int first;
+    int last;
+    const char* words;
+    Numbered numbered;
+};
+
+}  // namespace kind
+
+#include "ElementKindTable.h"
 
 // ---- goal kinds ----
 // A goal slot's kind is a colour id (a clear reports the goal kind of its
@@ -54,6 +63,46 @@ namespace kind {
 
 constexpr bool within(int id, int first, int last) {
     return id >= first && id <= last;
+}
+
+/// A kind a cell code may hold: no cell, or 0 to 50.
+constexpr bool isKnown(int id) {
+    return within(id, ELEMENT_NONE, ELEMENT_LAST);
+}
+
+// ---- the table ----
+namespace detail {
+/// The table's families cover -1 to 50 in order, each beginning after the last.
+constexpr bool familiesCoverEveryKind() {
+    int next = ELEMENT_NONE;
+    for (const Family& f : FAMILIES) {
+        if (f.first != next || f.last < f.first) return false;
+        next = f.last + 1;
+    }
+    return next == ELEMENT_LAST + 1;
+}
+static_assert(familiesCoverEveryKind(), "kinds.json: the families must cover -1 to 50 in order");
+
+constexpr int kFamilyCount = static_cast<int>(sizeof(FAMILIES) / sizeof(FAMILIES[0]));
+/// The row of FAMILIES of every kind, from ELEMENT_NONE on: one look-up per question.
+struct FamilyRows {
+    unsigned char row[ELEMENT_LAST - ELEMENT_NONE + 1];
+};
+constexpr FamilyRows familyRows() {
+    FamilyRows rows{};
+    for (int f = 0; f < kFamilyCount; ++f) {
+        for (int id = FAMILIES[f].first; id <= FAMILIES[f].last; ++id) {
+            rows.row[id - ELEMENT_NONE] = static_cast<unsigned char>(f);
+        }
+    }
+    return rows;
+}
+inline constexpr FamilyRows FAMILY_ROWS = familyRows();
+}  // namespace detail
+
+/// The family of colour id `id`, or null outside -1 to 50.
+constexpr const Family* familyOf(int id) {
+    return isKnown(id) ? &FAMILIES[detail::FAMILY_ROWS.row[id - ELEMENT_NONE]] : nullptr;
 }
 
 // ---- families ----
@@ -98,12 +147,13 @@ constexpr bool isColourBox(int id) {
 /// Kinds that never fall and stop everything above them: ice, the layered,
 /// fixed and colour blocks, and the fixed hard block.
 constexpr bool isFixed(int id) {
-    return within(id, ELEMENT_ICE, ELEMENT_COLOR_BLOCK_LAST) || id == ELEMENT_FIXED_HARD_BLOCK;
+    const Family* f = familyOf(id);
+    return f && f->falls == Falls::Fixed;
 }
 /// Kinds that any neighbouring clear breaks, whatever its colour.
 constexpr bool breaksByAnyNeighbour(int id) {
-    return within(id, ELEMENT_SOFT_BLOCK, ELEMENT_FIXED_BLOCK) || id == ELEMENT_BOX || id == ELEMENT_SHELL ||
-           id == ELEMENT_DOUBLE_SHELL;
+    const Family* f = familyOf(id);
+    return f && f->neighbour == Neighbour::Any;
 }
 /// Kinds whose clearing hits their four neighbours: colours, tools, jewels.
 constexpr bool hitsNeighbours(int id) {
@@ -113,11 +163,6 @@ constexpr bool hitsNeighbours(int id) {
 constexpr bool isGoodsBand(int id) {
     return isGoods(id) || id == ELEMENT_HARD_BLOCK;
 }
-/// A kind a cell code may hold: no cell, or 0 to 50.
-constexpr bool isKnown(int id) {
-    return within(id, ELEMENT_NONE, ELEMENT_LAST);
-}
-
 // ---- colours ----
 /// The colour (1..6) of a colour, jewel, colour tool, colour block or colour
 /// box; 0 for every other kind.
@@ -157,16 +202,16 @@ constexpr bool isColourOrJewelOf(int id, int colour) {
 /// True when a colour block or box of colour id `id` breaks under a
 /// neighbour's clear of `hitColourId` (its colour or that colour's jewel).
 constexpr bool colourBoundBreaks(int id, int hitColourId) {
-    return (isColourBlock(id) || isColourBox(id)) && isColourOrJewelOf(hitColourId, colourOf(id));
+    const Family* f = familyOf(id);
+    return f && f->neighbour == Neighbour::Colour && isColourOrJewelOf(hitColourId, colourOf(id));
 }
 
 // ---- goal kinds ----
 /// The goal kind a clear of `id` reports: colour blocks report the fixed
 /// block's kind (23), colour boxes the box's (35), every other kind itself.
 constexpr int goalKindOf(int id) {
-    if (isColourBlock(id)) return ELEMENT_FIXED_BLOCK;
-    if (isColourBox(id)) return ELEMENT_BOX;
-    return id;
+    const Family* f = familyOf(id);
+    return f && f->goal == Goal::Family ? f->goalKind : id;
 }
 /// The goal kind counting removed overlays of `addId`.
 constexpr int overlayGoal(int addId) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Booster.h"
 #include "LayerAdText.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Button.h"
@@ -12,7 +13,6 @@ using namespace engine;
 
 namespace {
 constexpr const char* kLayout = "Scene_Good.csb";
-constexpr int kBoosterKinds = 5;
 }  // namespace
 
 LayerGood* LayerGood::create(int kind, int num) {
@@ -38,8 +38,8 @@ bool LayerGood::init(int kind, int num) {
     if (auto* label = Layout::child<AtlasLabel>(goodRoot, "AtlasLabel_num")) {
         label->setText("/" + std::to_string(goodNum));
     }
-    // A kind outside 0 to 4 shows no picture; the count is still shown.
-    for (int k = 0; k < kBoosterKinds; ++k) {
+    // A kind outside the booster table shows no picture; the count is still shown.
+    for (int k = 0; k < BOOSTER_KINDS; ++k) {
         if (Node* picture = Layout::child(goodRoot, "Node_pic_" + std::to_string(k))) {
             picture->setVisible(k == goodKind);
         }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ADs.h"
+#include "Booster.h"
 #include "ElementKind.h"
 #include "LayerAdText.h"
 #include "LayerLoading.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr const char* kLayout = "Scene_Level_Requst.csb";
 constexpr int kBoxFromLevelIndex = 7;        // level 8
 constexpr int kSkillBoxFromLevelIndex = 14;  // level 15
-constexpr int kBoosterKinds = 5;
 constexpr int kMostBoostersWon = 3;
 // Goals 1 and 2 sit in the middle of the row, 3 and 4 outside them: with one
 // or three goals the row moves this far right to stay centred.
@@ -181,7 +181,7 @@ void LayerLevelRequst::AniBoxExpEnd() {
     if (boxNode) boxNode->setVisible(false);
     if (toolNode) toolNode->setVisible(true);
 
-    wonToolId = Tools::getRandomInt(kBoosterKinds);
+    wonToolId = Tools::getRandomInt(BOOSTER_KINDS);
     wonToolNum = Tools::getRandomInt(kMostBoostersWon) + 1;
     // For the coming level only: the slot is not saved, and the next entry clears it.
     uiData::curBtToolID[1] = wonToolId;
@@ -189,7 +189,7 @@ void LayerLevelRequst::AniBoxExpEnd() {
 
     if (toolNode) {
         if (auto* picture = Layout::child<Sprite>(toolNode, "Sprite_tool")) {
-            picture->setPicture("teach_tools/tool_pic_" + std::to_string(wonToolId) + ".png");
+            picture->setPicture(BOOSTERS[wonToolId].picture);
         }
         if (auto* count = Layout::child<AtlasLabel>(toolNode, "AtlasLabel_num")) {
             count->setText("/" + std::to_string(wonToolNum));

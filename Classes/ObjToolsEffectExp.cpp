@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Booster.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Layout.h"
@@ -26,18 +27,11 @@ const char* ObjToolsEffectExp::layoutOf(int kind) {
             return "elements_effect/Node_Effect_ID_3.csb";
         case 4:
             return "elements_effect/Node_Tool_ChangeClear.csb";
-        case 5:
-            return "elements_effect/Node_Bt_Tools_0.csb";
-        case 6:
-            return "elements_effect/Node_Bt_Tools_1.csb";
-        case 7:
-            return "elements_effect/Node_Bt_Tools_2.csb";
-        case 8:
-            return "elements_effect/Node_Bt_Tools_3.csb";
-        case 9:
-            return "elements_effect/Node_Bt_Tools_4.csb";
-        default:
-            return "";
+        default: {
+            // Kinds 5 to 9: the boosters' own animations.
+            const Booster* b = booster::byEffectKind(kind);
+            return b ? b->effectLayout : "";
+        }
     }
 }
 

@@ -10,14 +10,15 @@ class Timeline;
 }  // namespace engine
 
 /// The one-shot effect of a tool combination (kinds 0 to 4) or of a booster
-/// (kinds 5 to 9): plays its layout's timeline, calls the end callback with
-/// its two numbers when the last frame is reached, and removes itself.
+/// (kinds 5 to 9, each booster's `effectKind` in Booster.h): plays its
+/// layout's timeline, calls the end callback with its two numbers when the last
+/// frame is reached, and removes itself.
 class ObjToolsEffectExp : public engine::Node {
 public:
     using EndCallback = std::function<void(int, int)>;
 
     /// Kind 0 cross, 1 bomb + bomb, 2 bomb + line, 3 colour tool + line or
-    /// bomb, 4 colour tool + colour tool, 5..9 the boosters 0..4.
+    /// bomb, 4 colour tool + colour tool, 5..9 the boosters (Booster.h).
     static ObjToolsEffectExp* create(int kind);
     /// The layout file of a kind ("" for an unknown kind).
     static const char* layoutOf(int kind);

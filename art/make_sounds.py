@@ -13,6 +13,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# The game's vocabularies (element kinds, boosters), read by the zart modules.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "vocabulary"))
 
 from zart import audio, sounds  # noqa: E402
 

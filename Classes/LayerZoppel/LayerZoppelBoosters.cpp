@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "Booster.h"
 #include "ElementKind.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "ObjElement.h"
@@ -46,10 +47,6 @@ void LayerZoppel::BtToolBianSeTong(int /*row*/, int /*col*/) {
 
 namespace {
 
-constexpr int kTrain = 1;
-constexpr int kBrush = 2;
-constexpr int kMagnet = 3;
-constexpr int kBoosterEffectKind = 5;  // effect kinds 5 to 9 are the boosters 0 to 4
 constexpr int kTipZ = 1102;
 constexpr int kBoosterEffectZ = LayerZoppel::Z_BUBBLE + 1;
 constexpr int kToolScore = 200;  // a tool fired by a booster
@@ -82,7 +79,8 @@ void LayerZoppel::btToolLogic(int slot, int id) {
         curBtToolSlot = slot;
         showBoosterArmed(true);
         if (!toolTipSprite) {
-            toolTipSprite = Sprite::create("teach_tools/tool_text_" + std::to_string(id) + ".png");
+            const Booster* b = booster::find(id);
+            toolTipSprite = b ? Sprite::create(b->tip) : nullptr;
             if (toolTipSprite) {
                 toolTipSprite->setPosition(kTipPosition);
                 addChild(toolTipSprite, kTipZ);
@@ -112,7 +110,8 @@ bool LayerZoppel::inBtToolTouchEnded(const Touch& touch) {
                 p.y > centre.y + kHalfCell)
                 continue;
             const ObjElement* e = elementAt(row, col);
-            if (curBtToolType == kMagnet && !e->checkIsCanDisByToolXiTieShi()) continue;
+            const Booster* b = booster::find(curBtToolType);
+            if (b && b->aim == BoosterAim::ColourOrJewel && !e->checkIsCanDisByToolXiTieShi()) continue;
             if (isFreeGoods(e)) continue;
             // An empty cell without an overlay holds nothing to aim at.
             if (e->colorID < ELEMENT_COLOR && e->addID <= ADD_NONE) return true;
@@ -126,15 +125,16 @@ bool LayerZoppel::inBtToolTouchEnded(const Touch& touch) {
 
 void LayerZoppel::fireBooster(int row, int col) {
     const int id = curBtToolType;
+    const Booster* b = booster::find(id);
     showBoosterArmed(false);
     uiData::curBtToolNum[curBtToolSlot] -= 1;
     isInBtTool = false;
     isBoardBusy = true;
-    playSound(("soundpop/bt_tools_" + std::to_string(id) + ".ogg").c_str());
+    if (b) playSound(b->sound);
     Vec2 at = cellCentre(row, col);
-    if (id == kTrain) at = cellCentre(row, 0);
-    if (id == kBrush) at = cellCentre(ROWS - 1, col);
-    if (id == kMagnet) {
+    if (b && b->place == BoosterPlace::RowStart) at = cellCentre(row, 0);
+    if (b && b->place == BoosterPlace::ColumnEnd) at = cellCentre(ROWS - 1, col);
+    if (id == BOOSTER_MAGNET) {
         // Every element of the target's kind gathers on it first.
         const int target = elementAt(row, col)->colorID;
         for (int r = 0; r < ROWS; ++r) {
@@ -146,7 +146,7 @@ void LayerZoppel::fireBooster(int row, int col) {
             }
         }
     }
-    ObjToolsEffectExp* effect = ObjToolsEffectExp::create(kBoosterEffectKind + id);
+    ObjToolsEffectExp* effect = b ? ObjToolsEffectExp::create(b->effectKind) : nullptr;
     if (!effect) {
         // Without its animation the booster still acts, at once.
         resolveBooster(id, row, col);
@@ -161,16 +161,16 @@ void LayerZoppel::fireBooster(int row, int col) {
 
 void LayerZoppel::resolveBooster(int id, int row, int col) {
     switch (id) {
-        case 0:
+        case BOOSTER_DRILL:
             BtToolDianZuanDisElement(row, col);
             break;
-        case kTrain:
+        case BOOSTER_TRAIN:
             BtToolHuoChe(row, col);
             break;
-        case kBrush:
+        case BOOSTER_BRUSH:
             BtToolSanDianShua(row, col);
             break;
-        case kMagnet:
+        case BOOSTER_MAGNET:
             BtToolXiTieShi(row, col);
             break;
         default:

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "Booster.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Button.h"
@@ -19,7 +20,6 @@ using namespace engine;
 namespace {
 
 constexpr int kChargeEvery = 5;  // HUD refreshes per step of the skill box countdown
-constexpr int kBoosterKinds = 5;
 constexpr int kMostFromTheBox = 3;
 
 }  // namespace
@@ -68,7 +68,7 @@ void LayerZoppel::AniBoxOpenEnd() {
 void LayerZoppel::openSkillBoxReward() {
     if (boxNode) boxNode->setVisible(false);
     // The id is drawn before the count.
-    const int id = Tools::getRandomInt(kBoosterKinds);
+    const int id = Tools::getRandomInt(BOOSTER_KINDS);
     const int count = Tools::getRandomInt(kMostFromTheBox) + 1;
     uiData::curBtToolID[0] = id;
     uiData::curBtToolNum[0] = count;

@@ -1,5 +1,6 @@
 #include "tools/MusicHelper.h"
 
+#include "Booster.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Files.h"
 
@@ -36,9 +37,9 @@ MusicHelper::MusicHelper()
           "soundpop/error.ogg",         "soundpop/ready.mp3",         "soundpop/score.ogg",
           "soundpop/swap.wrapwrap.mp3", "soundpop/swap.wrapline.mp3", "soundpop/swap.colorcolor.cleanAll.mp3",
           "soundpop/swap.lineline.mp3", "soundpop/tool_exp3.ogg",     "soundpop/tool_light.ogg",
-          "soundpop/achieveOneAch.mp3", "soundpop/wait_hint.mp3",     "soundpop/tool_create.mp3",
-          "soundpop/bt_tools_0.ogg",    "soundpop/bt_tools_1.ogg",    "soundpop/bt_tools_2.ogg",
-          "soundpop/bt_tools_3.ogg",    "soundpop/bt_tools_4.ogg"} {}
+          "soundpop/achieveOneAch.mp3", "soundpop/wait_hint.mp3",     "soundpop/tool_create.mp3"} {
+    for (const Booster& b : BOOSTERS) commonEffects.emplace_back(b.sound);
+}
 
 MusicHelper::~MusicHelper() {
     // Releasing the sound singleton ends the audio engine once more.

@@ -132,9 +132,10 @@ bool uiLevelFile::parse(const std::string& text, LevelFileData& out, std::string
         const int kind = goalRow[1 + 2 * slot];
         if (!isValidGoalKind(kind)) {
             fault = textf(
-                "%s, index %zu: goal kind %d is no kind: -2 (locks), -1 (bubbles), 0 (empty slot) "
-                "or an element kind 1 to 50 expected",
-                entryName(1).c_str(), 1 + 2 * slot, kind);
+                "%s, index %zu: goal kind %d is no kind: %d (locks), %d (bubbles), %d (empty slot) "
+                "or an element kind %d to %d expected",
+                entryName(1).c_str(), 1 + 2 * slot, kind, kind::overlayGoal(ADD_LOCK),
+                kind::overlayGoal(ADD_BUBBLE), GOAL_EMPTY, ELEMENT_COLOR, ELEMENT_LAST);
             return false;
         }
         level.tasks[slot].id = kind;
@@ -151,8 +152,9 @@ bool uiLevelFile::parse(const std::string& text, LevelFileData& out, std::string
                 fault = textf("%s, column %d: cell code %d is negative and not -1", entryName(3 + r).c_str(),
                               c, code);
             } else {
-                fault = textf("%s, column %d: cell code %d has colour id %d, outside 0 to 50",
-                              entryName(3 + r).c_str(), c, code, colorIdOf(code));
+                fault =
+                    textf("%s, column %d: cell code %d has colour id %d, outside %d to %d",
+                          entryName(3 + r).c_str(), c, code, colorIdOf(code), ELEMENT_BLANK, ELEMENT_LAST);
             }
             return false;
         }

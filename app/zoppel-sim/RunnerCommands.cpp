@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "Booster.h"
 #include "Commands.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "LevelDump.h"
@@ -27,7 +28,7 @@ constexpr double kMaxClockAdvance = 86400;   // one day; `clock set` jumps furth
 constexpr double kMaxScroll = 20000;         // more than the whole map
 constexpr double kMaxLevelIndex = 100000;
 constexpr double kLastCell = 8;  // rows and columns 0 to 8
-constexpr double kLastBoosterId = 4;
+constexpr double kLastBoosterId = BOOSTER_KINDS - 1;
 constexpr double kMaxBoosterCount = 999;
 
 constexpr ArgumentSpec kX{"X", ArgumentKind::Number, 0, 720};

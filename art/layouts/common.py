@@ -12,6 +12,8 @@ import os
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# The game's vocabularies (element kinds, boosters): `import tables`.
+sys.path.insert(0, os.path.join(ROOT, "art", "vocabulary"))
 U = "pictures/ui/"
 BTN = U + "buttons/"
 INK = [30, 34, 56]

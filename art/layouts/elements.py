@@ -38,6 +38,7 @@ import math
 import sys
 
 from common import key, layout, run, sprite, track
+import tables  # noqa: E402  (after common, which finds it)
 
 B = "pictures/board/"
 
@@ -61,76 +62,38 @@ ICE = (0xD4, 0xF1, 0xFF)
 SHELL = (0xEA, 0xD2, 0xC4)
 GOLD = (0xF2, 0xB6, 0x32)
 
-GOODS = {30: "acorn", 31: "mushroom", 32: "crown", 33: "bird"}
-
-
 def picture_of(i):
     """The board picture of colour id i (0..50)."""
-    if i == 0:
-        return B + "blank.png"
-    if 1 <= i <= 6:
-        return B + f"color_{i}.png"
-    if i == 7:
-        return B + "tool_row.png"
-    if i == 8:
-        return B + "tool_col.png"
-    if i == 9:
-        return B + "tool_bomb.png"
-    if 10 <= i <= 15:
-        return B + f"tool_color_{i - 9}.png"
-    if i == 16:
-        return B + "wood_crate.png"
-    if i == 17:
-        return B + "ice.png"
-    if 18 <= i <= 22:
-        return B + f"layer_{i - 17}.png"
-    if i == 23:
-        return B + "stone.png"
-    if 24 <= i <= 29:
-        return B + f"stone_color_{i - 23}.png"
-    if 30 <= i <= 33:
-        return B + f"goods_{GOODS[i]}.png"
-    if i == 34:
-        return B + "steel.png"
-    if i == 35:
-        return B + "box.png"
-    if 36 <= i <= 41:
-        return B + f"box_color_{i - 35}.png"
-    if i == 42:
-        return B + "slate.png"
-    if i == 43:
-        return B + "shell.png"
-    if i == 44:
-        return B + "shell_double.png"
-    if 45 <= i <= 50:
-        return B + f"jewel_{i - 44}.png"
-    raise ValueError(i)
+    return B + tables.picture_name(i) + ".png"
+
+
+def colour_of_kind(i):
+    """The element colour a coloured kind (tool, block, box, jewel) belongs to, or 0."""
+    return tables.colour_of(i)
+
+
+def family(i):
+    """The constant of colour id i's family in the kinds table ("ELEMENT_ICE")."""
+    return tables.family_of(i)["constant"]
+
+
+AREA_TOOLS = ("ELEMENT_TOOL_ROW", "ELEMENT_TOOL_COL", "ELEMENT_TOOL_EXP3")
+TOOLS = AREA_TOOLS + ("ELEMENT_TOOL_CHANGE",)
+
+# The tone of the shards each uncoloured family leaves (coloured kinds leave
+# their colour's; the rest white).
+SHARD_RGB = {
+    "ELEMENT_TOOL_ROW": BLUE, "ELEMENT_TOOL_COL": BLUE, "ELEMENT_TOOL_EXP3": BLUE,
+    "ELEMENT_SOFT_BLOCK": WOOD, "ELEMENT_ICE": ICE, "ELEMENT_LAYER_BLOCK": STONE, "ELEMENT_FIXED_BLOCK": STONE,
+    "ELEMENT_GOODS": GOLD, "ELEMENT_HARD_BLOCK": STEEL, "ELEMENT_BOX": KRAFT, "ELEMENT_FIXED_HARD_BLOCK": SLATE,
+    "ELEMENT_SHELL": SHELL, "ELEMENT_DOUBLE_SHELL": SHELL,
+}
 
 
 def shard_rgb(i):
     """Colour of the shards an element of colour id i leaves when it goes."""
-    for first in (1, 10, 24, 36, 45):
-        if first <= i <= first + 5:
-            return ELEMENT_RGB[i - first + 1]
-    if i in (7, 8, 9):
-        return BLUE
-    if i == 16:
-        return WOOD
-    if i == 17:
-        return ICE
-    if 18 <= i <= 23:
-        return STONE
-    if 30 <= i <= 33:
-        return GOLD
-    if i == 34:
-        return STEEL
-    if i == 35:
-        return KRAFT
-    if i == 42:
-        return SLATE
-    if i in (43, 44):
-        return SHELL
-    return WHITE
+    c = colour_of_kind(i)
+    return ELEMENT_RGB[c] if c else SHARD_RGB.get(family(i), WHITE)
 
 
 # ------------------------------------------------------------- element looks
@@ -155,8 +118,8 @@ def element_frames():
 
 def element_layout(i):
     frames = element_frames()
-    tool = 7 <= i <= 15
-    jewel = 45 <= i <= 50
+    tool = family(i) in TOOLS
+    jewel = family(i) == "ELEMENT_JEWEL"
     children = [sprite("body", picture_of(i))]
     tracks = []
     if tool:
@@ -188,8 +151,8 @@ def element_layout(i):
     if jewel:
         # Animation 5 + k shows the jewel of colour k + 1; the rest shows its own.
         body = [key(0, picture_of(i), "hold")]
-        for name, s, _ in frames[5:]:
-            body.append(key(s, picture_of(40 + int(name[len("animation"):])), "hold"))
+        for k, (name, s, _) in enumerate(frames[5:]):
+            body.append(key(s, picture_of(tables.kind("ELEMENT_JEWEL") + k), "hold"))
         tracks.append(track("body", "picture", body))
     timeline = {
         "lastFrame": frames[-1][2],
@@ -199,8 +162,13 @@ def element_layout(i):
     return layout(f"Node_Element_ID_{i}", children, timeline)
 
 
+BUBBLE = tables.kind("ADD_BUBBLE")
+LOCK = tables.kind("ADD_LOCK")
+OVERLAYS = (BUBBLE, LOCK)  # the overlays with a look of their own
+
+
 def overlay_layout(add_id):
-    picture = {1: B + "bubble.png", 2: B + "lock.png"}[add_id]
+    picture = {BUBBLE: B + "bubble.png", LOCK: B + "lock.png"}[add_id]
     return layout(f"Node_Element_ADD_ID_{add_id}", [sprite("overlay", picture)])
 
 
@@ -210,50 +178,35 @@ FX = "pictures/fx/"
 POP = 24  # frames of a clear effect (0.4 s)
 
 
+# The pieces an uncoloured family leaves: (picture, tint).
+FRAGMENTS = {
+    "ELEMENT_TOOL_ROW": ("particle_spark.png", BLUE), "ELEMENT_TOOL_COL": ("particle_spark.png", BLUE),
+    "ELEMENT_TOOL_EXP3": ("particle_spark.png", GOLD),
+    "ELEMENT_SOFT_BLOCK": ("chip_wood.png", None), "ELEMENT_ICE": ("chip_ice.png", None),
+    "ELEMENT_LAYER_BLOCK": ("chip_clay.png", None), "ELEMENT_FIXED_BLOCK": ("chip_stone.png", None),
+    "ELEMENT_COLOR_BLOCK": ("chip_stone.png", None), "ELEMENT_GOODS": ("particle_star.png", GOLD),
+    "ELEMENT_HARD_BLOCK": ("chip_metal.png", None), "ELEMENT_FIXED_HARD_BLOCK": ("chip_metal.png", None),
+    "ELEMENT_BOX": ("chip_card.png", None), "ELEMENT_COLOR_BOX": ("chip_card.png", None),
+    "ELEMENT_SHELL": ("chip_shell.png", None), "ELEMENT_DOUBLE_SHELL": ("chip_shell.png", None),
+}
+# Coloured families whose pieces are their material, not their colour.
+MATERIAL_COLOURED = ("ELEMENT_COLOR_BLOCK", "ELEMENT_COLOR_BOX")
+
+
 def fragment_of(i):
     """(picture, tint) of the pieces an element of colour id i leaves behind:
     shards of its colour's silhouette, chips of its material, or stars for
     collected goods."""
-    for first in (1, 10, 24, 36, 45):
-        if first <= i <= first + 5:
-            c = i - first + 1
-            if first in (24, 36):  # a colour block or box: its material with the colour's shards
-                break
-            return FX + f"shard_{c}.png", None
-    if i in (7, 8):
-        return FX + "particle_spark.png", BLUE
-    if i == 9:
-        return FX + "particle_spark.png", GOLD
-    if i == 16:
-        return FX + "chip_wood.png", None
-    if i == 17:
-        return FX + "chip_ice.png", None
-    if 18 <= i <= 22:
-        return FX + "chip_clay.png", None
-    if 23 <= i <= 29:
-        return FX + "chip_stone.png", None
-    if 30 <= i <= 33:
-        return FX + "particle_star.png", GOLD
-    if i in (34, 42):
-        return FX + "chip_metal.png", None
-    if 35 <= i <= 41:
-        return FX + "chip_card.png", None
-    if i in (43, 44):
-        return FX + "chip_shell.png", None
-    return FX + "particle_dot.png", WHITE
+    c = colour_of_kind(i)
+    if c and family(i) not in MATERIAL_COLOURED:
+        return FX + f"shard_{c}.png", None
+    picture, tint = FRAGMENTS.get(family(i), ("particle_dot.png", WHITE))
+    return FX + picture, tint
 
 
 def lighten(rgb, t=0.45):
     """A colour taken toward white, for light of that colour."""
     return [round(c + (255 - c) * t) for c in rgb]
-
-
-def colour_of_kind(i):
-    """The element colour a coloured kind (tool, block, box, jewel) belongs to, or 0."""
-    for first in (1, 10, 24, 36, 45):
-        if first <= i <= first + 5:
-            return i - first + 1
-    return 0
 
 
 def pieces(picture, tint, count=6, reach=50, size=1.0, phase=0.0, spin=160, last=POP - 1, light=False):
@@ -326,13 +279,13 @@ def effect_layout(i):
     c = colour_of_kind(i)
     tint = ELEMENT_RGB[c] if c else shard_rgb(i)
     nodes, tracks = [], []
-    if i in (7, 8):
-        n, t = sweep("sweep", i == 8, tint=WHITE)
+    if family(i) in ("ELEMENT_TOOL_ROW", "ELEMENT_TOOL_COL"):
+        n, t = sweep("sweep", family(i) == "ELEMENT_TOOL_COL", tint=WHITE)
         nodes, tracks = nodes + n, tracks + t
-    if i == 9:
+    if family(i) == "ELEMENT_TOOL_EXP3":
         n, t = grow("blast", FX + "blast.png", start=0.3, end=1.1)
         nodes, tracks = nodes + n, tracks + t
-    if 10 <= i <= 15:
+    if family(i) == "ELEMENT_TOOL_CHANGE":
         n, t = grow("flash", FX + "burst_flash.png", tint, start=0.5, end=2.2)
         nodes, tracks = nodes + n, tracks + t
     # A quick white flash where the piece was, a ring of its colour, and its
@@ -345,7 +298,7 @@ def effect_layout(i):
     n, t = pieces(picture, ptint, count=5 if i % 2 else 6, phase=30 if i % 2 else 0,
                   light=picture.endswith(("particle_spark.png", "particle_star.png", "particle_dot.png")))
     nodes, tracks = nodes + n, tracks + t
-    if c and (24 <= i <= 29 or 36 <= i <= 41):
+    if c and family(i) in MATERIAL_COLOURED:
         # A colour block or box also drops a shard of its colour.
         n, t = pieces(FX + f"shard_{c}.png", None, count=2, reach=34, phase=90)
         for node in n:
@@ -357,7 +310,7 @@ def effect_layout(i):
 
 
 def overlay_effect_layout(add_id):
-    if add_id == 1:
+    if add_id == BUBBLE:
         # The bubble bursts into a ring of droplets.
         nodes, tracks = grow("pop", FX + "bubble_pop.png", start=0.7, end=1.25)
         n, t = grow("bubble", B + "bubble.png", start=1.0, end=1.3, last=8)
@@ -388,6 +341,11 @@ def ice_forming_layout():
 
 
 # ------------------------------------------------- tool and booster effects
+
+
+def booster_effect(words):
+    """The effect layout's name of the booster in these words ("magnet")."""
+    return tables.layout_name(tables.booster(words)["effectLayout"])
 
 
 def tool_effect_layouts():
@@ -422,28 +380,28 @@ def tool_effect_layouts():
                                            key(24, 8)]),
                track("drill", "opacity", [key(0, 255), key(22, 255), key(29, 0)])]
     n, t = grow("ring", FX + "burst_ring.png", STEEL, start=0.2, end=0.9, first=16, last=29)
-    out["Node_Bt_Tools_0"] = (drill + n, drill_t + t, 29)
+    out[booster_effect("drill")] = (drill + n, drill_t + t, 29)
     train = [sprite("train", FX + "train.png", position=[-100, 10], scale=0.7)]
     train_t = [track("train", "position", [key(0, [-100, 10], "sineIn"), key(35, [8 * 76 + 100, 10])]),
                track("train", "opacity", [key(0, 255), key(31, 255), key(35, 0)])]
     n, t = sweep("trail", False, 0, tint=WHITE, first=6, last=35)
-    out["Node_Bt_Tools_1"] = (n + train, t + train_t, 35)
+    out[booster_effect("train")] = (n + train, t + train_t, 35)
     brush = [sprite("brush", FX + "booster_brush.png", position=[0, -100], scale=0.6)]
     brush_t = [track("brush", "position", [key(0, [0, -100], "sineIn"), key(35, [0, 8 * 76 + 100])]),
                track("brush", "opacity", [key(0, 255), key(31, 255), key(35, 0)])]
     n, t = sweep("trail", True, 0, tint=ELEMENT_RGB[6], first=6, last=35)
-    out["Node_Bt_Tools_2"] = (n + brush, t + brush_t, 35)
+    out[booster_effect("brush")] = (n + brush, t + brush_t, 35)
     magnet = [sprite("magnet", FX + "booster_magnet.png", scale=0.7)]
     magnet_t = [track("magnet", "scale", [key(0, 0.2, "backOut"), key(10, 0.7), key(36, 0.7), key(41, 0.9)]),
                 track("magnet", "opacity", [key(0, 255), key(36, 255), key(41, 0)])]
     n, t = grow("pull", FX + "shockwave.png", ELEMENT_RGB[5], start=2.5, end=0.2, last=36, ease="quadIn")
-    out["Node_Bt_Tools_3"] = (n + magnet, t + magnet_t, 41)
+    out[booster_effect("magnet")] = (n + magnet, t + magnet_t, 41)
     bucket = [sprite("bucket", FX + "booster_bucket.png", scale=0.7)]
     bucket_t = [track("bucket", "scale", [key(0, 0.2, "backOut"), key(10, 0.7), key(35, 0.7)]),
                 track("bucket", "rotation", [key(0, 0, "sineInOut"), key(16, -40, "sineInOut"), key(24, 0)]),
                 track("bucket", "opacity", [key(0, 255), key(28, 255), key(35, 0)])]
     n, t = grow("splash", FX + "paint_splash.png", start=0.3, end=2.4, first=14, last=35)
-    out["Node_Bt_Tools_4"] = (bucket + n, bucket_t + t, 35)
+    out[booster_effect("bucket")] = (bucket + n, bucket_t + t, 35)
     return {f"elements_effect/{name}.csb": layout(name, nodes, effect_timeline(tracks, last))
             for name, (nodes, tracks, last) in out.items()}
 
@@ -455,7 +413,7 @@ BEAM_ARRIVES = 15   # frame of its "removeself" event: the beam reaches its targ
 def beam_layout(tool_id):
     """Light beam of the colour tool tool_id: a beam of its colour grows from
     the tool to the target along +x; the board clears the target at "removeself"."""
-    c = tool_id - 9
+    c = colour_of_kind(tool_id)
     last = BEAM_ARRIVES + 3
     nodes = [
         sprite("beam", FX + f"light_beam_{c}.png", anchor=[0, 0.5], scale=[0, 1], blend="add"),
@@ -474,17 +432,18 @@ def beam_layout(tool_id):
 
 def all_layouts():
     out = {}
-    for i in range(0, 51):
+    blank = tables.kind("ELEMENT_BLANK")
+    for i in range(blank, tables.LAST_ID + 1):
         out[f"elements2/Node_Element_ID_{i}.csb"] = element_layout(i)
-    for a in (1, 2):
+    for a in OVERLAYS:
         out[f"elements2/Node_Element_ADD_ID_{a}.csb"] = overlay_layout(a)
-    for i in range(1, 51):
+    for i in range(blank + 1, tables.LAST_ID + 1):
         out[f"elements_effect/Node_Effect_ID_{i}.csb"] = effect_layout(i)
-    for a in (1, 2):
+    for a in OVERLAYS:
         out[f"elements_effect/Node_Effect_ADD_ID_{a}.csb"] = overlay_effect_layout(a)
     out["elements_effect/Node_Effect_ID_17_IceOpear.csb"] = ice_forming_layout()
     out.update(tool_effect_layouts())
-    for t in range(10, 16):
+    for t in tables.ids("ELEMENT_TOOL_CHANGE"):
         out[f"elements_effect/Node_Effect_ID_{t}_Light.csb"] = beam_layout(t)
     return out
 

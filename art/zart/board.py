@@ -4,6 +4,8 @@ the small tool previews. Elements are drawn on 72 x 72 canvases (the cell is
 
 import math
 
+import tables
+
 from .style import (BLUE, CLAY, ELEMENTS, GOLD, HIGHLIGHT, ICE, INK, KRAFT, OUTLINE_W,
                     SHAPE_DY, SHELL, SLATE, STEEL, STONE, WOOD, arrow_cmds, color_of,
                     element_body, facet_points, glossy, rays, shape_of, silhouette,
@@ -477,11 +479,11 @@ def _down_chevron(svg):
 
 
 def goods(kind):
-    """Goods 30..33: collectibles brought to the bottom: acorn, mushroom,
-    crown, bird; each has a small down chevron under it."""
+    """Goods 1 to 4 of their family: collectibles brought to the bottom: acorn,
+    mushroom, crown, bird; each has a small down chevron under it."""
     svg = _canvas()
     cy = C - 5
-    if kind == 30:  # acorn
+    if kind == 1:  # acorn
         nut = [("M", 0, 0.95), ("C", -0.55, 0.7, -0.72, 0.25, -0.66, -0.1),
                ("L", 0.66, -0.1), ("C", 0.72, 0.25, 0.55, 0.7, 0, 0.95), ("Z",)]
         glossy(svg, nut, C, cy + 3, 26, "#C98B4A", highlight=(-0.32, 0.18, 0.14, 0.22, 10), shadow_dy=2)
@@ -498,7 +500,7 @@ def goods(kind):
         svg.add(f'<path d="M{num(C)} {num(cy - 20)}q2 -7 7 -8" stroke="{INK}" stroke-width="4.5" '
                 f'fill="none" stroke-linecap="round"/><path d="M{num(C)} {num(cy - 20)}q2 -7 7 -8" '
                 f'stroke="#7A5230" stroke-width="2" fill="none" stroke-linecap="round"/>')
-    elif kind == 31:  # mushroom
+    elif kind == 2:  # mushroom
         stem = rrect_cmds(0.36, 0.46, 0.2)
         glossy(svg, stem, C, cy + 14, 26, "#F3E6D0", highlight=None, light=0.2, dark=0.15, shadow_dy=2)
         cap = [("M", -1.0, 0.2), ("C", -1.0, -0.55, -0.5, -0.92, 0, -0.92),
@@ -507,7 +509,7 @@ def goods(kind):
         for x, y, r in ((-12, -6, 4.5), (6, -14, 3.8), (13, 0, 3.4), (-2, 2, 2.8)):
             svg.add(f'<circle cx="{num(C + x)}" cy="{num(cy + y)}" r="{num(r)}" fill="#FFF6EA" '
                     f'stroke="{INK}" stroke-width="1.1"/>')
-    elif kind == 32:  # crown
+    elif kind == 3:  # crown
         pts = [(-0.95, 0.6), (-0.95, -0.55), (-0.48, -0.05), (0, -0.8), (0.48, -0.05), (0.95, -0.55),
                (0.95, 0.6)]
         d = glossy(svg, rounded_poly(pts, 0.08), C, cy + 2, 28, "#E0A526",
@@ -520,7 +522,7 @@ def goods(kind):
         svg.add(f'<path d="{place(rounded_poly([(0, -1), (0.7, 0), (0, 1), (-0.7, 0)], 0.1), C, cy + 4, 7)}" '
                 f'fill="{BLUE}" stroke="{INK}" stroke-width="1.4"/>')
         del d
-    elif kind == 33:  # little blue bird
+    elif kind == 4:  # little blue bird
         body = [("M", -0.9, 0.1), ("C", -0.9, -0.6, -0.35, -0.9, 0.1, -0.9),
                 ("C", 0.6, -0.9, 0.85, -0.5, 0.85, -0.1), ("C", 0.85, 0.5, 0.4, 0.82, -0.1, 0.82),
                 ("C", -0.55, 0.82, -0.75, 0.6, -0.9, 0.1), ("Z",)]
@@ -657,46 +659,58 @@ def board_frame():
     return svg
 
 
+# The goods' own words, in their family's order ("acorn", ...).
+GOODS = tables.family("ELEMENT_GOODS")["memberPictures"]
+
+# How each family of kinds is drawn, by the family's constant in the kinds
+# table: (drawing of member m, what it shows). m is the member's colour, its
+# layers or its number in the family, from 1; i its colour id.
+DRAWINGS = {
+    "ELEMENT_BLANK": (lambda m: blank_cell(), lambda i, m: f"blank cell (id {i}): faint dashed inset"),
+    "ELEMENT_COLOR": (color_element, lambda i, m: f"colour {m}: {' '.join(ELEMENTS[m])}"),
+    "ELEMENT_TOOL_ROW": (lambda m: tool_line(False),
+                         lambda i, m: f"row tool (id {i}): blue tile, horizontal double arrow"),
+    "ELEMENT_TOOL_COL": (lambda m: tool_line(True),
+                         lambda i, m: f"column tool (id {i}): blue tile, vertical double arrow"),
+    "ELEMENT_TOOL_EXP3": (lambda m: tool_bomb(), lambda i, m: f"bomb tool (id {i})"),
+    "ELEMENT_TOOL_CHANGE": (tool_color,
+                            lambda i, m: f"colour tool of colour {m} (id {i}): its {shape_of(m)} with white rays"),
+    "ELEMENT_SOFT_BLOCK": (lambda m: wood_crate(), lambda i, m: f"soft block (id {i}): wooden crate"),
+    "ELEMENT_ICE": (lambda m: ice_block(), lambda i, m: f"ice (id {i})"),
+    "ELEMENT_LAYER_BLOCK": (layer_block, lambda i, m: f"layered block with {m} layer(s) left (id {i}): "
+                                                      f"{m} slab edges and {m} pips"),
+    "ELEMENT_FIXED_BLOCK": (lambda m: stone_block(), lambda i, m: f"fixed block (id {i}): cobbled stone"),
+    "ELEMENT_COLOR_BLOCK": (stone_block,
+                            lambda i, m: f"colour block of colour {m} (id {i}): stone with a carved {shape_of(m)}"),
+    "ELEMENT_GOODS": (goods, lambda i, m: f"goods (id {i}): {GOODS[m - 1]} with a down chevron"),
+    "ELEMENT_HARD_BLOCK": (lambda m: steel_block(), lambda i, m: f"hard block (id {i}): riveted steel plate"),
+    "ELEMENT_BOX": (lambda m: card_box(), lambda i, m: f"box (id {i}): cardboard box with tape"),
+    "ELEMENT_COLOR_BOX": (card_box,
+                          lambda i, m: f"colour box of colour {m} (id {i}): box with a {shape_of(m)} label"),
+    "ELEMENT_FIXED_HARD_BLOCK": (lambda m: slate_block(),
+                                 lambda i, m: f"fixed hard block (id {i}): dark slate with iron straps"),
+    "ELEMENT_SHELL": (lambda m: shell(False), lambda i, m: f"shell (id {i}): one scallop"),
+    "ELEMENT_DOUBLE_SHELL": (lambda m: shell(True), lambda i, m: f"double shell (id {i}): two scallops"),
+    "ELEMENT_JEWEL": (jewel, lambda i, m: f"jewel showing colour {m}: faceted {shape_of(m)} with a sparkle"),
+}
+
+
+def _kind_picture(i):
+    draw, what = DRAWINGS[tables.family_of(i)["constant"]]
+    m = tables.member(i)
+    return (f"pictures/board/{tables.picture_name(i)}.png", draw(m), what(i, m))
+
+
 def all_pictures():
     """(path under res/, svg, what it shows) for every board picture."""
-    out = []
     B = "pictures/board/"
-    for c in range(1, 7):
-        name, hexcol, shape = ELEMENTS[c]
-        out.append((f"{B}color_{c}.png", color_element(c), f"colour {c}: {name} {hexcol} {shape}"))
-    out.append((f"{B}tool_row.png", tool_line(False), "row tool (id 7): blue tile, horizontal double arrow"))
-    out.append((f"{B}tool_col.png", tool_line(True), "column tool (id 8): blue tile, vertical double arrow"))
-    out.append((f"{B}tool_bomb.png", tool_bomb(), "bomb tool (id 9)"))
-    for c in range(1, 7):
-        out.append((f"{B}tool_color_{c}.png", tool_color(c),
-                    f"colour tool of colour {c} (id {c + 9}): its {shape_of(c)} with white rays"))
-    out.append((f"{B}wood_crate.png", wood_crate(), "soft block (id 16): wooden crate"))
-    out.append((f"{B}ice.png", ice_block(), "ice (id 17)"))
-    for n in range(1, 6):
-        out.append((f"{B}layer_{n}.png", layer_block(n),
-                    f"layered block with {n} layer(s) left (id {17 + n}): {n} slab edges and {n} pips"))
-    out.append((f"{B}stone.png", stone_block(), "fixed block (id 23): cobbled stone"))
-    for c in range(1, 7):
-        out.append((f"{B}stone_color_{c}.png", stone_block(c),
-                    f"colour block of colour {c} (id {c + 23}): stone with a carved {shape_of(c)}"))
-    for g, nm in ((30, "acorn"), (31, "mushroom"), (32, "crown"), (33, "bird")):
-        out.append((f"{B}goods_{nm}.png", goods(g), f"goods (id {g}): {nm} with a down chevron"))
-    out.append((f"{B}steel.png", steel_block(), "hard block (id 34): riveted steel plate"))
-    out.append((f"{B}box.png", card_box(), "box (id 35): cardboard box with tape"))
-    for c in range(1, 7):
-        out.append((f"{B}box_color_{c}.png", card_box(c),
-                    f"colour box of colour {c} (id {c + 35}): box with a {shape_of(c)} label"))
-    out.append((f"{B}slate.png", slate_block(), "fixed hard block (id 42): dark slate with iron straps"))
-    out.append((f"{B}shell.png", shell(False), "shell (id 43): one scallop"))
-    out.append((f"{B}shell_double.png", shell(True), "double shell (id 44): two scallops"))
-    for c in range(1, 7):
-        out.append((f"{B}jewel_{c}.png", jewel(c),
-                    f"jewel showing colour {c}: faceted {shape_of(c)} with a sparkle"))
+    blank = tables.kind("ELEMENT_BLANK")
+    out = [_kind_picture(i) for i in range(blank + 1, tables.LAST_ID + 1)]
     out.append((f"{B}bubble.png", bubble(), "bubble overlay (add-id 1), drawn over the cell"))
     out.append((f"{B}lock.png", lock_overlay(), "lock overlay (add-id 2): crossed chains, padlock"))
     out.append((f"{B}preview_combo.png", preview("combo"),
                 "tool preview: dashed ring on tools that would fire together"))
-    out.append((f"{B}blank.png", blank_cell(), "blank cell (id 0): faint dashed inset"))
+    out.append(_kind_picture(blank))
     out.append((f"{B}cell.png", cell_tile(False), "board cell tile"))
     out.append((f"{B}cell_alt.png", cell_tile(True), "board cell tile, second shade for a checker"))
     out.append((f"{B}board_frame.png", board_frame(), "frame behind the 9 x 9 board (684 points of cells + rim)"))
@@ -705,42 +719,4 @@ def all_pictures():
 
 def board_svg_for_id(i):
     """The board picture of colour id i (0..50), used for the goal pictures."""
-    if i == 0:
-        return blank_cell()
-    if 1 <= i <= 6:
-        return color_element(i)
-    if i == 7:
-        return tool_line(False)
-    if i == 8:
-        return tool_line(True)
-    if i == 9:
-        return tool_bomb()
-    if 10 <= i <= 15:
-        return tool_color(i - 9)
-    if i == 16:
-        return wood_crate()
-    if i == 17:
-        return ice_block()
-    if 18 <= i <= 22:
-        return layer_block(i - 17)
-    if i == 23:
-        return stone_block()
-    if 24 <= i <= 29:
-        return stone_block(i - 23)
-    if 30 <= i <= 33:
-        return goods(i)
-    if i == 34:
-        return steel_block()
-    if i == 35:
-        return card_box()
-    if 36 <= i <= 41:
-        return card_box(i - 35)
-    if i == 42:
-        return slate_block()
-    if i == 43:
-        return shell(False)
-    if i == 44:
-        return shell(True)
-    if 45 <= i <= 50:
-        return jewel(i - 44)
-    raise ValueError(i)
+    return DRAWINGS[tables.family_of(i)["constant"]][0](tables.member(i))

@@ -4,6 +4,8 @@ inside a box of half size r."""
 
 import math
 
+import tables
+
 from .style import BLUE, GOLD, INK, arrow_cmds, rays, sparkle
 from .svg import (circle_cmds, darken, lighten, num, place, poly, rounded_poly, rrect_cmds,
                   star_points)
@@ -344,13 +346,16 @@ def bucket(svg, cx, cy, r):
             f'stroke-linecap="round"/>')
 
 
-BOOSTERS = [
-    ("drill", drill, "drill (DianZuan): clears one cell"),
-    ("train", train, "train (HuoChe): clears a row"),
-    ("brush", brush, "brush (SanDianShua): clears a column"),
-    ("magnet", magnet, "magnet (XiTieShi): takes every element of one colour"),
-    ("bucket", bucket, "colour bucket (BianSeTong): reshuffles the plain elements"),
-]
+# Each booster's glyph and what it is, by its words in the booster table.
+BOOSTER_GLYPHS = {
+    "drill": (drill, "drill (DianZuan): clears one cell"),
+    "train": (train, "train (HuoChe): clears a row"),
+    "brush": (brush, "brush (SanDianShua): clears a column"),
+    "magnet": (magnet, "magnet (XiTieShi): takes every element of one colour"),
+    "bucket": (bucket, "colour bucket (BianSeTong): reshuffles the plain elements"),
+}
+# (words, glyph, what it is) of every booster, in id order.
+BOOSTERS = [(b["words"], *BOOSTER_GLYPHS[b["words"]]) for b in tables.BOOSTERS]
 
 
 def arrow_right(svg, cx, cy, r, color="#FFFFFF"):

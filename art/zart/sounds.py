@@ -6,6 +6,8 @@ each other never clash. Noise is always low-passed or band-passed."""
 
 import random
 
+import tables
+
 from .audio import (SR, add, bandsweep, buf, fade, highpass, lowpass, normalise, noise,
                     note_hz as N, tone)
 
@@ -325,6 +327,15 @@ def music():
     return [v * g for v in left], [v * g for v in right]
 
 
+# Each booster's sound, under the file its table names: (recipe, what it is).
+BOOSTER_SOUNDS = {
+    "drill": (bt_drill, "drill booster: a rising whirr"),
+    "train": (bt_train, "train booster: puffs and a whistle"),
+    "brush": (bt_brush, "brush booster: swish, swish"),
+    "magnet": (bt_magnet, "magnet booster: a wobbling hum and a clink"),
+    "bucket": (bt_bucket, "colour bucket booster: a slosh and sparkles"),
+}
+
 # (file under res/, recipe, what it is)
 EFFECTS = [
     ("soundpop/click.mp3", click, "button touch: a soft wooden tick"),
@@ -345,11 +356,7 @@ EFFECTS = [
     ("soundpop/achieveOneAch.mp3", achieve, "achievement: two-note chime"),
     ("soundpop/wait_hint.mp3", wait_hint, "idle hint: a quiet ding-dong"),
     ("soundpop/tool_create.mp3", tool_create, "tool made: rising swirl and bells"),
-    ("soundpop/bt_tools_0.ogg", bt_drill, "drill booster: a rising whirr"),
-    ("soundpop/bt_tools_1.ogg", bt_train, "train booster: puffs and a whistle"),
-    ("soundpop/bt_tools_2.ogg", bt_brush, "brush booster: swish, swish"),
-    ("soundpop/bt_tools_3.ogg", bt_magnet, "magnet booster: a wobbling hum and a clink"),
-    ("soundpop/bt_tools_4.ogg", bt_bucket, "colour bucket booster: a slosh and sparkles"),
+] + [(b["sound"], *BOOSTER_SOUNDS[b["words"]]) for b in tables.BOOSTERS] + [
     ("soundpop/gettask.ogg", gettask, "goal picture lands: a short soft tink"),
 ]
 

@@ -3,6 +3,8 @@ mascot, the logo, map items, booster icons and the wordless tip strips."""
 
 import math
 
+import tables
+
 from . import icons
 from .board import bomb, padlock
 from .style import BLUE, ELEMENTS, GOLD, GOLD_DARK, INK, glossy, rays, silhouette, sparkle
@@ -549,13 +551,8 @@ def booster_pic(i, size=150):
     return svg
 
 
-TIP_TEXT = [
-    ("Drill", "Tap one piece to clear it."),
-    ("Train", "Tap a row to clear all of it."),
-    ("Brush", "Tap a column to clear all of it."),
-    ("Magnet", "Tap a colour: all pieces of it go."),
-    ("Bucket", "Tap the board to mix the pieces."),
-]
+# (title, what it does) of every booster's tip, in id order.
+TIP_TEXT = [(b["title"], b["tipText"]) for b in tables.BOOSTERS]
 
 
 def tip_strip(i):
@@ -779,8 +776,8 @@ def all_pictures():
         out.append((f"{U}buttons/tools_{i}_pressed.png", booster_button(i, "pressed"), f"booster button {i}, pressed"))
         out.append((f"{U}buttons/tools_{i}_disabled.png", booster_button(i, "disabled"),
                     f"booster button {i}, disabled"))
-        out.append((f"teach_tools/tool_pic_{i}.png", booster_pic(i), f"booster picture {i} (won booster): {nm}"))
-        out.append((f"teach_tools/tool_text_{i}.png", tip_strip(i),
+        out.append((tables.booster(i)["picture"], booster_pic(i), f"booster picture {i} (won booster): {nm}"))
+        out.append((tables.booster(i)["tip"], tip_strip(i),
                     f"booster tip {i}: the booster and what it does, in text ({TIP_TEXT[i][0]})"))
     out.append((f"{U}buttons/booster_empty.png", booster_slot(), "booster button with no booster in its slot"))
     out.append((f"{U}buttons/booster_locked.png", booster_slot(True),

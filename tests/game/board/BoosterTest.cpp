@@ -5,6 +5,8 @@
 #include <set>
 
 #include "BoardFixture.h"
+#include "Booster.h"
+#include "ObjToolsEffectExp.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Button.h"
@@ -13,7 +15,6 @@ namespace {
 
 using test::Board;
 
-constexpr int kDrill = 0, kTrain = 1, kBrush = 2, kMagnet = 3, kBucket = 4;
 // No refill: what a booster clears stays blank.
 constexpr std::array<int, 9> kNoRefill = {0, 0, 0, 0, 0, 0, 0, 0, 0};
 
@@ -43,6 +44,15 @@ protected:
         tap(row, col);
     }
     bool fired() const { return uiData::curBtToolNum[1] == 0; }
+    /// The kind of the booster effect playing under `node`, or -1.
+    static int effectKindShown(const engine::Node* node) {
+        for (const auto& child : node->children()) {
+            if (auto* effect = dynamic_cast<ObjToolsEffectExp*>(child.get())) return effect->kind;
+            const int below = effectKindShown(child.get());
+            if (below >= 0) return below;
+        }
+        return -1;
+    }
     /// Blank cells per column: without refill, what was cleared ends up as
     /// blanks at the top of its column, whatever fell after it.
     std::vector<int> blanksPerColumn() const {
@@ -78,12 +88,12 @@ Board targets() {
 
 TEST_F(BoosterTest, TheSameButtonArmsAndPutsAwayTheOtherButtonDoesNothing) {
     open(targets());
-    give(0, kMagnet, 2);
-    give(1, kDrill, 1);
+    give(0, BOOSTER_MAGNET, 2);
+    give(1, BOOSTER_DRILL, 1);
     arm(1);
     EXPECT_TRUE(layer->isInBtTool);
     EXPECT_EQ(layer->curBtToolSlot, 1);
-    EXPECT_EQ(layer->curBtToolType, kDrill);
+    EXPECT_EQ(layer->curBtToolType, BOOSTER_DRILL);
     ASSERT_NE(layer->toolTipSprite, nullptr);
     EXPECT_EQ(layer->toolTipSprite->picture(), "teach_tools/tool_text_0.png");
     EXPECT_EQ(layer->toolTipSprite->localZOrder(), 1102);
@@ -93,7 +103,7 @@ TEST_F(BoosterTest, TheSameButtonArmsAndPutsAwayTheOtherButtonDoesNothing) {
 
     arm(0);  // the other button while one is armed
     EXPECT_EQ(layer->curBtToolSlot, 1);
-    EXPECT_EQ(layer->curBtToolType, kDrill);
+    EXPECT_EQ(layer->curBtToolType, BOOSTER_DRILL);
     EXPECT_FALSE(layer->toolEffectNodes[0]->isVisible());
 
     arm(1);
@@ -109,7 +119,7 @@ TEST_F(BoosterTest, PuttingABoosterAwayDuringAMoveLeavesTheBoardBusy) {
     open(targets());
     tap(1, 0);  // the pair: the board resolves the move
     ASSERT_TRUE(layer->isBoardBusy);
-    give(1, kDrill, 1);
+    give(1, BOOSTER_DRILL, 1);
     arm(1);
     arm(1);
     EXPECT_TRUE(layer->isBoardBusy) << "the move is still being resolved";
@@ -124,13 +134,14 @@ TEST_F(BoosterTest, OnlyCellsWithSomethingToTakeAreTargetsAndTheMagnetOnlyTakesC
         const char* what;
     };
     for (const Case& c :
-         {Case{kDrill, 0, false, "an empty cell"}, Case{kDrill, 1, true, "an empty cell with a bubble"},
-          Case{kDrill, 2, false, "goods without a lock"}, Case{kDrill, 3, true, "locked goods"},
-          Case{kTrain, 2, false, "goods without a lock"}, Case{kDrill, 5, true, "an obstacle"},
-          Case{kMagnet, 4, false, "a tool"}, Case{kMagnet, 5, false, "an obstacle"},
-          Case{kMagnet, 1, false, "a bubble on an empty cell"}, Case{kMagnet, 6, true, "a colour"},
-          Case{kMagnet, 7, true, "a jewel"}, Case{kMagnet, 8, true, "a locked colour"},
-          Case{kBucket, 6, true, "a colour"}}) {
+         {Case{BOOSTER_DRILL, 0, false, "an empty cell"},
+          Case{BOOSTER_DRILL, 1, true, "an empty cell with a bubble"},
+          Case{BOOSTER_DRILL, 2, false, "goods without a lock"}, Case{BOOSTER_DRILL, 3, true, "locked goods"},
+          Case{BOOSTER_TRAIN, 2, false, "goods without a lock"}, Case{BOOSTER_DRILL, 5, true, "an obstacle"},
+          Case{BOOSTER_MAGNET, 4, false, "a tool"}, Case{BOOSTER_MAGNET, 5, false, "an obstacle"},
+          Case{BOOSTER_MAGNET, 1, false, "a bubble on an empty cell"},
+          Case{BOOSTER_MAGNET, 6, true, "a colour"}, Case{BOOSTER_MAGNET, 7, true, "a jewel"},
+          Case{BOOSTER_MAGNET, 8, true, "a locked colour"}, Case{BOOSTER_BUCKET, 6, true, "a colour"}}) {
         SCOPED_TRACE(testing::Message() << "booster " << c.id << " on " << c.what);
         open(targets());
         aim(c.id, 0, c.col);
@@ -146,7 +157,7 @@ TEST_F(BoosterTest, OnlyCellsWithSomethingToTakeAreTargetsAndTheMagnetOnlyTakesC
 TEST_F(BoosterTest, APointOnASharedEdgeMayStillFindTheCellBeyond) {
     // Free goods first in the scan, locked goods beyond the edge: the lock is the target.
     open(targets());
-    give(1, kDrill, 1);
+    give(1, BOOSTER_DRILL, 1);
     arm(1);
     tapAt(layer->cellCentre(0, 2) + engine::Vec2{38, 0});
     EXPECT_TRUE(fired());
@@ -156,7 +167,7 @@ TEST_F(BoosterTest, APointOnASharedEdgeMayStillFindTheCellBeyond) {
 
     // An empty cell first: the scan stops there, though a bubble lies beyond.
     open(targets());
-    give(1, kDrill, 1);
+    give(1, BOOSTER_DRILL, 1);
     arm(1);
     tapAt(layer->cellCentre(0, 0) + engine::Vec2{38, 0});
     EXPECT_FALSE(fired());
@@ -169,18 +180,22 @@ TEST_F(BoosterTest, EachBoosterClearsItsShapeOfTheBoard) {
     b[4][0] = 2;
     b[6][4] = 2;
     b[7][7] = 46;
+    // The effect kinds are the brush's 8 and the magnet's 7: not their ids + 5.
     struct Case {
         int id, row, col;
         std::set<std::pair<int, int>> cleared;
+        int effectKind;
     };
     for (const Case& c :
-         {Case{kDrill, 4, 0, {{4, 0}}}, Case{kTrain, 2, 5, row(2)}, Case{kBrush, 2, 5, col(5)},
-          Case{kMagnet, 6, 4, {{4, 0}, {6, 4}}}, Case{kMagnet, 7, 7, {{7, 7}}}}) {
+         {Case{BOOSTER_DRILL, 4, 0, {{4, 0}}, 5}, Case{BOOSTER_TRAIN, 2, 5, row(2), 6},
+          Case{BOOSTER_BRUSH, 2, 5, col(5), 8}, Case{BOOSTER_MAGNET, 6, 4, {{4, 0}, {6, 4}}, 7},
+          Case{BOOSTER_MAGNET, 7, 7, {{7, 7}}, 7}}) {
         SCOPED_TRACE(testing::Message() << "booster " << c.id << " at " << c.row << ", " << c.col);
         open(b);
         audio.clearCalls();
         aim(c.id, c.row, c.col);
         ASSERT_TRUE(fired());
+        EXPECT_EQ(effectKindShown(layer), c.effectKind);
         settle();
         EXPECT_EQ(blanksPerColumn(), perColumn(c.cleared));
         EXPECT_EQ(uiData::curTaskMoveSteps, 20) << "a booster spends no step";
@@ -196,7 +211,7 @@ TEST_F(BoosterTest, TheMagnetGathersItsKindOnTheTargetAndPutsTheCellsBack) {
     b[8][8] = 2;
     open(b);
     ObjElement* far = at(8, 8);
-    aim(kMagnet, 0, 0);
+    aim(BOOSTER_MAGNET, 0, 0);
     seconds(0.6);
     EXPECT_EQ(far->position(), layer->cellCentre(0, 0)) << "gathered on the target";
     settle();
@@ -219,7 +234,7 @@ TEST_F(BoosterTest, AToolInsideATrainOrBrushLineFiresAloneWithItsOwnGravity) {
     b[4][4] = 8;  // touching it: a tap would combine them, a booster fires each alone
     open(b);
     const int score = uiData::curScore;
-    aim(kTrain, 4, 0);
+    aim(BOOSTER_TRAIN, 4, 0);
     settle();
     auto cleared = row(4);
     for (int r = 0; r < 9; ++r) {
@@ -237,7 +252,7 @@ TEST_F(BoosterTest, TheBucketReversesTheEligibleElementsAndLeavesTheMiddleOfAnOd
     open(b);
     ASSERT_FALSE(layer->isAutoShuffleUsed);
     ObjElement* middle = at(8, 3);
-    aim(kBucket, 8, 3);
+    aim(BOOSTER_BUCKET, 8, 3);
     seconds(1.5);
     std::vector<int> bottom;
     for (int c = 0; c < 9; ++c) bottom.push_back(colour(8, c));
@@ -248,7 +263,7 @@ TEST_F(BoosterTest, TheBucketReversesTheEligibleElementsAndLeavesTheMiddleOfAnOd
 
 TEST_F(BoosterTest, TheLastUseEmptiesTheButton) {
     open(targets());
-    aim(kDrill, 0, 6);
+    aim(BOOSTER_DRILL, 0, 6);
     EXPECT_EQ(uiData::curBtToolNum[1], 0);
     settle();
     frames(1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
+#include "Booster.h"
 #include "ObjElementEffectExp.h"
 #include "ObjToolsEffectExp.h"
 #include "engine/core/Sprite.h"
@@ -62,6 +63,17 @@ TEST_F(ElementResourceTest, EveryEffectEndsWithinTwoSeconds) {
         ASSERT_TRUE(t);
         EXPECT_GT(t->lastFrame(), 5);
         EXPECT_LE(t->lastFrame(), 120);
+    }
+}
+
+TEST_F(ElementResourceTest, EachBoosterEffectShowsItsOwnBooster) {
+    for (const Booster& b : BOOSTERS) {
+        SCOPED_TRACE(b.words);
+        EXPECT_STREQ(ObjToolsEffectExp::layoutOf(b.effectKind), b.effectLayout);
+        engine::RefPtr<ObjToolsEffectExp> effect(ObjToolsEffectExp::create(b.effectKind));
+        ASSERT_TRUE(effect);
+        EXPECT_NE(engine::Layout::child(effect->effectNode, b.words), nullptr)
+            << b.effectLayout << " has no node named after its booster";
     }
 }
 
