@@ -19,7 +19,7 @@
 #include "tools/Tools.h"
 #include "tools/uiData.h"
 #include "tools/uiLevelFile.h"
-#include "tools/uiRms.h"
+#include "tools/uiLives.h"
 #include "tools/uiTools.h"
 
 using namespace engine;
@@ -97,11 +97,11 @@ bool LayerLevelRequst::init(int index) {
 void LayerLevelRequst::switchFeaturesOn() {
     if (!uiData::isBoxOpen && uiData::curMapID >= kBoxFromLevelIndex) {
         uiData::isBoxOpen = true;
-        uiRms::writeRMS();
+        uiLives::saveMainFile();
     }
     if (!uiData::isBoxOpenInGame && uiData::curMapID >= kSkillBoxFromLevelIndex) {
         uiData::isBoxOpenInGame = true;
-        uiRms::writeRMS();
+        uiLives::saveMainFile();
     }
 }
 

@@ -266,7 +266,7 @@ void LayerMapScrollView::showLayerLevelReques(int levelIndex) {
         int d = static_cast<int>(y + kPanelInInner);
         if (d > kHighestStoredY) d = kHighestStoredY;
         uiData::innerPosY = d > kHalfScreen ? kHalfScreen - d : 0;
-        uiRms::writeRMS();
+        uiLives::saveMainFile();
     } else {
         log("map: no level item for level index %d in %s; the scroll position is not remembered", levelIndex,
             kLayout);

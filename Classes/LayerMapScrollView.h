@@ -5,6 +5,7 @@
 #include "LayerBase.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "tools/uiData.h"
 
 namespace engine {
 class AtlasLabel;
@@ -22,7 +23,7 @@ class ScrollView;
 /// remembered from the last level tapped.
 class LayerMapScrollView : public LayerBase {
 public:
-    static constexpr int MAP_LEVELS = 200;
+    static constexpr int MAP_LEVELS = uiData::MAP_LEVELS;
 
     /// The first appearance of the map in this run shows one full-screen ad.
     static bool showFirtAd;

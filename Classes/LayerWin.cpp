@@ -13,6 +13,7 @@
 #include "engine/ui/Timeline.h"
 #include "tools/MusicHelper.h"
 #include "tools/uiData.h"
+#include "tools/uiLives.h"
 #include "tools/uiRms.h"
 #include "tools/uiTools.h"
 
@@ -20,7 +21,7 @@ using namespace engine;
 
 namespace {
 constexpr const char* kLayout = "Scene_Level_Win.csb";
-constexpr int kMapLevels = 200;
+constexpr int kMapLevels = uiData::MAP_LEVELS;
 constexpr int kLastLevel = kMapLevels - 1;
 // The first win of level index 4 asks for a rating instead of showing an ad.
 constexpr int kRateLevel = 4;
@@ -51,7 +52,7 @@ bool LayerWin::init(int stars, int) {
     } else {
         nextMapID = kLastLevel;
     }
-    uiRms::writeRMS();
+    uiLives::saveMainFile();
     uiRms::writeVersion2RMS();
 
     if (!loadDialog(kLayout, 6.0f, 200)) return false;
@@ -81,7 +82,7 @@ bool LayerWin::init(int stars, int) {
 
     if (level == kRateLevel && !uiData::firstRate) {
         uiData::firstRate = true;
-        uiRms::writeRMS();
+        uiLives::saveMainFile();
         showRateLayer();
     } else if (level >= kFirstAdLevel || uiData::isBoxOpen) {
         ShowAds();

@@ -19,6 +19,7 @@ class uiData {
 public:
     static constexpr int MAP_V1_LEVELS = 100;   // levels of the first map version
     static constexpr int MAP_V2_LEVELS = 1000;  // entries of the second version's tables
+    static constexpr int MAP_LEVELS = 200;      // levels the map shows, the most a player can open
     static constexpr int BOARD_SIZE = 9;
     static constexpr int TASK_SLOTS = 4;
 
@@ -93,8 +94,12 @@ public:
     /// The defaults set when the singleton is created (on top of the process-start values).
     static void initDataInfo();
     /// What creating the singleton does to the static members: defaults, both
-    /// save files, then the carry-over of first-version progress.
+    /// save files, the carry-over of first-version progress, then the bounds.
     static void loadPlayerData();
+    /// Values no play can produce, from a damaged or edited save file, brought
+    /// into their range, each logged in one line: lives into 0..5, the
+    /// countdown into 0..300, open marks past the map's last level cleared.
+    static void boundLoadedValues();
     /// Opens, with stars and without an owed opening animation, every level
     /// index below 100 that the first map version had open and the second has not.
     static void carryOverFirstVersion();

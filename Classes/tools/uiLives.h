@@ -6,6 +6,13 @@
 /// countdown, all back on a new calendar day. The screens call these steps at
 /// their moments and add only their display; all run on the UI thread except
 /// `countDownOneSecond`, which the clock thread calls.
+///
+/// The main save file holds the lives and the countdown together with the
+/// moment they were saved (`uiData::lastAllDays`, `uiData::lastSecs`): every
+/// save of the game writes that moment, so the next start catches up from the
+/// last save, whichever way the game ended. The moment never moves back: with
+/// the clock set back the earlier one is kept, so no time is counted twice and
+/// no calendar day starts twice.
 class uiLives {
 public:
     static constexpr int FULL_LIVES = 5;
@@ -17,13 +24,14 @@ public:
     /// and never overwritten with a value computed from the old one.
     static void countDownOneSecond();
 
-    /// Start-up catch-up for the time the game was closed (logo screen, first
-    /// frame; saves nothing). Without a recorded exit nothing happens. On a
+    /// Start-up catch-up for the time since the last save (logo screen, first
+    /// frame; saves nothing). Without a recorded moment nothing happens. On a
     /// later calendar day lives become full and the countdown stays as saved.
-    /// On the same day every whole 300 seconds since the exit gives a life (up
+    /// On the same day every whole 300 seconds since the save gives a life (up
     /// to full) and restarts the countdown at 300; less than 300 seconds are
-    /// taken off the countdown (not below 0). A clock that went back — earlier
-    /// on the same day, or a recorded day after today — changes nothing.
+    /// taken off the countdown (not below 0). A clock that went back (earlier
+    /// on the same day, or a recorded day after today) changes nothing; a
+    /// recorded moment more than a year ahead is taken as damage and forgotten.
     static void startUpCatchUp();
 
     /// The level map's life tick, every frame: when the countdown has run out
@@ -31,8 +39,10 @@ public:
     /// save file is written. Answers true when that happened.
     static bool lifeTick();
 
-    /// A failed or abandoned level: one life less (not below 0), the countdown
-    /// restarts at 300, the main save file is written.
+    /// A failed or abandoned level. A life that came due during the level (the
+    /// countdown ran out while the map was not shown) is given first, as the
+    /// map would have; then one life less (not below 0), the countdown
+    /// restarts at 300, and the main save file is written.
     static void loseLife();
 
     /// The lives refill screen's heart reached the map: one life more unless
@@ -40,8 +50,12 @@ public:
     /// not touched.
     static void gainLife();
 
-    /// Leaving by the back key: stores today's day number and the seconds of
-    /// day in `uiData::lastAllDays` and `uiData::lastSecs`, then writes the
-    /// main save file.
+    /// Leaving the game (the back key, the window closed, the page hidden):
+    /// the main save file written with the moment of leaving.
     static void recordExitTime();
+
+    /// Every save of the main file the game makes: stores the moment (unless
+    /// the clock went back since the recorded one), then `uiRms::writeRMS()`.
+    /// Answers what the write answered.
+    static bool saveMainFile();
 };
