@@ -7,7 +7,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Timeline.h"
-#include "tools/uiData.h"
 #include "tools/uiLives.h"
 #include "tools/uiTools.h"
 
@@ -25,7 +24,8 @@ LayerExit* LayerExit::create() {
 
 bool LayerExit::init() {
     if (!LayerBase::init()) return false;
-    hpShown = uiData::HpNum;
+    // A life that came due during the level is shown: leaving takes from it.
+    hpShown = uiLives::livesWithDueLife();
     if (!loadDialog(kLayout, 6.0f, 180)) return false;
     bindButton(rootNode, "Button_0", [this](Node* s, int t) { menuCloseCallback(s, t); });
     bindButton(rootNode, "Button_1", [this](Node* s, int t) { menuExitCallback(s, t); });

@@ -86,6 +86,7 @@ void uiData::resetStaticData() {
     onLineSecond.store(300);
     lastAllDays = 0;
     lastSecs = 0;
+    uiLives::forgetCountedTime();
     innerPosX = 0;
     innerPosY = 0;
     isBoxOpen = false;
@@ -155,35 +156,37 @@ void uiData::loadPlayerData() {
 }
 
 void uiData::boundLoadedValues() {
+    // Only the values in memory are brought into range: the files stay as they
+    // are until the game's next save, which writes every other value as read.
     const std::string mainFile = RecordStore::recordPath(uiRms::RMS_NAME);
     const int lives = std::clamp(HpNum, 0, uiLives::FULL_LIVES);
     if (lives != HpNum) {
-        engine::log("%s: lives %d outside 0..%d, taken as %d", mainFile.c_str(), HpNum, uiLives::FULL_LIVES,
-                    lives);
+        engine::log("%s: HpNum (lives) %d outside 0..%d, taken as %d", mainFile.c_str(), HpNum,
+                    uiLives::FULL_LIVES, lives);
         HpNum = lives;
     }
     const int32_t countdown = onLineSecond.load();
     const int32_t bounded = std::clamp<int32_t>(countdown, 0, uiLives::SECONDS_PER_LIFE);
     if (bounded != countdown) {
-        engine::log("%s: countdown to the next life %d s outside 0..%d, taken as %d", mainFile.c_str(),
-                    countdown, uiLives::SECONDS_PER_LIFE, bounded);
+        engine::log("%s: onLineSecond (seconds to the next life) %d outside 0..%d, taken as %d",
+                    mainFile.c_str(), countdown, uiLives::SECONDS_PER_LIFE, bounded);
         onLineSecond.store(bounded);
     }
     // The map shows levels 0..MAP_LEVELS-1 and a win opens at most the last of
     // them: a mark past it would make the map look for a level it does not have.
     int cleared = 0;
-    int newest = 0;
+    int highest = 0;
     for (int i = MAP_LEVELS; i < MAP_V2_LEVELS; ++i) {
         if (mapV2Info[i] <= 0) continue;
         ++cleared;
-        newest = i;
+        highest = i;
         mapV2Info[i] = 0;
     }
     if (cleared > 0) {
         engine::log(
-            "%s: %d levels past the map's last level (%d) marked open, the highest level index %d; taken as "
-            "not open",
-            RecordStore::recordPath(uiRms::RMS_V2_NAME).c_str(), cleared, MAP_LEVELS, newest);
+            "%s: mapV2Info (open levels) marks %d levels past the last level index %d open, the "
+            "highest %d; taken as not open",
+            RecordStore::recordPath(uiRms::RMS_V2_NAME).c_str(), cleared, MAP_LEVELS - 1, highest);
     }
 }
 

@@ -31,21 +31,45 @@ Moment clockNow() {
     return momentOf(uiTools::GetAbsDays(now), uiTools::GetAbsSecs(now));
 }
 
+Moment momentOfTotal(int64_t total) {
+    const int64_t day =
+        total >= 0 ? total / kSecondsPerDay : -((-total + kSecondsPerDay - 1) / kSecondsPerDay);
+    return {static_cast<int>(day), static_cast<int>(total - day * kSecondsPerDay), total};
+}
+
 Moment recordedMoment() {
     return momentOf(uiData::lastAllDays, uiData::lastSecs);
 }
 
+// Seconds the clock thread has counted in this process: time that passes
+// whatever the wall clock is set to.
+std::atomic<int64_t> gSecondsCounted{0};
+// What gSecondsCounted was when the recorded moment was last set (UI thread).
+int64_t gCountedAtRecord = 0;
+
+void setRecorded(const Moment& moment) {
+    uiData::lastAllDays = moment.day;
+    uiData::lastSecs = moment.secs;
+    gCountedAtRecord = gSecondsCounted.load();
+}
+
 /// The moment of the values about to be saved. It only moves forward (within
-/// the bound above): a stamp of a clock set back would let the next start count
-/// the same time again, or see a new calendar day a second time.
+/// the bound above): with the clock set back after the recorded moment, that
+/// moment moves on by the seconds the clock thread counted since, so that the
+/// next start neither counts the same time again nor sees a new calendar day a
+/// second time.
 void stampNow() {
     const Moment now = clockNow();
     if (uiData::lastAllDays != 0) {
-        const int64_t ahead = recordedMoment().total - now.total;
-        if (ahead > 0 && ahead <= kMostSecondsAhead) return;
+        const int64_t since = gSecondsCounted.load() - gCountedAtRecord;
+        const Moment carried = momentOfTotal(recordedMoment().total + std::max<int64_t>(0, since));
+        const int64_t ahead = carried.total - now.total;
+        if (ahead > 0 && ahead <= kMostSecondsAhead) {
+            setRecorded(carried);
+            return;
+        }
     }
-    uiData::lastAllDays = now.day;
-    uiData::lastSecs = now.secs;
+    setRecorded(now);
 }
 
 void takeOffCountdown(int64_t seconds) {
@@ -64,11 +88,17 @@ void uiLives::countDownOneSecond() {
     for (;;) {
         // Computed without overflow even from the smallest int.
         const int32_t next = current <= 1 ? 0 : current - 1;
-        if (countdown.compare_exchange_weak(current, next)) return;
+        if (countdown.compare_exchange_weak(current, next)) break;
     }
+    gSecondsCounted.fetch_add(1);
+}
+
+void uiLives::forgetCountedTime() {
+    gCountedAtRecord = gSecondsCounted.load();
 }
 
 void uiLives::startUpCatchUp() {
+    forgetCountedTime();
     if (uiData::lastAllDays == 0) return;
     const Moment now = clockNow();
     const Moment recorded = recordedMoment();
@@ -81,12 +111,15 @@ void uiLives::startUpCatchUp() {
         uiData::lastSecs = 0;
         return;
     }
+    // A recorded day after today, or a later second of today: the clock went
+    // back, and nothing is counted until it passes the recorded moment again.
+    if (now.total <= recorded.total) return;
+    // The time up to now is counted here; the next save records no earlier moment.
+    setRecorded(now);
     if (now.day > recorded.day) {
         uiData::HpNum = FULL_LIVES;
         return;
     }
-    // A recorded day after today, or a later second of today: the clock went back.
-    if (now.day < recorded.day) return;
     const int64_t elapsed = static_cast<int64_t>(now.secs) - recorded.secs;
     if (elapsed <= 0) return;
     const int64_t periods = elapsed / SECONDS_PER_LIFE;
@@ -108,11 +141,16 @@ bool uiLives::lifeTick() {
     return true;
 }
 
+int uiLives::livesWithDueLife() {
+    const bool due = uiData::onLineSecond.load() <= 0;
+    return due && uiData::HpNum <= FULL_LIVES - 1 ? uiData::HpNum + 1 : uiData::HpNum;
+}
+
 void uiLives::loseLife() {
     // The countdown sits at 0 off the map until the map turns it into a life;
     // the restart below must not swallow that life.
-    if (uiData::onLineSecond.load() <= 0 && uiData::HpNum <= FULL_LIVES - 1) uiData::HpNum += 1;
-    uiData::HpNum = uiData::HpNum > 0 ? uiData::HpNum - 1 : 0;
+    const int lives = livesWithDueLife();
+    uiData::HpNum = lives > 0 ? lives - 1 : 0;
     uiData::onLineSecond.store(SECONDS_PER_LIFE);
     saveMainFile();
 }

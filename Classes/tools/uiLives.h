@@ -11,8 +11,9 @@
 /// moment they were saved (`uiData::lastAllDays`, `uiData::lastSecs`): every
 /// save of the game writes that moment, so the next start catches up from the
 /// last save, whichever way the game ended. The moment never moves back: with
-/// the clock set back the earlier one is kept, so no time is counted twice and
-/// no calendar day starts twice.
+/// the clock set back the recorded one is kept and moved on by the seconds the
+/// clock thread has counted since, so no time is counted twice and no calendar
+/// day starts twice. The catch-up counts up to the clock's moment and records it.
 class uiLives {
 public:
     static constexpr int FULL_LIVES = 5;
@@ -24,6 +25,10 @@ public:
     /// and never overwritten with a value computed from the old one.
     static void countDownOneSecond();
 
+    /// The seconds the clock thread counted so far are not added to the
+    /// recorded moment (a new session: the moment was just read or set).
+    static void forgetCountedTime();
+
     /// Start-up catch-up for the time since the last save (logo screen, first
     /// frame; saves nothing). Without a recorded moment nothing happens. On a
     /// later calendar day lives become full and the countdown stays as saved.
@@ -32,12 +37,17 @@ public:
     /// taken off the countdown (not below 0). A clock that went back (earlier
     /// on the same day, or a recorded day after today) changes nothing; a
     /// recorded moment more than a year ahead is taken as damage and forgotten.
+    /// Time counted becomes the recorded moment in memory (saved at the next save).
     static void startUpCatchUp();
 
     /// The level map's life tick, every frame: when the countdown has run out
     /// it restarts at 300, a life is added unless lives are full, and the main
     /// save file is written. Answers true when that happened.
     static bool lifeTick();
+
+    /// The lives with the one that has come due (the countdown has run out but
+    /// no map has turned it into a life yet), up to full: what a loss takes from.
+    static int livesWithDueLife();
 
     /// A failed or abandoned level. A life that came due during the level (the
     /// countdown ran out while the map was not shown) is given first, as the

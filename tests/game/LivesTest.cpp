@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "PlayerDataFixture.h"
+#include "engine/core/Log.h"
 #include "tools/uiLives.h"
 
 namespace {
@@ -136,6 +138,141 @@ TEST_F(LivesTest, ARecordedDayAfterTodayChangesNothing) {
     EXPECT_EQ(uiData::onLineSecond.load(), 200);
 }
 
+// What happened between two starts, in order; the catch-up counts from the
+// last save, whichever way the game ended, and a clock set back and restored
+// gives no time twice and no second new day.
+struct ClockEvent {
+    enum Action { Back, Lose, Save, Start };
+    int day;  // of May 2024
+    int hour, minute;
+    Action action;
+};
+
+struct ClockCase {
+    const char* what;
+    int lives, countdown;  // when the first step is taken
+    std::vector<ClockEvent> steps;
+    int livesAfter, countdownAfter;  // after the last start
+};
+
+TEST_F(LivesTest, TheCatchUpCountsOnlyFromTheLastSaveAndTheClockGoingBackGivesNothing) {
+    using S = ClockEvent;
+    const ClockCase cases[] = {
+        {"five lives lost after the back key, the game ended by the system",
+         5,
+         300,
+         {{10, 10, 0, S::Back},
+          {10, 10, 30, S::Lose},
+          {10, 10, 30, S::Lose},
+          {10, 10, 30, S::Lose},
+          {10, 10, 30, S::Lose},
+          {10, 10, 30, S::Lose},
+          {10, 10, 33, S::Start}},
+         0,
+         120},
+        {"a win saved after the back key",
+         2,
+         300,
+         {{10, 10, 0, S::Back}, {10, 10, 30, S::Save}, {10, 10, 33, S::Start}},
+         2,
+         120},
+        {"no back key at all: from the last loss",
+         3,
+         300,
+         {{10, 10, 0, S::Lose}, {10, 10, 11, S::Start}},
+         4,
+         300},
+        {"the clock set back a day, back pressed, the clock restored",
+         0,
+         300,
+         {{10, 10, 0, S::Lose}, {9, 10, 0, S::Start}, {9, 10, 1, S::Back}, {10, 10, 4, S::Start}},
+         0,
+         60},
+        {"set back a day twice over",
+         0,
+         300,
+         {{10, 10, 0, S::Lose},
+          {9, 10, 0, S::Start},
+          {9, 10, 1, S::Back},
+          {10, 10, 4, S::Start},
+          {9, 11, 0, S::Back},
+          {10, 10, 5, S::Start}},
+         0,
+         0},
+        {"the clock set back an hour, a life lost, the clock restored",
+         3,
+         300,
+         {{10, 10, 0, S::Back}, {10, 9, 0, S::Start}, {10, 9, 1, S::Lose}, {10, 10, 3, S::Start}},
+         2,
+         120},
+        {"set back a day, then a real new day comes",
+         0,
+         300,
+         {{10, 10, 0, S::Lose}, {9, 10, 0, S::Start}, {9, 10, 1, S::Back}, {11, 0, 1, S::Start}},
+         5,
+         300},
+        // The table of the same-day catch-up above, by its other end.
+        {"back key, then 20 minutes", 2, 120, {{10, 10, 0, S::Back}, {10, 10, 20, S::Start}}, 5, 300},
+    };
+    for (const ClockCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        uiData::resetStaticData();
+        std::filesystem::remove(mainPath());
+        uiData::HpNum = c.lives;
+        uiData::onLineSecond = c.countdown;
+        for (const ClockEvent& step : c.steps) {
+            setNow(2024, 5, step.day, step.hour, step.minute, 0);
+            switch (step.action) {
+                case S::Back:
+                    uiLives::recordExitTime();
+                    break;
+                case S::Lose:
+                    uiLives::loseLife();
+                    break;
+                case S::Save:
+                    uiLives::saveMainFile();
+                    break;
+                case S::Start:
+                    startAgain();
+                    break;
+            }
+        }
+        EXPECT_EQ(uiData::HpNum, c.livesAfter);
+        EXPECT_EQ(uiData::onLineSecond.load(), c.countdownAfter);
+    }
+}
+
+TEST_F(LivesTest, TimeCountedWhileTheClockIsSetBackIsNotCountedAgain) {
+    exitAt(10, 0, 0, 3, 300);
+    setNow(2024, 5, 10, 9, 0, 0);  // an hour behind
+    startAgain();
+    for (int s = 0; s < 30 * 60; ++s) {
+        uiLives::countDownOneSecond();
+        advanceSeconds(1);
+    }
+    uiLives::loseLife();  // at 10:30 in truth: the due life given, one taken
+    ASSERT_EQ(uiData::HpNum, 3);
+    setNow(2024, 5, 10, 10, 33, 0);  // the clock put right, the game started again
+    startAgain();
+    EXPECT_EQ(uiData::HpNum, 3);
+    EXPECT_EQ(uiData::onLineSecond.load(), 120);
+}
+
+TEST_F(LivesTest, AMomentMoreThanAYearAheadIsForgottenWithOneLine) {
+    exitAt(10, 0, 0, 1, 200);
+    setNow(2023, 5, 9, 10, 0, 0);
+    engine::LogCapture log;
+    startAgain();
+    EXPECT_TRUE(log.contains("more than a year ahead")) << (log.lines().empty() ? "" : log.lines()[0]);
+    EXPECT_EQ(uiData::HpNum, 1);
+    EXPECT_EQ(uiData::onLineSecond.load(), 200);
+    // The next save records the clock's moment, from which the next start counts.
+    uiLives::saveMainFile();
+    setNow(2023, 5, 9, 10, 5, 0);
+    startAgain();
+    EXPECT_EQ(uiData::HpNum, 2);
+}
+
 TEST_F(LivesTest, NoRecordedExitMeansNoCatchUp) {
     uiData::HpNum = 1;
     uiData::onLineSecond = 50;
@@ -172,6 +309,30 @@ TEST_F(LivesTest, LosingALifeRestartsTheCountdownAndNeverGoesBelowZero) {
     uiLives::loseLife();
     EXPECT_EQ(uiData::HpNum, 0);
     EXPECT_EQ(uiData::onLineSecond.load(), 300);
+}
+
+TEST_F(LivesTest, ALifeThatCameDueIsGivenBeforeALossTakesOne) {
+    struct Case {
+        int lives, countdown, livesAfter;
+    };
+    for (const Case& c :
+         {Case{4, 0, 4}, Case{4, 1, 3}, Case{5, 0, 4}, Case{0, 0, 0}, Case{2, 0, 2}, Case{0, 300, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.lives << " lives, countdown " << c.countdown);
+        uiData::HpNum = c.lives;
+        uiData::onLineSecond = c.countdown;
+        uiLives::loseLife();
+        EXPECT_EQ(uiData::HpNum, c.livesAfter);
+        EXPECT_EQ(uiData::onLineSecond.load(), 300);
+        EXPECT_FALSE(uiLives::lifeTick());  // the map finds no second life to give
+    }
+    // The countdown run out in the level by the clock thread, then the level failed.
+    uiData::HpNum = 4;
+    uiData::onLineSecond = 300;
+    for (int s = 0; s < 301; ++s) uiLives::countDownOneSecond();
+    uiLives::loseLife();
+    uiData::resetStaticData();
+    ASSERT_TRUE(uiRms::readRMS());
+    EXPECT_EQ(uiData::HpNum, 4);
 }
 
 TEST_F(LivesTest, TimeSpentOutsideTheMapGivesAtMostOneLife) {

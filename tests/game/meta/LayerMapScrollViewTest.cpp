@@ -135,6 +135,20 @@ TEST_F(MapScreenTest, WithNoLivesTheRefillOpensInsteadOfThePendingLevelEntryWhic
     EXPECT_TRUE(LayerMapScrollView::showFirtAd) << "the entry came first; the first ad still waits";
 }
 
+TEST_F(MapScreenTest, AnOpenMarkPastTheLastLevelInTheSaveStillLetsTheMapOpenItsRefill) {
+    uiData::mapV2Info[1] = 1;
+    uiData::mapV2OpenAni[1] = 1;
+    uiData::mapV2Info[420] = 1;  // a damaged save
+    ASSERT_TRUE(uiRms::writeVersion2RMS());
+    uiData::resetStaticData();
+    uiData::loadPlayerData();
+    uiData::HpNum = 0;
+    LayerMapScrollView* map = openMap();
+    EXPECT_EQ(map->markerLevel(), 1);
+    seconds(0.6);
+    EXPECT_NE(overlay<LayerHpBag>(map), nullptr);
+}
+
 TEST_F(MapScreenTest, TheWinsNextButtonLeadsToAMapThatOpensTheNewLevelAndThenItsEntry) {
     uiData::curMapID = 0;
     LayerWin* win = LayerWin::create(3, 0);  // level 1 won: level 2 opens, its animation owed

@@ -184,14 +184,18 @@ TEST_F(PauseTest, CancellingReturnsToTheLevelWithNothingSpent) {
 
 TEST_F(PauseTest, ConfirmingSpendsALifeSavesAndGoesToTheMap) {
     struct Case {
-        int lives, livesAfter;
+        int lives, countdown;
+        int shown, livesAfter;
     };
-    for (const Case& c : {Case{3, 2}, Case{0, 0}}) {
-        SCOPED_TRACE(c.lives);
+    // A countdown run out during the level is a life come due: shown, and kept.
+    for (const Case& c :
+         {Case{3, 40, 3, 2}, Case{0, 40, 0, 0}, Case{4, 0, 5, 4}, Case{0, 0, 1, 0}, Case{5, 0, 5, 4}}) {
+        SCOPED_TRACE(testing::Message() << c.lives << " lives, countdown " << c.countdown);
         director().runWithScene(scene = Scene::create());
         uiData::HpNum = c.lives;
-        uiData::onLineSecond = 40;
+        uiData::onLineSecond = c.countdown;
         LayerExit* exit = openExit();
+        EXPECT_EQ(exit->hpShown, c.shown);
         seconds(0.5);
         press(exit->rootNode, "Button_1");
         EXPECT_EQ(uiData::HpNum, c.livesAfter);
