@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/EffectBursts.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -49,6 +50,16 @@ struct MixerAudio::State {
     std::vector<int> channelIds = std::vector<int>(kChannels, 0);  // effect id playing on each channel
     std::vector<Mix_Chunk*> channelChunks = std::vector<Mix_Chunk*>(kChannels, nullptr);
     int nextId = 1;
+    EffectBursts bursts;
+    int lastVoiceOf(Mix_Chunk* chunk) const {
+        // The id a folded start answers: the newest voice of its burst still playing.
+        int id = -1;
+        for (int c = 0; c < kChannels; ++c) {
+            if (channelChunks[static_cast<std::size_t>(c)] == chunk && Mix_Playing(c))
+                id = std::max(id, channelIds[static_cast<std::size_t>(c)]);
+        }
+        return id;
+    }
 
     Mix_Chunk* chunk(const std::string& path) {
         auto found = chunks.find(path);
@@ -184,12 +195,14 @@ int MixerAudio::playEffect(const std::string& path, bool loop, float pitch, floa
         log("audio: pitch %g is not supported; effects play at pitch 1", static_cast<double>(pitch));
         s.pitchLogged = true;
     }
+    const float voiceGain = s.bursts.admit(path, gain, loop);
+    if (!(voiceGain > 0.0f)) return s.lastVoiceOf(chunk);
     // Pick the channel first so that volume and panning are set before it sounds.
     int channel = Mix_GroupAvailable(-1);
     if (channel < 0) channel = Mix_GroupOldest(-1);
     if (channel < 0 || channel >= kChannels) return -1;
     Mix_HaltChannel(channel);
-    Mix_Volume(channel, mixerVolume(gain));
+    Mix_Volume(channel, mixerVolume(voiceGain));
     const float p = std::isnan(pan) ? 0.0f : std::max(-1.0f, std::min(1.0f, pan));
     const auto left = static_cast<Uint8>(std::lround(255 * (p > 0 ? 1 - p : 1.0f)));
     const auto right = static_cast<Uint8>(std::lround(255 * (p < 0 ? 1 + p : 1.0f)));
@@ -272,6 +285,22 @@ bool MixerAudio::isEffectPlaying(int id) const {
         if (s.channelIds[static_cast<std::size_t>(c)] == id) return Mix_Playing(c) != 0;
     }
     return false;
+}
+
+int MixerAudio::playingEffects() const {
+    if (!state_->open) return 0;
+    int n = 0;
+    for (int c = 0; c < kChannels; ++c) n += Mix_Playing(c) != 0;
+    return n;
+}
+
+std::vector<int16_t> MixerAudio::effectSamples(const std::string& path) {
+    if (!open()) return {};
+    Mix_Chunk* chunk = state_->chunk(path);
+    if (!chunk) return {};
+    // The device was opened as 16-bit stereo at 44.1 kHz, and chunks are converted to it on loading.
+    const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+    return std::vector<int16_t>(samples, samples + chunk->alen / sizeof(int16_t));
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 
@@ -10,7 +12,7 @@ namespace engine {
 /// The desktop audio engine on SDL2_mixer. The device opens on first use; when
 /// there is none the engine stays silent (one log line) and the game runs on.
 /// Effects play at their recorded speed only: another pitch is logged once and
-/// played at 1.0.
+/// played at 1.0. Starts of one effect in one frame are folded (EffectBursts).
 class MixerAudio : public AudioEngine {
 public:
     MixerAudio();
@@ -46,6 +48,11 @@ public:
     std::string loadedMusic() const;
     /// True while the effect with this id plays.
     bool isEffectPlaying(int id) const;
+    /// Channels playing an effect now.
+    int playingEffects() const;
+    /// The samples an effect is mixed from (interleaved stereo, 16 bits, 44.1 kHz),
+    /// as the mixer decoded them; empty when it cannot be loaded.
+    std::vector<int16_t> effectSamples(const std::string& path);
 
 private:
     struct State;
