@@ -1,4 +1,4 @@
-# What the player sees: screenshots of the running game drawn through the
+# What the player sees and hears: screenshots of the running game drawn through the
 # runner (`zoppel_runner`, the software canvas offscreen) and checked pixel by
 # pixel where something must show. Screenshots need the SDL backend (the
 # runner's screenshot command and the PNG reader), so without it (the armhf

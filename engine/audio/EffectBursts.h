@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -22,17 +23,28 @@ public:
     /// Frames as `frameClock` counts them; without one, the director's frames.
     explicit EffectBursts(std::function<uint64_t()> frameClock = {});
 
-    /// The gain a start of `path` at `gain` sounds at now: 0 when it adds
-    /// nothing to the burst of its frame (the engine plays nothing then).
-    float admit(const std::string& path, float gain, bool loop);
+    /// The gain a start of `path` at `gain` sounds at now; nothing when it adds
+    /// nothing to the burst of its frame (the engine plays nothing then, and
+    /// answers burstId).
+    std::optional<float> admit(const std::string& path, float gain, bool loop);
+    /// Tells the id the engine gave the voice admit let through.
+    void played(const std::string& path, int id);
+    /// The id of the newest voice of this frame's burst of `path`, -1 when none.
+    int burstId(const std::string& path) const;
     /// Starts that sounded and starts that were folded away, since construction.
     uint64_t sounded() const { return sounded_; }
     uint64_t folded() const { return folded_; }
 
 private:
+    struct Burst {
+        int starts = 0;
+        int id = -1;
+    };
+    void turnFrame();
+
     std::function<uint64_t()> clock_;
     uint64_t frame_ = 0;
-    std::unordered_map<std::string, int> startsThisFrame_;  // by path, cleared when the frame changes
+    std::unordered_map<std::string, Burst> bursts_;  // this frame's, by path
     uint64_t sounded_ = 0;
     uint64_t folded_ = 0;
 };

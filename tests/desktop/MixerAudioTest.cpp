@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/MixerAudio.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,9 @@ namespace {
 const std::string kFixtures = std::string(ZOPPEL_TEST_DIR) + "/fixtures/desktop/";
 const std::string kMp3 = kFixtures + "beep.mp3";
 const std::string kOgg = kFixtures + "beep.ogg";
+// Four seconds of a quiet tone (sox -n -r 44100 -c 1 tone-4s.ogg synth 4 sine 440 vol 0.1):
+// still playing when a test looks at the channels, however slow the machine.
+const std::string kLong = kFixtures + "tone-4s.ogg";
 
 /// Selects SDL's audio driver for the scope (the dummy one plays into nothing).
 class AudioDriver {
@@ -114,4 +118,24 @@ TEST(MixerAudio, WithoutAnAudioDeviceEverythingIsSilentAfterOneLogLine) {
     EXPECT_FLOAT_EQ(audio.musicVolume(), 0.0f) << "the volume is kept for when sound comes back";
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_TRUE(capture.contains("no audio device"));
+}
+
+TEST(MixerAudio, ManyStartsOfOneEffectInOneFrameTakeAtMostThreeChannels) {
+    AudioDriver dummy("dummy");
+    MixerAudio audio;
+    ASSERT_TRUE(audio.open());
+    // A big move starts one sound forty-odd times in a frame (the director's
+    // frame does not move here): three voices sound, the rest answer the id of
+    // the newest of them, and other effects keep the channels they need.
+    std::vector<int> ids;
+    for (int i = 0; i < 43; ++i) ids.push_back(audio.playEffect(kLong, false, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(audio.playingEffects(), 3);
+    EXPECT_GT(ids[2], ids[1]);
+    for (size_t i = 3; i < ids.size(); ++i) EXPECT_EQ(ids[i], ids[2]) << "start " << i;
+    const int other = audio.playEffect(kMp3, true, 1.0f, 0.0f, 1.0f);
+    EXPECT_GT(other, ids[2]);
+    EXPECT_EQ(audio.playingEffects(), 4);
+    // Stopping the burst's id stops its newest voice, as the caller's own would.
+    audio.stopEffect(ids.back());
+    EXPECT_FALSE(audio.isEffectPlaying(ids.back()));
 }

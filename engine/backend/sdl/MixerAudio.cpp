@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -51,15 +52,6 @@ struct MixerAudio::State {
     std::vector<Mix_Chunk*> channelChunks = std::vector<Mix_Chunk*>(kChannels, nullptr);
     int nextId = 1;
     EffectBursts bursts;
-    int lastVoiceOf(Mix_Chunk* chunk) const {
-        // The id a folded start answers: the newest voice of its burst still playing.
-        int id = -1;
-        for (int c = 0; c < kChannels; ++c) {
-            if (channelChunks[static_cast<std::size_t>(c)] == chunk && Mix_Playing(c))
-                id = std::max(id, channelIds[static_cast<std::size_t>(c)]);
-        }
-        return id;
-    }
 
     Mix_Chunk* chunk(const std::string& path) {
         auto found = chunks.find(path);
@@ -195,14 +187,14 @@ int MixerAudio::playEffect(const std::string& path, bool loop, float pitch, floa
         log("audio: pitch %g is not supported; effects play at pitch 1", static_cast<double>(pitch));
         s.pitchLogged = true;
     }
-    const float voiceGain = s.bursts.admit(path, gain, loop);
-    if (!(voiceGain > 0.0f)) return s.lastVoiceOf(chunk);
+    const std::optional<float> voiceGain = s.bursts.admit(path, gain, loop);
+    if (!voiceGain) return s.bursts.burstId(path);
     // Pick the channel first so that volume and panning are set before it sounds.
     int channel = Mix_GroupAvailable(-1);
     if (channel < 0) channel = Mix_GroupOldest(-1);
     if (channel < 0 || channel >= kChannels) return -1;
     Mix_HaltChannel(channel);
-    Mix_Volume(channel, mixerVolume(voiceGain));
+    Mix_Volume(channel, mixerVolume(*voiceGain));
     const float p = std::isnan(pan) ? 0.0f : std::max(-1.0f, std::min(1.0f, pan));
     const auto left = static_cast<Uint8>(std::lround(255 * (p > 0 ? 1 - p : 1.0f)));
     const auto right = static_cast<Uint8>(std::lround(255 * (p < 0 ? 1 + p : 1.0f)));
@@ -215,6 +207,7 @@ int MixerAudio::playEffect(const std::string& path, bool loop, float pitch, floa
     if (s.nextId <= 0) s.nextId = 1;
     s.channelIds[static_cast<std::size_t>(channel)] = id;
     s.channelChunks[static_cast<std::size_t>(channel)] = chunk;
+    s.bursts.played(path, id);
     return id;
 }
 

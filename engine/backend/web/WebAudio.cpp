@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/backend/web/WebPage.h"
 
@@ -59,8 +60,11 @@ void WebAudio::preloadEffect(const std::string& path) {
 int WebAudio::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
     // A pitch of 0 or less would stop the sound; the browser takes 1/16 to 16.
     const float rate = pitch > 0.0f ? clamped(pitch, 0.0625f, 16.0f) : 1.0f;
-    return zoppel_audio_effect_play(path.c_str(), loop ? 1 : 0, rate, clamped(pan, -1, 1),
-                                    clamped(gain, 0, 1));
+    const std::optional<float> voiceGain = bursts_.admit(path, clamped(gain, 0, 1), loop);
+    if (!voiceGain) return bursts_.burstId(path);
+    const int id = zoppel_audio_effect_play(path.c_str(), loop ? 1 : 0, rate, clamped(pan, -1, 1), *voiceGain);
+    bursts_.played(path, id);
+    return id;
 }
 
 void WebAudio::stopEffect(int id) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/EffectBursts.h"
 
 namespace engine {
 
@@ -13,7 +14,8 @@ namespace engine {
 /// Browsers start sound only after the player's first tap or key, so the
 /// audio context is resumed then; effects asked for before it are dropped,
 /// the music waits. A file that cannot be decoded is logged once and stays
-/// silent; without Web Audio every call is silent (one log line).
+/// silent; without Web Audio every call is silent (one log line). Starts of
+/// one effect in one frame are folded (EffectBursts).
 class WebAudio : public AudioEngine {
 public:
     WebAudio() = default;
@@ -39,6 +41,7 @@ public:
 
 private:
     float volume_ = 1.0f;
+    EffectBursts bursts_;
 };
 
 }  // namespace engine
