@@ -31,7 +31,8 @@ y above 948 and below 236. Standard library only:
 import sys
 
 import common
-from common import BTN, GOLD_DIGITS, INK, SMALL_DIGITS, U, WHITE, WHITE_DIGITS, atlas, embedded, key, layout, run, track
+from common import (BTN, DARK_DIGITS, GOLD_DIGITS, INK, SMALL_DIGITS, U, WHITE, WHITE_DIGITS, atlas, embedded, key,
+                    layout, run, track)
 
 HUD = U + "hud/"
 B = "pictures/board/"
@@ -96,18 +97,24 @@ def count_badge(button_size=112):
             atlas("AtlasLabel_num", SMALL_DIGITS, "0", [at[0], at[1] + 1])]
 
 
+GOAL_ICON_SCALE = 0.92   # 72 x 72 pictures shown 66 points wide, the slots being 70 apart
+GOAL_COUNT_DY = -50      # the count under its icon
+
+
 def goal_panel():
     """"Node_ui_task": the four goal icons at their landing points, each on its
-    slot, its count under it and its done mark in the count's place."""
-    children = [sprite("Sprite_goal_panel", HUD + "goal_panel.png", [360, 1147])]
+    slot, its count under it (dark digits with a white outline on the cream
+    panel) and its done mark in the count's place."""
+    children = [sprite("Sprite_goal_panel", HUD + "goal_panel.png", [360, 1142])]
     for i, (x, y) in enumerate(TASK_POS_BASE):
         n = i + 1
         # The slot is a child of the icon (drawn under it), so that it moves
-        # and hides with it. Icons are 72 x 72 pictures shown at 0.8.
-        children.append(sprite(f"Sprite_Task_{n}", "elements2/element_ID_1.png", [x, y], scale=0.8, children=[
-            sprite("Sprite_slot", U + "goal_slot.png", [36, 36], scale=0.82, z=-1)]))
-        children.append(atlas(f"AtlasLabel_task_{n}", SMALL_DIGITS, "0", [x, y - 43]))
-        children.append(sprite(f"Sprite_Task_Ok_{n}", U + "goal_done.png", [x, y - 41], scale=0.7, visible=False))
+        # and hides with it.
+        children.append(sprite(f"Sprite_Task_{n}", "elements2/element_ID_1.png", [x, y], scale=GOAL_ICON_SCALE,
+                               children=[sprite("Sprite_slot", U + "goal_slot.png", [36, 36], scale=0.8, z=-1)]))
+        children.append(atlas(f"AtlasLabel_task_{n}", DARK_DIGITS, "0", [x, y + GOAL_COUNT_DY], scale=0.72))
+        children.append(sprite(f"Sprite_Task_Ok_{n}", U + "goal_done.png", [x, y + GOAL_COUNT_DY], scale=0.68,
+                               visible=False))
     return node("Node_ui_task", children=children)
 
 
@@ -116,13 +123,15 @@ BAR_Y = 1016
 
 
 def score_bar():
-    out = [sprite("Sprite_progress_frame", U + "progress_frame.png", [360, BAR_Y]),
-           {"type": "LoadingBar", "name": "LoadingBar_progress", "picture": U + "progress_fill.png",
-            "percent": 0, "position": [360, BAR_Y]}]
+    # The marks are dim stars under the fill; the fill's picture holds a
+    # bright star at each mark (art/zart/ui.py score_fill), shown as the
+    # score reaches it.
+    out = [sprite("Sprite_progress_frame", U + "progress_frame.png", [360, BAR_Y])]
     for k, f in enumerate(STAR_MARKS):
-        x = 360 - 202 + 404 * f
-        out.append(sprite(f"Sprite_star_{k + 1}", U + "star_small.png", [round(x - (8 if f == 1.0 else 0)), BAR_Y + 2],
-                          scale=0.85))
+        x = 360 - 202 + min(404 * f, 404 - 22)
+        out.append(sprite(f"Sprite_star_{k + 1}", U + "star_small_empty.png", [round(x), BAR_Y], scale=40 / 44))
+    out.append({"type": "LoadingBar", "name": "LoadingBar_progress", "picture": U + "progress_fill.png",
+                "percent": 0, "position": [360, BAR_Y]})
     return out
 
 
@@ -279,7 +288,7 @@ def task_panel_layout():
         n = i + 1
         goals.append(sprite(f"Sprite_Task_{n}", "elements2/element_ID_1.png", [x, y], scale=0.8, children=[
             sprite("Sprite_slot", U + "goal_slot.png", [36, 36], scale=1.05, z=-1)]))
-        goals.append(atlas(f"AtlasLabel_task_{n}", SMALL_DIGITS, "0", [x + 24, y - 26]))
+        goals.append(atlas(f"AtlasLabel_task_{n}", DARK_DIGITS, "0", [x + 24, y - 26], scale=0.72))
     box = node("Node_box", children=[
         sprite("Sprite_panel", U + "panel_small.png", [0, -20], scale=[0.9, 0.95]),
         sprite("Sprite_ribbon", U + "ribbon_plain.png", [0, 168], scale=0.82),

@@ -1,6 +1,11 @@
 """Digit atlases: the characters "/0123456789" (character-code order, so
 the first character is "/" and each cell's index is code - code("/")), one
-row of equal cells, in one rounded heavy stroke style with an outline."""
+row of equal cells, in one rounded heavy stroke style with an outline.
+
+The game writes "/" where it needs the one sign a number of its has: the
+lives countdown ("04/52", white digits) reads as a time, so the white atlas
+draws a colon in that cell; counts ("/3", gold digits) read as a times sign,
+which the other atlases draw there."""
 
 from .style import INK
 from .svg import Svg, num
@@ -20,22 +25,26 @@ GLYPHS = {
     "8": ("M5 6.6C3.2 6.6 2.1 5.6 2.1 4.1C2.1 2.6 3.3 1.5 5 1.5C6.7 1.5 7.9 2.6 7.9 4.1C7.9 5.6 6.8 6.6 5 6.6"
           "C2.9 6.6 1.6 7.8 1.6 9.5C1.6 11.3 3.1 12.5 5 12.5C6.9 12.5 8.4 11.3 8.4 9.5C8.4 7.8 7.1 6.6 5 6.6Z"),
     "9": "M2.5 12.1C5.6 11.8 8.4 9.2 8.4 5.2C8.4 3 7 1.5 5 1.5C3 1.5 1.6 3 1.6 5C1.6 7 3 8.4 4.9 8.4C6.4 8.4 7.7 7.6 8.2 6.4",
-    "/": "M7.4 1.6L2.6 12.4",
+    # The signs drawn in the "/" cell: two round dots, and a cross smaller
+    # than a digit and centred on its middle, as a times sign is.
+    ":": "M5 4.5h0.01M5 10.3h0.01",
+    "\u00d7": "M2.4 4.4L7.6 9.6M7.6 4.4L2.4 9.6",
 }
 
 STROKE = 2.5     # glyph stroke, grid units
 OUTLINE = 1.0    # outline on each side, grid units
 
 ATLASES = [
-    # name, cell w, cell h, fill top, fill bottom, outline, what
-    ("digits_white", 34, 46, "#FFFFFF", "#DCE9FF", INK, "white HUD digits (steps, goals, lives, time)"),
-    ("digits_gold", 44, 60, "#FFF0A0", "#F2A900", "#5A3A00", "gold digits (level number, score, won count)"),
-    ("digits_small", 22, 30, "#FFFFFF", "#E8F0FF", INK, "small digits (map level items, badges)"),
-    ("digits_dark", 34, 46, "#3B4A78", "#1E2A52", "#FFFFFF", "dark blue digits with white outline (light panels)"),
+    # name, cell w, cell h, fill top, fill bottom, outline, the sign in the "/" cell, what
+    ("digits_white", 34, 46, "#FFFFFF", "#DCE9FF", INK, ":", "white HUD digits (steps, lives, time)"),
+    ("digits_gold", 44, 60, "#FFF0A0", "#F2A900", "#5A3A00", "\u00d7", "gold digits (level number, score, won count)"),
+    ("digits_small", 22, 30, "#FFFFFF", "#E8F0FF", INK, "\u00d7", "small digits (map level items, badges)"),
+    ("digits_dark", 34, 46, "#3B4A78", "#1E2A52", "#FFFFFF", "\u00d7",
+     "dark blue digits with white outline (light panels, the HUD's goal counts)"),
 ]
 
 
-def atlas(cw, ch, top, bottom, outline):
+def atlas(cw, ch, top, bottom, outline, sign):
     svg = Svg(cw * len(CHARS), ch)
     half = STROKE / 2 + OUTLINE
     span_y = 11.0 + 2 * half
@@ -44,7 +53,7 @@ def atlas(cw, ch, top, bottom, outline):
     # gradient in glyph-grid units (the fill strokes are drawn in that space)
     fill = svg.lin([(0, top), (1, bottom)], 0, 1.5, 0, 12.5, units="user")
     for i, c in enumerate(CHARS):
-        d = GLYPHS[c]
+        d = GLYPHS[sign if c == "/" else c]
         x0 = i * cw + cw / 2 - 5 * k
         tr = f"translate({num(x0)} {num(oy * k)}) scale({num(k)})"
         sw_out = STROKE + 2 * OUTLINE
@@ -61,7 +70,8 @@ def atlas(cw, ch, top, bottom, outline):
 
 def all_pictures():
     out = []
-    for name, cw, ch, top, bottom, outline, what in ATLASES:
-        out.append((f"pictures/digits/{name}.png", atlas(cw, ch, top, bottom, outline),
-                    f"digit atlas, {what}: \"{CHARS}\", cells {cw} x {ch}, first character \"/\""))
+    for name, cw, ch, top, bottom, outline, sign, what in ATLASES:
+        out.append((f"pictures/digits/{name}.png", atlas(cw, ch, top, bottom, outline, sign),
+                    f"digit atlas, {what}: \"{CHARS}\" with \"{sign}\" drawn in the \"/\" cell, "
+                    f"cells {cw} x {ch}, first character \"/\""))
     return out

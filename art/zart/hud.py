@@ -14,8 +14,9 @@ PANEL_CREAM = "#FFF8E8"
 
 def goal_panel():
     """The cream panel behind the four goal slots (the slots move with their
-    icons: one or three goals are centred); 300 x 112."""
-    w, h = 300, 112
+    icons: one or three goals are centred), tall enough for the icons and the
+    counts under them; 300 x 124."""
+    w, h = 300, 124
     svg = Svg(w, h)
     svg.add(f'<rect x="4" y="10" width="{w - 8}" height="{h - 14}" rx="28" fill="{INK}" opacity="0.25"/>')
     svg.add(f'<rect x="4" y="4" width="{w - 8}" height="{h - 14}" rx="28" fill="{PANEL_CREAM}" '

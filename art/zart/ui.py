@@ -235,6 +235,26 @@ def bar_fill(w, h, color):
     return svg
 
 
+# The star marks along the score bar, as fractions of the fill (the same as
+# STAR_MARKS of art/layouts/level.py, which places the dim marks under it).
+SCORE_STAR_MARKS = (0.34, 0.67, 1.0)
+
+
+def score_fill(w=404, h=54, bar_h=28):
+    """The score bar's gold fill with a bright star at each mark: the bar
+    shows its fill from the left as the score grows, so a mark's star lights
+    up as the fill reaches it, over the dim mark of the bar's frame."""
+    svg = Svg(w, h)
+    embed(svg, bar_fill(w, bar_h, "#F2B632"), f"translate(0 {num((h - bar_h) / 2)})")
+    size = 46
+    glow = svg.rad([(0, "#FFFFFF", 1), (0.5, "#FFF4B0", 0.8), (1, "#FFE060", 0)])
+    for f in SCORE_STAR_MARKS:
+        x = min(w * f, w - 22)
+        svg.add(f'<circle cx="{num(x)}" cy="{num(h / 2)}" r="{num(h / 2 - 1)}" fill="{glow}"/>')
+        embed(svg, star(size, True), f"translate({num(x - size / 2)} {num((h - size) / 2)})")
+    return svg
+
+
 # ------------------------------------------------------------------ boxes
 
 def chest(w, h, open_=False, locked=False):
@@ -358,8 +378,11 @@ def goal_panel():
 
 
 def goal_slot():
+    """A goal's slot: a mid blue inset darker than the cream panel, so that
+    the pale goals (the bubble, ice) show their rims on it."""
     svg = Svg(88, 88)
-    svg.add(f'<rect x="3" y="3" width="82" height="82" rx="20" fill="#EFE3C8" stroke="#D5C5A2" stroke-width="3"/>')
+    svg.add(f'<rect x="3" y="3" width="82" height="82" rx="20" '
+            f'fill="{svg.lin([(0, "#8FA8CF"), (1, "#A9BEDD")])}" stroke="#6F8AB6" stroke-width="3"/>')
     return svg
 
 
@@ -738,7 +761,8 @@ def all_pictures():
     out.append((f"{U}ribbon.png", ribbon(), "title ribbon with three stars (wordless header)"))
     out.append((f"{U}ribbon_plain.png", ribbon(stars=False, color=SKY), "title ribbon, plain blue"))
     out.append((f"{U}progress_frame.png", bar_frame(420, 44), "score progress bar frame"))
-    out.append((f"{U}progress_fill.png", bar_fill(404, 28, "#F2B632"), "score progress bar fill (gold)"))
+    out.append((f"{U}progress_fill.png", score_fill(),
+                "score progress bar fill (gold), a bright star at each mark, lit as the fill reaches it"))
     out.append((f"{U}skill_frame.png", bar_frame(140, 30), "skill charge bar frame"))
     out.append((f"{U}skill_fill.png", bar_fill(128, 18, "#CC79A7"), "skill charge bar fill (pink)"))
     out.append((f"{U}loading_frame.png", bar_frame(480, 48), "loading bar frame"))
