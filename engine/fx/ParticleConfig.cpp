@@ -108,6 +108,134 @@ std::optional<double> parseNumber(const char* text) {
     return value;
 }
 
+/// Elements nested deeper than this are refused before the XML reader, which
+/// descends once per level on the thread's stack, sees the text. A particle
+/// file needs four (<plist>, <dict>, a value, its text).
+constexpr int kDeepestNesting = 64;
+
+/// Follows the XML reader's own grammar over a text without zero bytes to
+/// find how deep its elements nest, without descending itself. Where the
+/// reader would stop at malformed markup, so does this; up to there both
+/// read every '<' alike, so nothing the reader descends into is missed.
+class NestingScan {
+public:
+    explicit NestingScan(const std::string& text) : text_(text) {}
+
+    /// The offset of the first element opened deeper than `deepest`, or nothing.
+    std::optional<size_t> firstDeeperThan(int deepest) {
+        int depth = 0;
+        while ((at_ = text_.find('<', at_)) != std::string::npos) {
+            const size_t start = at_++;
+            if (peek(0) == '/') {
+                // A closing tag outside every element is malformed to the reader.
+                if (depth == 0 || !closingTag()) return std::nullopt;
+                --depth;
+            } else if (peek(0) == '?') {
+                ++at_;
+                if (!skipPast("?>")) return std::nullopt;
+            } else if (peek(0) == '!') {
+                if (!declaration()) return std::nullopt;
+            } else {
+                const Tag tag = startTag();
+                if (tag == Tag::Malformed) return std::nullopt;
+                if (tag == Tag::Opens && ++depth > deepest) return start;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    enum class Tag { Opens, Empty, Malformed };
+
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static bool isNameChar(char c) { return c && !isSpace(c) && c != '/' && c != '>' && c != '?'; }
+    static bool isAttributeNameChar(char c) {
+        return isNameChar(c) && c != '<' && c != '=' && c != '!';
+    }
+
+    /// The character `ahead` places on; 0 past the end, as in the reader's copy.
+    char peek(size_t ahead) const { return at_ + ahead < text_.size() ? text_[at_ + ahead] : 0; }
+    bool startsWith(const char* word) const { return text_.compare(at_, std::strlen(word), word) == 0; }
+    void skipSpaces() {
+        while (isSpace(peek(0))) ++at_;
+    }
+    void skipName() {
+        while (isNameChar(peek(0))) ++at_;
+    }
+    bool skipPast(const char* end, size_t from = 0) {
+        const size_t found = text_.find(end, at_ + from);
+        if (found == std::string::npos) return false;
+        at_ = found + std::strlen(end);
+        return true;
+    }
+
+    /// After "</": a name, spaces, '>'.
+    bool closingTag() {
+        ++at_;
+        skipName();
+        skipSpaces();
+        if (peek(0) != '>') return false;
+        ++at_;
+        return true;
+    }
+
+    /// After "<!": a comment, a CDATA section, a document type (whose bracketed
+    /// part may hold '>'), or anything else up to the first '>'.
+    bool declaration() {
+        // Each end is looked for after its opening, as the reader does ("<!-->" opens a comment).
+        if (startsWith("!--")) return skipPast("-->", 3);
+        if (startsWith("![CDATA[")) return skipPast("]]>", 8);
+        if (startsWith("!DOCTYPE") && isSpace(peek(8))) {
+            for (at_ += 9; peek(0) != '>'; ++at_) {
+                if (peek(0) == 0) return false;
+                if (peek(0) != '[') continue;
+                for (int brackets = 1; brackets > 0;) {
+                    ++at_;
+                    if (peek(0) == 0) return false;
+                    if (peek(0) == '[') ++brackets;
+                    if (peek(0) == ']') --brackets;
+                }
+            }
+            ++at_;
+            return true;
+        }
+        return skipPast(">");
+    }
+
+    /// After '<': a name, attributes (name, '=', a quoted value), then ">" or "/>".
+    Tag startTag() {
+        const size_t name = at_;
+        skipName();
+        if (at_ == name) return Tag::Malformed;
+        skipSpaces();
+        while (isAttributeNameChar(peek(0))) {
+            while (isAttributeNameChar(peek(0))) ++at_;
+            skipSpaces();
+            if (peek(0) != '=') return Tag::Malformed;
+            ++at_;
+            skipSpaces();
+            const char quote = peek(0);
+            if (quote != '"' && quote != '\'') return Tag::Malformed;
+            const size_t end = text_.find(quote, at_ + 1);
+            if (end == std::string::npos) return Tag::Malformed;
+            at_ = end + 1;
+            skipSpaces();
+        }
+        if (peek(0) == '>') {
+            ++at_;
+            return Tag::Opens;
+        }
+        if (peek(0) == '/' && peek(1) == '>') {
+            at_ += 2;
+            return Tag::Empty;
+        }
+        return Tag::Malformed;
+    }
+
+    const std::string& text_;
+    size_t at_ = 0;
+};
+
 class Reader {
 public:
     Reader(const std::string& name, const std::string& text) : name_(name), text_(text) {}
@@ -117,6 +245,11 @@ public:
         if (const auto nul = text_.find('\0'); nul != std::string::npos) {
             log("particle file \"%s\": not well-formed XML at line %ld (a zero byte)", name_.c_str(),
                 lineOf(text_, static_cast<std::ptrdiff_t>(nul)));
+            return std::nullopt;
+        }
+        if (const auto deep = NestingScan(text_).firstDeeperThan(kDeepestNesting)) {
+            log("particle file \"%s\": elements nested deeper than %d at line %ld", name_.c_str(),
+                kDeepestNesting, lineOf(text_, static_cast<std::ptrdiff_t>(*deep)));
             return std::nullopt;
         }
         buffer_.assign(text_.begin(), text_.end());

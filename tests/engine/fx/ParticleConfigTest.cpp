@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/fx/ParticleConfig.h"
 #include "engine/fx/ParticleSystem.h"
+#include "support/SmallStack.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -142,6 +143,64 @@ TEST(ParticleFileText, MalformedFilesAreRefusedWithOneLineNamingFileAndFault) {
         ASSERT_EQ(capture.lines().size(), 1u);
         EXPECT_TRUE(capture.contains("particle file \"fx/broken.plist\"")) << capture.lines()[0];
         EXPECT_TRUE(capture.contains(c.fault)) << capture.lines()[0];
+    }
+}
+
+TEST(ParticleFileText, DeepNestingIsRefusedBeforeTheReaderOnAPhonesStack) {
+    const auto repeat = [](const std::string& piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* fault;  // null: the file is read
+    };
+    const Case cases[] = {
+        {"60,000 unclosed arrays", plist("<key>life</key>" + repeat("<array>", 60000)),
+         "nested deeper than 64"},
+        {"60,000 closed arrays",
+         plist("<key>life</key>" + repeat("<array>", 60000) + repeat("</array>", 60000)),
+         "nested deeper than 64"},
+        {"\"/>\" inside quotes closes nothing", plist("<key>life</key>" + repeat("<a x=\"/>\">", 60000)),
+         "nested deeper than 64"},
+        // Markup the reader takes otherwise than a plain search for quotes and brackets would.
+        {"a quote in an element's name opens no value",
+         plist("<key>life</key><a\">" + repeat("<array>", 60000)), "nested deeper than 64"},
+        {"an equals sign and a quote in an element's name", plist("<a=\"" + repeat("<array>", 60000)),
+         "nested deeper than 64"},
+        {"brackets only bind inside a document type",
+         plist("<!ENTITY [ >" + repeat("<array>", 60000) + "]>"), "nested deeper than 64"},
+        {"\"<!-->\" opens a comment that the first \"-->\" does not end",
+         plist("<!-->" + repeat("<array>", 60000) + "--><key>life</key><real>2</real>"), nullptr},
+        {"\"<?>\" is no whole instruction",
+         plist("<?></x>?>" + repeat("<array>", 60000)), "nested deeper than 64"},
+        {"tags in a document type's brackets are no elements",
+         "<!DOCTYPE plist [" + repeat("<array>", 60000) + "]>" + plist("<key>life</key><real>2</real>"),
+         nullptr},
+        {"tags in a comment are no elements",
+         plist("<!--" + repeat("<array>", 60000) + "--><key>life</key><real>2</real>"), nullptr},
+        {"tags in CDATA are no elements",
+         plist("<key>texture</key><string><![CDATA[" + repeat("<array>", 60000) + "]]></string>"), nullptr},
+        {"empty elements do not nest",
+         plist("<key>life</key><array>" + repeat("<true/>", 60000) + "</array>"),
+         "key \"life\" needs a <real>"},
+        {"just within the bound", plist("<key>life</key>" + repeat("<a>", 62) + repeat("</a>", 62)),
+         "key \"life\" needs a <real>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture capture;
+        bool read = false;
+        ASSERT_TRUE(
+            test::runOnSmallStack([&] { read = parseParticleFile(c.text, "fx/deep.plist").has_value(); }));
+        EXPECT_EQ(read, c.fault == nullptr);
+        if (c.fault) {
+            ASSERT_EQ(capture.lines().size(), 1u);
+            EXPECT_TRUE(capture.contains("particle file \"fx/deep.plist\"")) << capture.lines()[0];
+            EXPECT_TRUE(capture.contains(c.fault)) << capture.lines()[0];
+        }
     }
 }
 
