@@ -93,6 +93,7 @@ public:
         request.chosen = dataFolder_;
         request.savedFiles = {RecordStore::recordFileName(uiRms::RMS_NAME),
                               RecordStore::recordFileName(uiRms::RMS_V2_NAME)};
+        request.lockFile = RecordStore::LOCK_FILE;
         const std::string folder = engine::openDataFolder(request, engine::systemEnvironment());
         if (folder.empty()) return false;
         engine::Files::instance().setWritablePath(folder);

@@ -149,9 +149,7 @@ private:
 
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
     static bool isNameChar(char c) { return c && !isSpace(c) && c != '/' && c != '>' && c != '?'; }
-    static bool isAttributeNameChar(char c) {
-        return isNameChar(c) && c != '<' && c != '=' && c != '!';
-    }
+    static bool isAttributeNameChar(char c) { return isNameChar(c) && c != '<' && c != '=' && c != '!'; }
 
     /// The character `ahead` places on; 0 past the end, as in the reader's copy.
     char peek(size_t ahead) const { return at_ + ahead < text_.size() ? text_[at_ + ahead] : 0; }

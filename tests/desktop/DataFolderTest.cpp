@@ -1,10 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<std::string> kSaves = {"engine_ui_rms_db", "engine_ui_rms_v2_db"};
+const char* const kLock = "saves.lock";
 
 /// An environment of the variables given, no others.
 Environment environment(std::map<std::string, std::string> values) {
@@ -42,13 +46,24 @@ std::string contentOf(const std::string& path) {
     return out.str();
 }
 
+/// The folder's files but the lock file, which every start makes.
 std::vector<std::string> listing(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().filename() != kLock) names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+/// The lines logged but the verbose one naming the folder in use.
+std::vector<std::string> said(const LogCapture& log) {
+    std::vector<std::string> lines;
+    for (const auto& line : log.lines()) {
+        if (line.rfind("saves: in ", 0) != 0) lines.push_back(line);
+    }
+    return lines;
 }
 
 /// A home, a temporary folder and the two save files' contents.
@@ -63,9 +78,9 @@ protected:
         fs::create_directories(home());
         fs::create_directories(temporary());
     }
-    std::string open(const std::string& chosen = "") const {
-        DataFolderRequest request{"zoppel", chosen, kSaves};
-        return openDataFolder(request, env());
+    std::string open(const std::string& chosen = "") const { return openDataFolder(request(chosen), env()); }
+    static DataFolderRequest request(const std::string& chosen = "") {
+        return DataFolderRequest{"zoppel", chosen, kSaves, kLock};
     }
     void putOld(const std::string& name, const std::string& content) const {
         root_.write("tmp/" + name, content);
@@ -113,6 +128,12 @@ TEST_F(DataFolderTest, TheUsersDataFolderIsMadeWithItsParentsForTheUserAlone) {
     // Nothing to copy, all is well: the only line is the verbose one naming the folder.
     EXPECT_EQ(log.lines(), std::vector<std::string>{"saves: in " + lasting()});
     EXPECT_EQ(open(), lasting());  // already there
+
+    // Made open to others (by hand, or by an earlier build): closed again.
+    ASSERT_EQ(::chmod(lasting().c_str(), 0755), 0);
+    EXPECT_EQ(open(), lasting());
+    ASSERT_EQ(::stat(lasting().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
 TEST_F(DataFolderTest, ProgressInTheTemporaryFolderIsCopiedOverOnceByteForByte) {
@@ -129,6 +150,11 @@ TEST_F(DataFolderTest, ProgressInTheTemporaryFolderIsCopiedOverOnceByteForByte) 
     EXPECT_EQ(contentOf(lasting() + "engine_ui_rms_db"), main_);
     EXPECT_EQ(contentOf(lasting() + "engine_ui_rms_v2_db"), second_);
     EXPECT_EQ(listing(lasting()), kSaves);  // no copy left half-way
+    for (const auto& name : kSaves) {
+        struct stat info {};
+        ASSERT_EQ(::stat((lasting() + name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name << " is the user's alone";
+    }
     // The old files are left alone.
     EXPECT_EQ(contentOf(temporary() + "engine_ui_rms_db"), main_);
     EXPECT_EQ(contentOf(temporary() + "engine_ui_rms_v2_db"), second_);
@@ -161,7 +187,7 @@ TEST_F(DataFolderTest, AHalfPairMovesOnlyIntoAnEmptyFolder) {
     const Environment env2 = environment({{"HOME", other.path() + "home"}, {"TMPDIR", temporary()}});
     fs::remove(temporary() + "engine_ui_rms_v2_db");
     LogCapture one;
-    const std::string folder = openDataFolder({"zoppel", "", kSaves}, env2);
+    const std::string folder = openDataFolder(request(), env2);
     EXPECT_EQ(folder, other.path() + "home/.local/share/zoppel/");
     EXPECT_TRUE(one.contains("saves: copied engine_ui_rms_db from"));
     EXPECT_EQ(listing(folder), std::vector<std::string>{"engine_ui_rms_db"});
@@ -210,7 +236,7 @@ TEST_F(DataFolderTest, AFolderThatCannotBeMadeLeavesTheSavesInTheTemporaryFolder
     putOld("engine_ui_rms_db", main_);
     for (const auto& c : cases) {
         LogCapture log;
-        EXPECT_EQ(openDataFolder({"zoppel", "", kSaves}, environment(c.env)), temporary()) << c.name;
+        EXPECT_EQ(openDataFolder(request(), environment(c.env)), temporary()) << c.name;
         ASSERT_EQ(log.lines().size(), 1u) << c.name;
         EXPECT_EQ(log.lines()[0].rfind(c.said, 0), 0u) << c.name << ": " << log.lines()[0];
         EXPECT_NE(log.lines()[0].find("kept in the temporary folder " + temporary() + " this time"),
@@ -243,4 +269,212 @@ TEST_F(DataFolderTest, AChosenFolderIsMadeAndUsedAsItIsWithoutCopying) {
     EXPECT_EQ(open(file), "");
     EXPECT_TRUE(
         refused.contains("saves: --data: cannot make the folder " + file + "/ (" + file + ": not a folder)"));
+}
+
+// --- a copy stopped half-way --------------------------------------------------
+
+/// The lock another game on the folder holds.
+class OtherGame {
+public:
+    explicit OtherGame(const std::string& folder) {
+        fs::create_directories(folder);
+        fd_ = ::open((folder + kLock).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~OtherGame() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool locked() const { return locked_; }
+
+private:
+    int fd_ = -1;
+    bool locked_ = false;
+};
+
+/// A copy that the watcher stops dead after its `stop`-th step, as a crash would.
+struct StoppedCopy {
+    FilesCopied result;
+    bool stopped = false;
+    CopyStep step = CopyStep::CopyWritten;
+};
+
+StoppedCopy copyStoppedAfter(int stop, const std::string& from, const std::string& to) {
+    StoppedCopy copy;
+    int steps = 0;
+    const CopyOptions options{kLock, [&](CopyStep step, const std::string&) {
+                                  if (++steps < stop) return true;
+                                  copy.stopped = true;
+                                  copy.step = step;
+                                  return false;
+                              }};
+    copy.result = copyFilesOnce(from, to, kSaves, options);
+    return copy;
+}
+
+TEST_F(DataFolderTest, ACopyStoppedAfterAnyStepIsMadeWholeByTheNextStart) {
+    putOld("engine_ui_rms_db", main_);
+    putOld("engine_ui_rms_v2_db", second_);
+    // What the next start says: a copy stopped before the mark is made anew,
+    // one stopped after it is finished, one stopped after the mark's removal is done.
+    const std::map<CopyStep, std::string> said = {{CopyStep::CopyWritten, "saves: copied"},
+                                                  {CopyStep::Marked, "saves: finished copying"},
+                                                  {CopyStep::Placed, "saves: finished copying"},
+                                                  {CopyStep::Unmarked, ""}};
+    std::set<CopyStep> stoppedAt;
+    for (int stop = 1;; ++stop) {
+        SCOPED_TRACE("stopped after step " + std::to_string(stop));
+        test::TempDir user;
+        const std::string folder = user.path() + ".local/share/zoppel/";
+        fs::create_directories(folder);
+        const StoppedCopy first = copyStoppedAfter(stop, temporary(), folder);
+        if (!first.stopped) {
+            EXPECT_EQ(first.result.outcome, FilesCopied::Outcome::Copied);
+            break;
+        }
+        stoppedAt.insert(first.step);
+        // One save file in place and not the other only ever with the mark beside it.
+        const auto there = listing(folder);
+        const bool one = std::count(there.begin(), there.end(), "engine_ui_rms_db") +
+                             std::count(there.begin(), there.end(), "engine_ui_rms_v2_db") ==
+                         1;
+        if (one) {
+            EXPECT_TRUE(fs::exists(folder + COPY_MARK_FILE));
+        }
+
+        LogCapture log;
+        const Environment next = environment({{"HOME", user.path()}, {"TMPDIR", temporary()}});
+        EXPECT_EQ(openDataFolder(request(), next), folder);
+        EXPECT_EQ(contentOf(folder + "engine_ui_rms_db"), main_);
+        EXPECT_EQ(contentOf(folder + "engine_ui_rms_v2_db"), second_);
+        EXPECT_EQ(listing(folder), kSaves);
+        const std::string& line = said.at(first.step);
+        if (line.empty()) {
+            EXPECT_FALSE(log.contains("saves: c") || log.contains("saves: f"));
+        } else {
+            EXPECT_TRUE(log.contains(line)) << (log.lines().empty() ? "" : log.lines().front());
+        }
+    }
+    EXPECT_EQ(stoppedAt.size(), said.size()) << "every kind of step was stopped after";
+}
+
+TEST_F(DataFolderTest, AHalfDoneCopyIsFinishedFromTheSourceAndFromItsCopiesWhenTheSourceIsGone) {
+    // Stopped with the main file in place and the second beside its place (the
+    // start that stopped there could also have played on, saving into the
+    // temporary folder, after a rename failed).
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        std::string main;
+    };
+    const std::string newer = bytes(3697, 42);
+    const Case cases[] = {
+        {"the source, newer", [&] { putOld("engine_ui_rms_db", newer); }, newer},
+        {"the copies, the source gone",
+         [&] {
+             fs::remove(temporary() + "engine_ui_rms_db");
+             fs::remove(temporary() + "engine_ui_rms_v2_db");
+         },
+         main_},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        putOld("engine_ui_rms_db", main_);
+        putOld("engine_ui_rms_v2_db", second_);
+        test::TempDir user;
+        const std::string folder = user.path();
+        // Two copies written, the mark, one placed.
+        const StoppedCopy first = copyStoppedAfter(4, temporary(), folder);
+        ASSERT_TRUE(first.stopped);
+        ASSERT_EQ(first.step, CopyStep::Placed);
+        ASSERT_EQ(listing(folder), (std::vector<std::string>{"engine_ui_rms_db",
+                                                             "engine_ui_rms_v2_db.copying", COPY_MARK_FILE}));
+        c.meanwhile();
+        const FilesCopied next = copyFilesOnce(temporary(), folder, kSaves, {kLock, {}});
+        EXPECT_EQ(next.outcome, FilesCopied::Outcome::Finished);
+        EXPECT_EQ(contentOf(folder + "engine_ui_rms_db"), c.main);
+        EXPECT_EQ(contentOf(folder + "engine_ui_rms_v2_db"), second_);
+        EXPECT_EQ(listing(folder), kSaves);
+    }
+}
+
+TEST_F(DataFolderTest, CopiesLeftWithoutTheMarkAreWithdrawnAndTheCopyMadeAnew) {
+    putOld("engine_ui_rms_db", main_);
+    putOld("engine_ui_rms_v2_db", second_);
+    // A crash while the second copy was written: cut short, no mark.
+    root_.write("home/.local/share/zoppel/engine_ui_rms_db.copying", main_);
+    root_.write("home/.local/share/zoppel/engine_ui_rms_v2_db.copying", second_.substr(0, 100));
+    EXPECT_EQ(open(), lasting());
+    EXPECT_EQ(contentOf(lasting() + "engine_ui_rms_v2_db"), second_);
+    EXPECT_EQ(listing(lasting()), kSaves);
+}
+
+TEST_F(DataFolderTest, NothingIsCopiedWhileAnotherGameHoldsTheFolder) {
+    putOld("engine_ui_rms_db", main_);
+    {
+        OtherGame other(lasting());
+        ASSERT_TRUE(other.locked());
+        // That game copies or has copied; this one plays without saving (it finds the lock too).
+        EXPECT_EQ(open(), lasting());
+        EXPECT_TRUE(listing(lasting()).empty());
+    }
+    EXPECT_EQ(open(), lasting());
+    EXPECT_EQ(contentOf(lasting() + "engine_ui_rms_db"), main_);
+}
+
+TEST_F(DataFolderTest, OnlyTheUsersOwnRegularFilesAreAdopted) {
+    const std::string system = root_.write("system/passwd", "root:x:0:0");
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string& path)> make;  // false: cannot be made here
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a link to another file",
+         [&](const std::string& p) { return ::symlink(system.c_str(), p.c_str()) == 0; }, "a link"},
+        {"a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, "not a regular file"},
+        {"a folder", [](const std::string& p) { return fs::create_directory(p); }, "not a regular file"},
+        {"another user's file",
+         [](const std::string& p) {
+             std::ofstream(p) << std::string(16000, 'x');
+             return ::geteuid() == 0 && ::chown(p.c_str(), 4321, 4321) == 0;
+         },
+         "another user's"},
+        {"far longer than a save",
+         [](const std::string& p) {
+             std::ofstream(p) << std::string(2 * 1024 * 1024, 'x');
+             return true;
+         },
+         "longer than any save"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp, user;
+        const Environment env = environment({{"HOME", user.path()}, {"TMPDIR", tmp.path()}});
+        const std::string folder = user.path() + ".local/share/zoppel/";
+        tmp.write("engine_ui_rms_db", main_);
+        if (!c.make(tmp.path() + "engine_ui_rms_v2_db")) {
+            std::printf("skipped %s: cannot be made by this user\n", c.name);
+            continue;
+        }
+        LogCapture log;
+        EXPECT_EQ(openDataFolder(request(), env), folder);
+        EXPECT_EQ(listing(folder), std::vector<std::string>{"engine_ui_rms_db"});
+        EXPECT_EQ(said(log),
+                  std::vector<std::string>{"saves: copied engine_ui_rms_db from the temporary folder " +
+                                           tmp.path() + " to " + folder +
+                                           ", where the progress is kept from now on (the old files "
+                                           "are left as they were) (left there: " +
+                                           tmp.path() + "engine_ui_rms_v2_db: " + c.reason + ")"});
+    }
+    EXPECT_EQ(contentOf(system), "root:x:0:0");
+
+    // Neither file may be adopted: nothing copied, said in one line.
+    test::TempDir tmp, user;
+    ASSERT_EQ(::symlink(system.c_str(), (tmp.path() + "engine_ui_rms_db").c_str()), 0);
+    LogCapture log;
+    EXPECT_EQ(openDataFolder(request(), environment({{"HOME", user.path()}, {"TMPDIR", tmp.path()}})),
+              user.path() + ".local/share/zoppel/");
+    EXPECT_EQ(said(log),
+              std::vector<std::string>{"saves: nothing copied from the temporary folder " + tmp.path() +
+                                       ": " + tmp.path() + "engine_ui_rms_db: a link"});
 }
