@@ -45,28 +45,8 @@ bool LayerPauseGame::init() {
     soundButton = bindButton(rootNode, "Button_Sound", [this](Node* s, int t) { menuSoundCallback(s, t); });
     musicButton = bindButton(rootNode, "Button_Music", [this](Node* s, int t) { menuMusicCallback(s, t); });
 
-    // The switches are set up as the game always has: the music picture follows
-    // the music flag, then the sound switch sets both flags from the effects
-    // flag without redrawing the music picture and without touching the volume.
-    // So with music off and effects on, the music flag comes back on while its
-    // picture still shows it off (and the music stays silent).
-    MusicHelper* music = MusicHelper::shared();
-    if (!music->getm_bPlayMusic()) {
-        music->setm_bPlayMusic(false);
-        showPicture(musicButton, kMusicClose);
-    } else {
-        music->setm_bPlayMusic(true);
-        showPicture(musicButton, kMusicOpen);
-    }
-    if (!music->getm_bPlayEffect()) {
-        music->setm_bPlayEffect(false);
-        music->setm_bPlayMusic(false);
-        showPicture(soundButton, kSoundClose);
-    } else {
-        music->setm_bPlayEffect(true);
-        music->setm_bPlayMusic(true);
-        showPicture(soundButton, kSoundOpen);
-    }
+    // The switches show the flags as they are; opening changes no flag.
+    showSwitches();
     uiTools::uiOpenEffect(rootNode, nullptr, 0.5f);
     return true;
 }
@@ -82,30 +62,27 @@ void LayerPauseGame::menuItemsCallback(Node* sender, int touchEventType) {
 
 void LayerPauseGame::menuSoundCallback(Node*, int touchEventType) {
     if (!buttonActs(touchEventType)) return;
+    // The master switch: effects and music both follow it, and so do both pictures.
     MusicHelper* music = MusicHelper::shared();
-    if (!music->getm_bPlayEffect()) {
-        music->setm_bPlayEffect(true);
-        music->setm_bPlayMusic(true);
-        showPicture(soundButton, kSoundOpen);
-    } else {
-        music->setm_bPlayEffect(false);
-        music->setm_bPlayMusic(false);
-        showPicture(soundButton, kSoundClose);
-    }
+    const bool on = !music->getm_bPlayEffect();
+    music->setm_bPlayEffect(on);
+    music->setm_bPlayMusic(on);
+    showSwitches();
     applyMusicFlag(music);
 }
 
 void LayerPauseGame::menuMusicCallback(Node*, int touchEventType) {
     if (!buttonActs(touchEventType)) return;
     MusicHelper* music = MusicHelper::shared();
-    if (!music->getm_bPlayMusic()) {
-        music->setm_bPlayMusic(true);
-        showPicture(musicButton, kMusicOpen);
-    } else {
-        music->setm_bPlayMusic(false);
-        showPicture(musicButton, kMusicClose);
-    }
+    music->setm_bPlayMusic(!music->getm_bPlayMusic());
+    showSwitches();
     applyMusicFlag(music);
+}
+
+void LayerPauseGame::showSwitches() {
+    const MusicHelper* music = MusicHelper::shared();
+    showPicture(soundButton, music->getm_bPlayEffect() ? kSoundOpen : kSoundClose);
+    showPicture(musicButton, music->getm_bPlayMusic() ? kMusicOpen : kMusicClose);
 }
 
 void LayerPauseGame::uiExitAction() {

@@ -19,6 +19,8 @@ public:
     void menuSoundCallback(engine::Node* sender, int touchEventType);
     /// "Button_Music": music only.
     void menuMusicCallback(engine::Node* sender, int touchEventType);
+    /// Each switch's picture from its flag, so that picture and flag always agree.
+    void showSwitches();
     /// The closing effect, then `uiExitActionEnd` removes the overlay.
     void uiExitAction();
     void uiExitActionEnd(engine::Node* node);

@@ -1,6 +1,6 @@
-// The pause screen's switches as the game has always set them (including the
-// music flag that opening the screen turns back on behind a "closed" picture),
-// continue and leave, and the leave confirmation's hearts and the life it costs.
+// The pause screen's switches (each picture shows its flag, from the opening
+// on and after every tap), continue and leave, and the leave confirmation's
+// hearts and the life it costs.
 
 #include <gtest/gtest.h>
 
@@ -61,63 +61,68 @@ protected:
     }
 };
 
-TEST_F(PauseTest, OpeningSetsTheSwitchesFromTheFlagsAsTheGameAlwaysHas) {
+// Every pair of flags the pause can be opened with, then taps on the switches:
+// after each step both pictures show their flags, and the music is heard
+// exactly while its flag is on.
+TEST_F(PauseTest, EachSwitchShowsItsFlagWhenOpenedAndAfterEveryTap) {
     struct Case {
         bool music, effects;
-        bool musicAfter, effectsAfter;
-        const char* musicPicture;
-        const char* soundPicture;
+        const char* taps;           // M music, S sound
+        std::vector<bool> musicOn;  // after opening, then after each tap
+        std::vector<bool> effectsOn;
+        std::vector<std::string> volumes;  // the music's volume calls made by the taps
     };
-    for (const Case& c : {Case{true, true, true, true, "btmusicopen.png", "btsoundopen.png"},
-                          // Music off, effects on: the flag comes back on, the picture stays closed.
-                          Case{false, true, true, true, "btmusicclose.png", "btsoundopen.png"},
-                          Case{true, false, false, false, "btmusicopen.png", "btsoundclose.png"},
-                          Case{false, false, false, false, "btmusicclose.png", "btsoundclose.png"}}) {
-        SCOPED_TRACE(testing::Message() << "music " << c.music << " effects " << c.effects);
+    const Case cases[] = {
+        {true, true, "MS", {true, false, false}, {true, true, false}, {"0", "0"}},
+        // Music off, effects on: shown and kept so; the first tap turns music on.
+        {false, true, "MM", {false, true, false}, {true, true, true}, {"1", "0"}},
+        {false, true, "SS", {false, false, true}, {true, false, true}, {"0", "1"}},
+        {true, false, "MS", {true, false, true}, {false, false, true}, {"0", "1"}},
+        {false, false, "SM", {false, true, false}, {false, true, true}, {"1", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "music " << c.music << " effects " << c.effects << ", taps " << c.taps);
         music()->setm_bPlayMusic(c.music);
         music()->setm_bPlayEffect(c.effects);
         audio.clearCalls();
         LayerPauseGame* pause = openPause();
-        EXPECT_EQ(music()->getm_bPlayMusic(), c.musicAfter);
-        EXPECT_EQ(music()->getm_bPlayEffect(), c.effectsAfter);
-        EXPECT_EQ(picture(pause, "Button_Music"), kZant + c.musicPicture);
-        EXPECT_EQ(picture(pause, "Button_Sound"), kZant + c.soundPicture);
-        EXPECT_TRUE(volumes().empty()) << "opening neither pauses nor resumes the music";
+        for (size_t step = 0; step < c.musicOn.size(); ++step) {
+            SCOPED_TRACE(step == 0 ? std::string("opened") : std::string("tap ") + c.taps[step - 1]);
+            if (step > 0) press(pause->rootNode, c.taps[step - 1] == 'M' ? "Button_Music" : "Button_Sound");
+            EXPECT_EQ(music()->getm_bPlayMusic(), c.musicOn[step]);
+            EXPECT_EQ(music()->getm_bPlayEffect(), c.effectsOn[step]);
+            EXPECT_EQ(picture(pause, "Button_Music"),
+                      kZant + (c.musicOn[step] ? "btmusicopen.png" : "btmusicclose.png"));
+            EXPECT_EQ(picture(pause, "Button_Sound"),
+                      kZant + (c.effectsOn[step] ? "btsoundopen.png" : "btsoundclose.png"));
+            if (step == 0) {
+                EXPECT_TRUE(volumes().empty()) << "opening neither pauses nor resumes the music";
+            }
+        }
+        EXPECT_EQ(volumes(), c.volumes);
         pause->removeFromParent();
     }
 }
 
-TEST_F(PauseTest, WithMusicOffOneTapOnTheClosedMusicSwitchKeepsItClosed) {
-    music()->setm_bPlayMusic(false);
-    LayerPauseGame* pause = openPause();
-    ASSERT_TRUE(music()->getm_bPlayMusic());
-    press(pause->rootNode, "Button_Music");
-    EXPECT_FALSE(music()->getm_bPlayMusic());
-    EXPECT_EQ(picture(pause, "Button_Music"), kZant + "btmusicclose.png");
-    EXPECT_EQ(volumes(), (std::vector<std::string>{"0"}));
-    press(pause->rootNode, "Button_Music");
-    EXPECT_TRUE(music()->getm_bPlayMusic());
-    EXPECT_EQ(picture(pause, "Button_Music"), kZant + "btmusicopen.png");
-    EXPECT_EQ(volumes(), (std::vector<std::string>{"0", "1"}));
-    EXPECT_EQ(picture(pause, "Button_Sound"), kZant + "btsoundopen.png")
-        << "the music switch leaves the sound picture";
-}
-
-TEST_F(PauseTest, TheSoundSwitchSetsBothFlagsAndLeavesTheMusicPicture) {
+TEST_F(PauseTest, TheSoundSwitchTurnedOnAgainClicksOnlyFromThen) {
     LayerPauseGame* pause = openPause();
     press(pause->rootNode, "Button_Sound");
-    EXPECT_FALSE(music()->getm_bPlayEffect());
-    EXPECT_FALSE(music()->getm_bPlayMusic());
-    EXPECT_EQ(picture(pause, "Button_Sound"), kZant + "btsoundclose.png");
-    EXPECT_EQ(picture(pause, "Button_Music"), kZant + "btmusicopen.png");
-    EXPECT_EQ(volumes(), (std::vector<std::string>{"0"}));
-
-    press(pause->rootNode, "Button_Sound");  // effects off: this tap's click is silent
-    EXPECT_TRUE(music()->getm_bPlayEffect());
-    EXPECT_TRUE(music()->getm_bPlayMusic());
-    EXPECT_EQ(picture(pause, "Button_Sound"), kZant + "btsoundopen.png");
-    EXPECT_EQ(volumes(), (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(effects().size(), 1u);
+    press(pause->rootNode, "Button_Sound");  // effects off: this tap's click is silent
+    EXPECT_EQ(effects().size(), 1u);
+    press(pause->rootNode, "Button_Sound");
+    EXPECT_EQ(effects().size(), 2u);
+}
+
+TEST_F(PauseTest, ClosedAndOpenedAgainItShowsWhatWasSwitched) {
+    LayerPauseGame* pause = openPause();
+    press(pause->rootNode, "Button_Music");
+    pause->removeFromParent();
+    LayerPauseGame* again = openPause();
+    EXPECT_FALSE(music()->getm_bPlayMusic());
+    EXPECT_EQ(picture(again, "Button_Music"), kZant + "btmusicclose.png");
+    EXPECT_EQ(picture(again, "Button_Sound"), kZant + "btsoundopen.png");
 }
 
 TEST_F(PauseTest, BothContinueButtonsCloseWithTheClosingEffectAndTheLevelGoesOn) {
