@@ -279,6 +279,11 @@ void LayerMapScrollView::showLayerPause() {
 }
 
 void LayerMapScrollView::showAddHpBag() {
+    // One refill at a time: a tap on the lives button before the map's own
+    // opening (or the other way round) would stack a second, and each gives a life.
+    for (const auto& child : children()) {
+        if (dynamic_cast<LayerHpBag*>(child.get())) return;
+    }
     LayerHpBag* bag = LayerHpBag::create();
     if (!bag) return;
     bag->heartFlight = [this](Vec2 start) { addHpAction(start); };

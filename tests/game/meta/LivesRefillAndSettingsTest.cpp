@@ -52,6 +52,39 @@ TEST_F(LivesRefillTest, AMapWithNoLivesOpensTheBagAndTheHeartBringsOneLifeWhenIt
     EXPECT_EQ(uiData::HpNum, 1) << "saved when the heart landed";
 }
 
+// At 0 lives the map opens the refill by itself 0.5 s after it is shown, and
+// the lives button opens one too: however they come, one refill at a time.
+TEST_F(LivesRefillTest, RefillsNeverStack) {
+    struct Case {
+        const char* what;
+        double tapAt;  // seconds after the map is shown
+    };
+    for (const Case& c : {Case{"a tap before the map opens it", 0.2}, Case{"a tap just as it opens", 0.5},
+                          Case{"a tap while it is open", 0.8}}) {
+        SCOPED_TRACE(c.what);
+        uiData::HpNum = 0;
+        LayerMapScrollView* map = openMap();
+        seconds(c.tapAt);
+        tap(map->menuButtons[1].get());
+        map->showAddHpBag();  // and the map's own opening once more
+        seconds(1.0);
+        int bags = 0;
+        for (const auto& child : map->children()) bags += dynamic_cast<LayerHpBag*>(child.get()) ? 1 : 0;
+        EXPECT_EQ(bags, 1);
+        LayerHpBag* bag = overlay<LayerHpBag>(map);
+        ASSERT_NE(bag, nullptr);
+        tap(bagButton(bag));
+        seconds(3.0);  // the bag opens, the heart lands
+        EXPECT_EQ(uiData::HpNum, 1);
+        EXPECT_EQ(overlay<LayerHpBag>(map), nullptr);
+    }
+    // Once the refill is gone the lives button opens a new one.
+    LayerMapScrollView* map = openMap();
+    seconds(1.0);
+    tap(map->menuButtons[1].get());
+    EXPECT_NE(overlay<LayerHpBag>(map), nullptr);
+}
+
 TEST_F(LivesRefillTest, TheFifthLifeDimsTheLivesButtonAndShowsLivesFull) {
     uiData::HpNum = 4;
     LayerMapScrollView* map = openMap();
