@@ -15,7 +15,6 @@ using namespace engine;
 namespace {
 constexpr const char* kLayout = "Scene_Pause_Exit.csb";
 constexpr int kHearts = 5;
-constexpr int kCrossFade = 7;
 }  // namespace
 
 LayerExit* LayerExit::create() {
@@ -72,5 +71,5 @@ void LayerExit::menuExitCallback(Node*, int touchEventType) {
 }
 
 void LayerExit::gotoMapScene() {
-    TransitionEffect::replaceScene(LayerLoading::createScene(2), kCrossFade);
+    TransitionEffect::replaceScene(LayerLoading::createScene(2), TransitionEffect::CROSS_FADE);
 }

@@ -16,7 +16,6 @@ using namespace engine;
 namespace {
 constexpr const char* kLayout = "Scene_Level_Fail.csb";
 constexpr int kFirstAdLevel = 5;
-constexpr int kCrossFade = 7;
 }  // namespace
 
 LayerFail* LayerFail::create() {
@@ -50,7 +49,7 @@ void LayerFail::menuTryAgainCallback(Node*, int touchEventType) {
 }
 
 void LayerFail::gotoMapScene() {
-    TransitionEffect::replaceScene(LayerLoading::createScene(2), kCrossFade);
+    TransitionEffect::replaceScene(LayerLoading::createScene(2), TransitionEffect::CROSS_FADE);
 }
 
 void LayerFail::goToLoadingScene() {

@@ -31,7 +31,7 @@ void LayerLogo::update(float) {
     ++frameCount;
     if (frameCount != 1) return;
     uiLives::startUpCatchUp();
-    TransitionEffect::replaceScene(LayerMainUI::createScene(), 17);
+    TransitionEffect::replaceScene(LayerMainUI::createScene(), TransitionEffect::FADE_BLACK);
     MusicHelper::shared()->loadCOMMONEffect();
     MusicHelper::shared()->playMusic("soundpop/bgbird3.mp3", true);
 }

@@ -28,7 +28,6 @@ constexpr int kRateLevel = 4;
 constexpr int kFirstAdLevel = 5;
 // The rating button is there from level index 6 on.
 constexpr int kFirstRateButtonLevel = 6;
-constexpr int kCrossFade = 7;
 
 std::string starAnimation(int n) {
     return "win_star_" + std::to_string(n);
@@ -108,7 +107,7 @@ void LayerWin::menuItemsCallback(Node* sender, int touchEventType) {
 }
 
 void LayerWin::gotoMapScene() {
-    TransitionEffect::replaceScene(LayerLoading::createScene(2), kCrossFade);
+    TransitionEffect::replaceScene(LayerLoading::createScene(2), TransitionEffect::CROSS_FADE);
 }
 
 void LayerWin::goToLoadingScene() {

@@ -11,7 +11,7 @@ constexpr double kSwitchSeconds = 0.5;
 
 void TransitionEffect::replaceScene(Scene* scene, int transitionId) {
     Director& director = Director::instance();
-    if (transitionId == -1) {
+    if (transitionId == NONE) {
         director.replaceScene(scene);
         return;
     }
@@ -25,121 +25,100 @@ void TransitionEffect::replaceScene(Scene* scene, int transitionId) {
     director.replaceScene(transition);
 }
 
+namespace {
+
+using Factory = TransitionScene* (*)(double, Scene*);
+
+template <class T>
+TransitionScene* make(double seconds, Scene* scene) {
+    return T::create(seconds, scene);
+}
+template <class Effect, auto... params>
+TransitionScene* makeWith(double seconds, Scene* scene) {
+    return Effect::create(seconds, scene, params...);
+}
+TransitionScene* fadeThroughBlack(double seconds, Scene* scene) {
+    return FadeThroughColourTransition::create(seconds, scene, {0, 0, 0});
+}
+
+using Turn = RadialWipeTransition::Turn;
+using Wipe = WipeTransition::Direction;
+using Centre = CentreWipeTransition::Way;
+using Toward = TileFadeTransition::Toward;
+using Strips = StripFadeTransition::Direction;
+using Parts = SplitTransition::Parts;
+
+struct Row {
+    int id;
+    Factory create;
+};
+
+// Every transition id and the effect it makes.
+constexpr Row kTransitions[] = {
+    {0, make<JumpZoomTransition>},
+    {1, makeWith<RadialWipeTransition, Turn::CounterClockwise>},
+    {2, makeWith<RadialWipeTransition, Turn::Clockwise>},
+    {3, makeWith<WipeTransition, Wipe::Horizontal>},
+    {4, makeWith<WipeTransition, Wipe::Vertical>},
+    {5, makeWith<CentreWipeTransition, Centre::InsideOut>},
+    {6, makeWith<CentreWipeTransition, Centre::OutsideIn>},
+    {TransitionEffect::CROSS_FADE, make<CrossFadeTransition>},
+    {8, make<PageTransitionForward>},
+    {9, make<PageTransitionBackward>},
+    {10, makeWith<TileFadeTransition, Toward::TopRight>},
+    {11, makeWith<TileFadeTransition, Toward::BottomLeft>},
+    {12, makeWith<StripFadeTransition, Strips::Up>},
+    {13, makeWith<StripFadeTransition, Strips::Down>},
+    {14, make<TilesOffTransition>},
+    {15, makeWith<SplitTransition, Parts::Rows>},
+    {16, makeWith<SplitTransition, Parts::Columns>},
+    {TransitionEffect::FADE_BLACK, fadeThroughBlack},
+    {18, make<FadeWhiteTransition>},
+    {19, make<FlipXLeftOver>},
+    {20, make<FlipXRightOver>},
+    {21, make<FlipYUpOver>},
+    {22, make<FlipYDownOver>},
+    {23, make<FlipAngularLeftOver>},
+    {24, make<FlipAngularRightOver>},
+    {25, make<ZoomFlipXLeftOver>},
+    {26, make<ZoomFlipXRightOver>},
+    {27, make<ZoomFlipYUpOver>},
+    {28, make<ZoomFlipYDownOver>},
+    {29, make<ZoomFlipAngularLeftOver>},
+    {30, make<ZoomFlipAngularRightOver>},
+    {31, make<ShrinkGrowTransition>},
+    {32, make<RotateZoomTransition>},
+    {33, makeWith<MoveInTransition, Edge::Left>},
+    {34, makeWith<MoveInTransition, Edge::Right>},
+    {35, makeWith<MoveInTransition, Edge::Top>},
+    {36, makeWith<MoveInTransition, Edge::Bottom>},
+    {37, makeWith<SlideInTransition, Edge::Left>},
+    {38, makeWith<SlideInTransition, Edge::Right>},
+    {39, makeWith<SlideInTransition, Edge::Top>},
+    {40, makeWith<SlideInTransition, Edge::Bottom>},
+};
+
+constexpr bool everyIdInItsRow() {
+    int next = 0;
+    for (const Row& row : kTransitions) {
+        if (row.id != next++) return false;
+    }
+    return next == TransitionEffect::LAST_ID + 1;
+}
+static_assert(everyIdInItsRow(), "the transition table holds the ids 0 to 40, each in its own row");
+
+}  // namespace
+
 TransitionScene* TransitionEffect::createTransition(int id, double t, Scene* s) {
     Director::instance().setDepthTest(false);
-    switch (id) {
-        case 0:
-            return JumpZoomTransition::create(t, s);
-        case 1:
-            return RadialWipeCounterClockwise::create(t, s);
-        case 2:
-            return RadialWipeClockwise::create(t, s);
-        case 3:
-            return HorizontalWipe::create(t, s);
-        case 4:
-            return VerticalWipe::create(t, s);
-        case 5:
-            return InsideOutWipe::create(t, s);
-        case 6:
-            return OutsideInWipe::create(t, s);
-        case 7:
-            return CrossFadeTransition::create(t, s);
-        case 8:
-            return PageTransitionForward::create(t, s);
-        case 9:
-            return PageTransitionBackward::create(t, s);
-        case 10:
-            return TileFadeTowardTopRight::create(t, s);
-        case 11:
-            return TileFadeTowardBottomLeft::create(t, s);
-        case 12:
-            return StripFadeUp::create(t, s);
-        case 13:
-            return StripFadeDown::create(t, s);
-        case 14:
-            return TilesOffTransition::create(t, s);
-        case 15:
-            return SplitRowsTransition::create(t, s);
-        case 16:
-            return SplitColumnsTransition::create(t, s);
-        case 17:
-            return FadeThroughBlack::create(t, s);
-        case 18:
-            return FadeWhiteTransition::create(t, s);
-        case 19:
-            return FlipXLeftOver::create(t, s);
-        case 20:
-            return FlipXRightOver::create(t, s);
-        case 21:
-            return FlipYUpOver::create(t, s);
-        case 22:
-            return FlipYDownOver::create(t, s);
-        case 23:
-            return FlipAngularLeftOver::create(t, s);
-        case 24:
-            return FlipAngularRightOver::create(t, s);
-        case 25:
-            return ZoomFlipXLeftOver::create(t, s);
-        case 26:
-            return ZoomFlipXRightOver::create(t, s);
-        case 27:
-            return ZoomFlipYUpOver::create(t, s);
-        case 28:
-            return ZoomFlipYDownOver::create(t, s);
-        case 29:
-            return ZoomFlipAngularLeftOver::create(t, s);
-        case 30:
-            return ZoomFlipAngularRightOver::create(t, s);
-        case 31:
-            return ShrinkGrowTransition::create(t, s);
-        case 32:
-            return RotateZoomTransition::create(t, s);
-        case 33:
-            return MoveInFromLeft::create(t, s);
-        case 34:
-            return MoveInFromRight::create(t, s);
-        case 35:
-            return MoveInFromTop::create(t, s);
-        case 36:
-            return MoveInFromBottom::create(t, s);
-        case 37:
-            return SlideInFromLeft::create(t, s);
-        case 38:
-            return SlideInFromRight::create(t, s);
-        case 39:
-            return SlideInFromTop::create(t, s);
-        case 40:
-            return SlideInFromBottom::create(t, s);
-        default:
-            return nullptr;
-    }
+    if (id < 0 || id > LAST_ID) return nullptr;
+    return kTransitions[id].create(t, s);
 }
 
-PageTransitionForward* PageTransitionForward::create(double duration, Scene* scene) {
-    Director::instance().setDepthTest(true);
-    return createObject<PageTransitionForward>(duration, scene);
+FadeWhiteTransition* FadeWhiteTransition::create(double duration, Scene* scene) {
+    return createObject<FadeWhiteTransition>(duration, scene);
 }
 
-PageTransitionBackward* PageTransitionBackward::create(double duration, Scene* scene) {
-    Director::instance().setDepthTest(true);
-    return createObject<PageTransitionBackward>(duration, scene);
+bool FadeWhiteTransition::init(double duration, Scene* scene) {
+    return FadeThroughColourTransition::init(duration, scene, {255, 255, 255});
 }
-
-#define THIN_TRANSITION(Name)                           \
-    Name* Name::create(double duration, Scene* scene) { \
-        return createObject<Name>(duration, scene);     \
-    }
-
-THIN_TRANSITION(FadeWhiteTransition)
-THIN_TRANSITION(FlipXLeftOver)
-THIN_TRANSITION(FlipXRightOver)
-THIN_TRANSITION(FlipYUpOver)
-THIN_TRANSITION(FlipYDownOver)
-THIN_TRANSITION(FlipAngularLeftOver)
-THIN_TRANSITION(FlipAngularRightOver)
-THIN_TRANSITION(ZoomFlipXLeftOver)
-THIN_TRANSITION(ZoomFlipXRightOver)
-THIN_TRANSITION(ZoomFlipYUpOver)
-THIN_TRANSITION(ZoomFlipYDownOver)
-THIN_TRANSITION(ZoomFlipAngularLeftOver)
-THIN_TRANSITION(ZoomFlipAngularRightOver)

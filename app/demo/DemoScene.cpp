@@ -39,18 +39,34 @@ Node* pictureOr(const std::string& file, Color4 colour, Size size) {
 
 /// The transitions the button walks through, one per tap.
 using Factory = std::function<TransitionScene*(double, Scene*)>;
-template <class T>
-Factory effect() {
-    return [](double seconds, Scene* scene) -> TransitionScene* { return T::create(seconds, scene); };
+/// A `T` made with `params` after the duration and the incoming scene.
+template <class T, class... Params>
+Factory effect(Params... params) {
+    return [=](double seconds, Scene* scene) -> TransitionScene* {
+        return T::create(seconds, scene, params...);
+    };
 }
 const std::vector<Factory>& effects() {
+    using Axis = FlipTransition::Axis;
     static const std::vector<Factory> all = {
-        effect<CrossFadeTransition>(),   effect<FadeThroughBlack>(),       effect<PageTurnForward>(),
-        effect<RadialWipeClockwise>(),   effect<TileFadeTowardTopRight>(), effect<StripFadeUp>(),
-        effect<TilesOffTransition>(),    effect<SplitRowsTransition>(),    effect<FlipVerticalAxisLeft>(),
-        effect<ZoomFlipDiagonalRight>(), effect<JumpZoomTransition>(),     effect<RotateZoomTransition>(),
-        effect<ShrinkGrowTransition>(),  effect<SlideInFromRight>(),       effect<MoveInFromTop>(),
-        effect<InsideOutWipe>(),         effect<PageTurnBackward>(),       effect<FadeThroughWhite>(),
+        effect<CrossFadeTransition>(),
+        effect<FadeThroughColourTransition>(Color3{0, 0, 0}),
+        effect<PageTurnTransition>(PageTurnTransition::Way::Forward),
+        effect<RadialWipeTransition>(RadialWipeTransition::Turn::Clockwise),
+        effect<TileFadeTransition>(TileFadeTransition::Toward::TopRight),
+        effect<StripFadeTransition>(StripFadeTransition::Direction::Up),
+        effect<TilesOffTransition>(),
+        effect<SplitTransition>(SplitTransition::Parts::Rows),
+        effect<FlipTransition>(Axis::Vertical, false, false),
+        effect<FlipTransition>(Axis::Diagonal, true, true),
+        effect<JumpZoomTransition>(),
+        effect<RotateZoomTransition>(),
+        effect<ShrinkGrowTransition>(),
+        effect<SlideInTransition>(Edge::Right),
+        effect<MoveInTransition>(Edge::Top),
+        effect<CentreWipeTransition>(CentreWipeTransition::Way::InsideOut),
+        effect<PageTurnTransition>(PageTurnTransition::Way::Backward),
+        effect<FadeThroughColourTransition>(Color3{255, 255, 255}),
     };
     return all;
 }

@@ -130,12 +130,8 @@ void RotateZoomTransition::paint(const TransitionPainter& painter, float p) cons
 
 // ---- wipes ----
 
-RadialWipeCounterClockwise* RadialWipeCounterClockwise::create(double seconds, Scene* incoming) {
-    return createObject<RadialWipeCounterClockwise>(seconds, incoming);
-}
-
-RadialWipeClockwise* RadialWipeClockwise::create(double seconds, Scene* incoming) {
-    return createObject<RadialWipeClockwise>(seconds, incoming);
+RadialWipeTransition* RadialWipeTransition::create(double seconds, Scene* incoming, Turn turn) {
+    return createObject<RadialWipeTransition>(seconds, incoming, turn);
 }
 
 bool RadialWipeTransition::init(double seconds, Scene* incoming, Turn turn) {
@@ -181,12 +177,8 @@ void RadialWipeTransition::paint(const TransitionPainter& painter, float p) cons
     painter.outgoing.drawPolygon(polygon, white());
 }
 
-HorizontalWipe* HorizontalWipe::create(double seconds, Scene* incoming) {
-    return createObject<HorizontalWipe>(seconds, incoming);
-}
-
-VerticalWipe* VerticalWipe::create(double seconds, Scene* incoming) {
-    return createObject<VerticalWipe>(seconds, incoming);
+WipeTransition* WipeTransition::create(double seconds, Scene* incoming, Direction direction) {
+    return createObject<WipeTransition>(seconds, incoming, direction);
 }
 
 bool WipeTransition::init(double seconds, Scene* incoming, Direction direction) {
@@ -205,12 +197,8 @@ void WipeTransition::paint(const TransitionPainter& painter, float p) const {
     painter.incoming.drawRegion(shown, Transform{}, white());
 }
 
-InsideOutWipe* InsideOutWipe::create(double seconds, Scene* incoming) {
-    return createObject<InsideOutWipe>(seconds, incoming);
-}
-
-OutsideInWipe* OutsideInWipe::create(double seconds, Scene* incoming) {
-    return createObject<OutsideInWipe>(seconds, incoming);
+CentreWipeTransition* CentreWipeTransition::create(double seconds, Scene* incoming, Way way) {
+    return createObject<CentreWipeTransition>(seconds, incoming, way);
 }
 
 bool CentreWipeTransition::init(double seconds, Scene* incoming, Way way) {
@@ -253,12 +241,10 @@ bool FadeThroughColourTransition::init(double seconds, Scene* incoming, Color3 c
     return EffectTransition::init(seconds, incoming);
 }
 
-FadeThroughBlack* FadeThroughBlack::create(double seconds, Scene* incoming) {
-    return createObject<FadeThroughBlack>(seconds, incoming);
-}
-
-FadeThroughWhite* FadeThroughWhite::create(double seconds, Scene* incoming) {
-    return createObject<FadeThroughWhite>(seconds, incoming);
+const char* FadeThroughColourTransition::effectName() const {
+    if (colour_ == Color3{0, 0, 0}) return "fade-through-black";
+    if (colour_ == Color3{255, 255, 255}) return "fade-through-white";
+    return "fade-through-colour";
 }
 
 void FadeThroughColourTransition::paint(const TransitionPainter& painter, float p) const {
@@ -274,12 +260,8 @@ void FadeThroughColourTransition::paint(const TransitionPainter& painter, float 
 
 // ---- page turn ----
 
-PageTurnForward* PageTurnForward::create(double seconds, Scene* incoming) {
-    return createObject<PageTurnForward>(seconds, incoming);
-}
-
-PageTurnBackward* PageTurnBackward::create(double seconds, Scene* incoming) {
-    return createObject<PageTurnBackward>(seconds, incoming);
+PageTurnTransition* PageTurnTransition::create(double seconds, Scene* incoming, Way way) {
+    return createObject<PageTurnTransition>(seconds, incoming, way);
 }
 
 bool PageTurnTransition::init(double seconds, Scene* incoming, Way way) {
@@ -323,12 +305,8 @@ void PageTurnTransition::paint(const TransitionPainter& painter, float p) const 
 
 // ---- tiles and strips ----
 
-TileFadeTowardTopRight* TileFadeTowardTopRight::create(double seconds, Scene* incoming) {
-    return createObject<TileFadeTowardTopRight>(seconds, incoming);
-}
-
-TileFadeTowardBottomLeft* TileFadeTowardBottomLeft::create(double seconds, Scene* incoming) {
-    return createObject<TileFadeTowardBottomLeft>(seconds, incoming);
+TileFadeTransition* TileFadeTransition::create(double seconds, Scene* incoming, Toward toward) {
+    return createObject<TileFadeTransition>(seconds, incoming, toward);
 }
 
 bool TileFadeTransition::init(double seconds, Scene* incoming, Toward toward) {
@@ -358,12 +336,8 @@ void TileFadeTransition::paint(const TransitionPainter& painter, float p) const 
     }
 }
 
-StripFadeUp* StripFadeUp::create(double seconds, Scene* incoming) {
-    return createObject<StripFadeUp>(seconds, incoming);
-}
-
-StripFadeDown* StripFadeDown::create(double seconds, Scene* incoming) {
-    return createObject<StripFadeDown>(seconds, incoming);
+StripFadeTransition* StripFadeTransition::create(double seconds, Scene* incoming, Direction direction) {
+    return createObject<StripFadeTransition>(seconds, incoming, direction);
 }
 
 bool StripFadeTransition::init(double seconds, Scene* incoming, Direction direction) {
@@ -409,12 +383,8 @@ void TilesOffTransition::paint(const TransitionPainter& painter, float p) const 
     }
 }
 
-SplitRowsTransition* SplitRowsTransition::create(double seconds, Scene* incoming) {
-    return createObject<SplitRowsTransition>(seconds, incoming);
-}
-
-SplitColumnsTransition* SplitColumnsTransition::create(double seconds, Scene* incoming) {
-    return createObject<SplitColumnsTransition>(seconds, incoming);
+SplitTransition* SplitTransition::create(double seconds, Scene* incoming, Parts parts) {
+    return createObject<SplitTransition>(seconds, incoming, parts);
 }
 
 bool SplitTransition::init(double seconds, Scene* incoming, Parts parts) {
@@ -443,6 +413,10 @@ void SplitTransition::paint(const TransitionPainter& painter, float p) const {
 }
 
 // ---- flips ----
+
+FlipTransition* FlipTransition::create(double seconds, Scene* incoming, Axis axis, bool reverse, bool zoom) {
+    return createObject<FlipTransition>(seconds, incoming, axis, reverse, zoom);
+}
 
 bool FlipTransition::init(double seconds, Scene* incoming, Axis axis, bool reverse, bool zoom) {
     axis_ = axis;
@@ -499,43 +473,6 @@ void FlipTransition::paint(const TransitionPainter& painter, float p) const {
     shown.drawMesh(Rect(0, 0, w, h), columns, rows, place, shade);
 }
 
-FlipVerticalAxisLeft* FlipVerticalAxisLeft::create(double seconds, Scene* incoming) {
-    return createObject<FlipVerticalAxisLeft>(seconds, incoming);
-}
-FlipVerticalAxisRight* FlipVerticalAxisRight::create(double seconds, Scene* incoming) {
-    return createObject<FlipVerticalAxisRight>(seconds, incoming);
-}
-FlipHorizontalAxisUp* FlipHorizontalAxisUp::create(double seconds, Scene* incoming) {
-    return createObject<FlipHorizontalAxisUp>(seconds, incoming);
-}
-FlipHorizontalAxisDown* FlipHorizontalAxisDown::create(double seconds, Scene* incoming) {
-    return createObject<FlipHorizontalAxisDown>(seconds, incoming);
-}
-FlipDiagonalLeft* FlipDiagonalLeft::create(double seconds, Scene* incoming) {
-    return createObject<FlipDiagonalLeft>(seconds, incoming);
-}
-FlipDiagonalRight* FlipDiagonalRight::create(double seconds, Scene* incoming) {
-    return createObject<FlipDiagonalRight>(seconds, incoming);
-}
-ZoomFlipVerticalAxisLeft* ZoomFlipVerticalAxisLeft::create(double seconds, Scene* incoming) {
-    return createObject<ZoomFlipVerticalAxisLeft>(seconds, incoming);
-}
-ZoomFlipVerticalAxisRight* ZoomFlipVerticalAxisRight::create(double seconds, Scene* incoming) {
-    return createObject<ZoomFlipVerticalAxisRight>(seconds, incoming);
-}
-ZoomFlipHorizontalAxisUp* ZoomFlipHorizontalAxisUp::create(double seconds, Scene* incoming) {
-    return createObject<ZoomFlipHorizontalAxisUp>(seconds, incoming);
-}
-ZoomFlipHorizontalAxisDown* ZoomFlipHorizontalAxisDown::create(double seconds, Scene* incoming) {
-    return createObject<ZoomFlipHorizontalAxisDown>(seconds, incoming);
-}
-ZoomFlipDiagonalLeft* ZoomFlipDiagonalLeft::create(double seconds, Scene* incoming) {
-    return createObject<ZoomFlipDiagonalLeft>(seconds, incoming);
-}
-ZoomFlipDiagonalRight* ZoomFlipDiagonalRight::create(double seconds, Scene* incoming) {
-    return createObject<ZoomFlipDiagonalRight>(seconds, incoming);
-}
-
 // ---- moves ----
 
 namespace {
@@ -561,6 +498,10 @@ const char* edgeName(Edge edge, const char* const names[4]) {
 
 }  // namespace
 
+MoveInTransition* MoveInTransition::create(double seconds, Scene* incoming, Edge from) {
+    return createObject<MoveInTransition>(seconds, incoming, from);
+}
+
 bool MoveInTransition::init(double seconds, Scene* incoming, Edge from) {
     from_ = from;
     return EffectTransition::init(seconds, incoming);
@@ -577,17 +518,8 @@ void MoveInTransition::paint(const TransitionPainter& painter, float p) const {
     painter.incoming.drawWhole(Transform::translation(at.x, at.y), white());
 }
 
-MoveInFromLeft* MoveInFromLeft::create(double seconds, Scene* incoming) {
-    return createObject<MoveInFromLeft>(seconds, incoming);
-}
-MoveInFromRight* MoveInFromRight::create(double seconds, Scene* incoming) {
-    return createObject<MoveInFromRight>(seconds, incoming);
-}
-MoveInFromTop* MoveInFromTop::create(double seconds, Scene* incoming) {
-    return createObject<MoveInFromTop>(seconds, incoming);
-}
-MoveInFromBottom* MoveInFromBottom::create(double seconds, Scene* incoming) {
-    return createObject<MoveInFromBottom>(seconds, incoming);
+SlideInTransition* SlideInTransition::create(double seconds, Scene* incoming, Edge from) {
+    return createObject<SlideInTransition>(seconds, incoming, from);
 }
 
 bool SlideInTransition::init(double seconds, Scene* incoming, Edge from) {
@@ -607,19 +539,6 @@ void SlideInTransition::paint(const TransitionPainter& painter, float p) const {
     const Vec2 out = in - start;
     painter.outgoing.drawWhole(Transform::translation(out.x, out.y), white());
     painter.incoming.drawWhole(Transform::translation(in.x, in.y), white());
-}
-
-SlideInFromLeft* SlideInFromLeft::create(double seconds, Scene* incoming) {
-    return createObject<SlideInFromLeft>(seconds, incoming);
-}
-SlideInFromRight* SlideInFromRight::create(double seconds, Scene* incoming) {
-    return createObject<SlideInFromRight>(seconds, incoming);
-}
-SlideInFromTop* SlideInFromTop::create(double seconds, Scene* incoming) {
-    return createObject<SlideInFromTop>(seconds, incoming);
-}
-SlideInFromBottom* SlideInFromBottom::create(double seconds, Scene* incoming) {
-    return createObject<SlideInFromBottom>(seconds, incoming);
 }
 
 }  // namespace engine

@@ -60,6 +60,7 @@ protected:
 class RadialWipeTransition : public EffectTransition {
 public:
     enum class Turn { Clockwise, CounterClockwise };
+    static RadialWipeTransition* create(double seconds, Scene* incoming, Turn turn);
     bool init(double seconds, Scene* incoming, Turn turn);
     using EffectTransition::init;
     const char* effectName() const override;
@@ -71,27 +72,12 @@ private:
     Turn turn_ = Turn::Clockwise;
 };
 
-class RadialWipeCounterClockwise : public RadialWipeTransition {
-public:
-    static RadialWipeCounterClockwise* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return RadialWipeTransition::init(seconds, incoming, Turn::CounterClockwise);
-    }
-};
-
-class RadialWipeClockwise : public RadialWipeTransition {
-public:
-    static RadialWipeClockwise* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return RadialWipeTransition::init(seconds, incoming, Turn::Clockwise);
-    }
-};
-
 /// The incoming scene is uncovered by an edge moving left to right
 /// (horizontal) or bottom to top (vertical).
 class WipeTransition : public EffectTransition {
 public:
     enum class Direction { Horizontal, Vertical };
+    static WipeTransition* create(double seconds, Scene* incoming, Direction direction);
     bool init(double seconds, Scene* incoming, Direction direction);
     using EffectTransition::init;
     const char* effectName() const override;
@@ -103,27 +89,12 @@ private:
     Direction direction_ = Direction::Horizontal;
 };
 
-class HorizontalWipe : public WipeTransition {
-public:
-    static HorizontalWipe* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return WipeTransition::init(seconds, incoming, Direction::Horizontal);
-    }
-};
-
-class VerticalWipe : public WipeTransition {
-public:
-    static VerticalWipe* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return WipeTransition::init(seconds, incoming, Direction::Vertical);
-    }
-};
-
 /// A centred rectangle: growing, it shows the incoming scene inside (inside
 /// out); shrinking, it keeps the outgoing scene inside (outside in).
 class CentreWipeTransition : public EffectTransition {
 public:
     enum class Way { InsideOut, OutsideIn };
+    static CentreWipeTransition* create(double seconds, Scene* incoming, Way way);
     bool init(double seconds, Scene* incoming, Way way);
     using EffectTransition::init;
     const char* effectName() const override;
@@ -133,22 +104,6 @@ protected:
 
 private:
     Way way_ = Way::InsideOut;
-};
-
-class InsideOutWipe : public CentreWipeTransition {
-public:
-    static InsideOutWipe* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return CentreWipeTransition::init(seconds, incoming, Way::InsideOut);
-    }
-};
-
-class OutsideInWipe : public CentreWipeTransition {
-public:
-    static OutsideInWipe* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return CentreWipeTransition::init(seconds, incoming, Way::OutsideIn);
-    }
 };
 
 // ---- fades ----
@@ -171,31 +126,14 @@ public:
     bool init(double seconds, Scene* incoming, Color3 colour);
     using EffectTransition::init;
     Color3 colour() const { return colour_; }
-    const char* effectName() const override { return "fade-through-colour"; }
+    /// "fade-through-black", "fade-through-white", else "fade-through-colour".
+    const char* effectName() const override;
 
 protected:
     void paint(const TransitionPainter& painter, float p) const override;
 
 private:
     Color3 colour_{0, 0, 0};
-};
-
-class FadeThroughBlack : public FadeThroughColourTransition {
-public:
-    static FadeThroughBlack* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return FadeThroughColourTransition::init(seconds, incoming, {0, 0, 0});
-    }
-    const char* effectName() const override { return "fade-through-black"; }
-};
-
-class FadeThroughWhite : public FadeThroughColourTransition {
-public:
-    static FadeThroughWhite* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return FadeThroughColourTransition::init(seconds, incoming, {255, 255, 255});
-    }
-    const char* effectName() const override { return "fade-through-white"; }
 };
 
 // ---- page turn ----
@@ -206,6 +144,7 @@ public:
 class PageTurnTransition : public EffectTransition {
 public:
     enum class Way { Forward, Backward };
+    static PageTurnTransition* create(double seconds, Scene* incoming, Way way);
     bool init(double seconds, Scene* incoming, Way way);
     using EffectTransition::init;
     const char* effectName() const override;
@@ -217,22 +156,6 @@ private:
     Way way_ = Way::Forward;
 };
 
-class PageTurnForward : public PageTurnTransition {
-public:
-    static PageTurnForward* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return PageTurnTransition::init(seconds, incoming, Way::Forward);
-    }
-};
-
-class PageTurnBackward : public PageTurnTransition {
-public:
-    static PageTurnBackward* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return PageTurnTransition::init(seconds, incoming, Way::Backward);
-    }
-};
-
 // ---- tiles and strips ----
 
 /// The outgoing scene breaks into tiles that shrink and fade away in a wave
@@ -240,6 +163,7 @@ public:
 class TileFadeTransition : public EffectTransition {
 public:
     enum class Toward { TopRight, BottomLeft };
+    static TileFadeTransition* create(double seconds, Scene* incoming, Toward toward);
     bool init(double seconds, Scene* incoming, Toward toward);
     using EffectTransition::init;
     const char* effectName() const override;
@@ -251,27 +175,12 @@ private:
     Toward toward_ = Toward::TopRight;
 };
 
-class TileFadeTowardTopRight : public TileFadeTransition {
-public:
-    static TileFadeTowardTopRight* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return TileFadeTransition::init(seconds, incoming, Toward::TopRight);
-    }
-};
-
-class TileFadeTowardBottomLeft : public TileFadeTransition {
-public:
-    static TileFadeTowardBottomLeft* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return TileFadeTransition::init(seconds, incoming, Toward::BottomLeft);
-    }
-};
-
 /// The outgoing scene breaks into horizontal strips that fade away one after
 /// the other, from the bottom up or from the top down.
 class StripFadeTransition : public EffectTransition {
 public:
     enum class Direction { Up, Down };
+    static StripFadeTransition* create(double seconds, Scene* incoming, Direction direction);
     bool init(double seconds, Scene* incoming, Direction direction);
     using EffectTransition::init;
     const char* effectName() const override;
@@ -281,22 +190,6 @@ protected:
 
 private:
     Direction direction_ = Direction::Up;
-};
-
-class StripFadeUp : public StripFadeTransition {
-public:
-    static StripFadeUp* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return StripFadeTransition::init(seconds, incoming, Direction::Up);
-    }
-};
-
-class StripFadeDown : public StripFadeTransition {
-public:
-    static StripFadeDown* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return StripFadeTransition::init(seconds, incoming, Direction::Down);
-    }
 };
 
 /// Tiles of the outgoing scene turn off one by one in a fixed shuffled order.
@@ -314,6 +207,7 @@ protected:
 class SplitTransition : public EffectTransition {
 public:
     enum class Parts { Rows, Columns };
+    static SplitTransition* create(double seconds, Scene* incoming, Parts parts);
     bool init(double seconds, Scene* incoming, Parts parts);
     using EffectTransition::init;
     const char* effectName() const override;
@@ -323,22 +217,6 @@ protected:
 
 private:
     Parts parts_ = Parts::Rows;
-};
-
-class SplitRowsTransition : public SplitTransition {
-public:
-    static SplitRowsTransition* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return SplitTransition::init(seconds, incoming, Parts::Rows);
-    }
-};
-
-class SplitColumnsTransition : public SplitTransition {
-public:
-    static SplitColumnsTransition* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return SplitTransition::init(seconds, incoming, Parts::Columns);
-    }
 };
 
 // ---- flips ----
@@ -353,6 +231,7 @@ class FlipTransition : public EffectTransition {
 public:
     enum class Axis { Vertical, Horizontal, Diagonal };
     /// `reverse` turns the other way: right over, down over.
+    static FlipTransition* create(double seconds, Scene* incoming, Axis axis, bool reverse, bool zoom);
     bool init(double seconds, Scene* incoming, Axis axis, bool reverse, bool zoom);
     using EffectTransition::init;
     Axis axis() const { return axis_; }
@@ -369,102 +248,6 @@ private:
     bool zoom_ = false;
 };
 
-class FlipVerticalAxisLeft : public FlipTransition {
-public:
-    static FlipVerticalAxisLeft* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return FlipTransition::init(seconds, incoming, Axis::Vertical, false, false);
-    }
-};
-
-class FlipVerticalAxisRight : public FlipTransition {
-public:
-    static FlipVerticalAxisRight* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return FlipTransition::init(seconds, incoming, Axis::Vertical, true, false);
-    }
-};
-
-class FlipHorizontalAxisUp : public FlipTransition {
-public:
-    static FlipHorizontalAxisUp* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return FlipTransition::init(seconds, incoming, Axis::Horizontal, false, false);
-    }
-};
-
-class FlipHorizontalAxisDown : public FlipTransition {
-public:
-    static FlipHorizontalAxisDown* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return FlipTransition::init(seconds, incoming, Axis::Horizontal, true, false);
-    }
-};
-
-class FlipDiagonalLeft : public FlipTransition {
-public:
-    static FlipDiagonalLeft* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return FlipTransition::init(seconds, incoming, Axis::Diagonal, false, false);
-    }
-};
-
-class FlipDiagonalRight : public FlipTransition {
-public:
-    static FlipDiagonalRight* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return FlipTransition::init(seconds, incoming, Axis::Diagonal, true, false);
-    }
-};
-
-class ZoomFlipVerticalAxisLeft : public FlipTransition {
-public:
-    static ZoomFlipVerticalAxisLeft* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return FlipTransition::init(seconds, incoming, Axis::Vertical, false, true);
-    }
-};
-
-class ZoomFlipVerticalAxisRight : public FlipTransition {
-public:
-    static ZoomFlipVerticalAxisRight* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return FlipTransition::init(seconds, incoming, Axis::Vertical, true, true);
-    }
-};
-
-class ZoomFlipHorizontalAxisUp : public FlipTransition {
-public:
-    static ZoomFlipHorizontalAxisUp* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return FlipTransition::init(seconds, incoming, Axis::Horizontal, false, true);
-    }
-};
-
-class ZoomFlipHorizontalAxisDown : public FlipTransition {
-public:
-    static ZoomFlipHorizontalAxisDown* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return FlipTransition::init(seconds, incoming, Axis::Horizontal, true, true);
-    }
-};
-
-class ZoomFlipDiagonalLeft : public FlipTransition {
-public:
-    static ZoomFlipDiagonalLeft* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return FlipTransition::init(seconds, incoming, Axis::Diagonal, false, true);
-    }
-};
-
-class ZoomFlipDiagonalRight : public FlipTransition {
-public:
-    static ZoomFlipDiagonalRight* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return FlipTransition::init(seconds, incoming, Axis::Diagonal, true, true);
-    }
-};
-
 // ---- moves ----
 
 /// Which edge a scene comes in from.
@@ -473,6 +256,7 @@ enum class Edge { Left, Right, Top, Bottom };
 /// The incoming scene moves in from an edge over the outgoing one, which stays.
 class MoveInTransition : public EffectTransition {
 public:
+    static MoveInTransition* create(double seconds, Scene* incoming, Edge from);
     bool init(double seconds, Scene* incoming, Edge from);
     using EffectTransition::init;
     Edge from() const { return from_; }
@@ -483,44 +267,13 @@ protected:
 
 private:
     Edge from_ = Edge::Left;
-};
-
-class MoveInFromLeft : public MoveInTransition {
-public:
-    static MoveInFromLeft* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return MoveInTransition::init(seconds, incoming, Edge::Left);
-    }
-};
-
-class MoveInFromRight : public MoveInTransition {
-public:
-    static MoveInFromRight* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return MoveInTransition::init(seconds, incoming, Edge::Right);
-    }
-};
-
-class MoveInFromTop : public MoveInTransition {
-public:
-    static MoveInFromTop* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return MoveInTransition::init(seconds, incoming, Edge::Top);
-    }
-};
-
-class MoveInFromBottom : public MoveInTransition {
-public:
-    static MoveInFromBottom* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return MoveInTransition::init(seconds, incoming, Edge::Bottom);
-    }
 };
 
 /// The incoming scene slides in from an edge and pushes the outgoing one out
 /// at the opposite edge.
 class SlideInTransition : public EffectTransition {
 public:
+    static SlideInTransition* create(double seconds, Scene* incoming, Edge from);
     bool init(double seconds, Scene* incoming, Edge from);
     using EffectTransition::init;
     Edge from() const { return from_; }
@@ -531,38 +284,6 @@ protected:
 
 private:
     Edge from_ = Edge::Left;
-};
-
-class SlideInFromLeft : public SlideInTransition {
-public:
-    static SlideInFromLeft* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return SlideInTransition::init(seconds, incoming, Edge::Left);
-    }
-};
-
-class SlideInFromRight : public SlideInTransition {
-public:
-    static SlideInFromRight* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return SlideInTransition::init(seconds, incoming, Edge::Right);
-    }
-};
-
-class SlideInFromTop : public SlideInTransition {
-public:
-    static SlideInFromTop* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return SlideInTransition::init(seconds, incoming, Edge::Top);
-    }
-};
-
-class SlideInFromBottom : public SlideInTransition {
-public:
-    static SlideInFromBottom* create(double seconds, Scene* incoming);
-    bool init(double seconds, Scene* incoming) {
-        return SlideInTransition::init(seconds, incoming, Edge::Bottom);
-    }
 };
 
 }  // namespace engine

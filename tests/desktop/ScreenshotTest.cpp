@@ -231,29 +231,29 @@ TEST_F(ScreenshotTest, TransitionsHalfwayShowBothScenesWhereTheyShould) {
         int frames = 31;
     };
     const Case cases[] = {
-        {test::factory<CrossFadeTransition>(), "cross-fade", {{{360, 640}, {127, 0, 128, 255}}}},
-        {test::factory<FadeThroughBlack>(), "fade-through-black", {{{360, 640}, kBlack}}},
-        {test::factory<HorizontalWipe>(), "wipe-horizontal", {{{100, 640}, kBlue}, {{620, 640}, kRed}}},
-        {test::factory<VerticalWipe>(), "wipe-vertical", {{{360, 100}, kBlue}, {{360, 1200}, kRed}}},
-        {test::factory<InsideOutWipe>(), "wipe-inside-out", {{{360, 640}, kBlue}, {{20, 20}, kRed}}},
-        {test::factory<RadialWipeClockwise>(),
+        {test::effect("cross-fade"), "cross-fade", {{{360, 640}, {127, 0, 128, 255}}}},
+        {test::effect("fade-through-black"), "fade-through-black", {{{360, 640}, kBlack}}},
+        {test::effect("wipe-horizontal"), "wipe-horizontal", {{{100, 640}, kBlue}, {{620, 640}, kRed}}},
+        {test::effect("wipe-vertical"), "wipe-vertical", {{{360, 100}, kBlue}, {{360, 1200}, kRed}}},
+        {test::effect("wipe-inside-out"), "wipe-inside-out", {{{360, 640}, kBlue}, {{20, 20}, kRed}}},
+        {test::effect("radial-wipe-clockwise"),
          "radial-wipe-clockwise",
          {{{600, 300}, kBlue}, {{100, 300}, kRed}}},
-        {test::factory<RadialWipeCounterClockwise>(),
+        {test::effect("radial-wipe-counter-clockwise"),
          "radial-wipe-counter-clockwise",
          {{{600, 300}, kRed}, {{100, 300}, kBlue}}},
         // The fold is in the middle: the back of the red page (shaded) covers
         // the left half; the blue page beneath shows on the right.
-        {test::factory<PageTurnForward>(),
+        {test::effect("page-turn-forward"),
          "page-turn-forward",
          {{{100, 640}, {184, 0, 0, 255}}, {{650, 640}, kBlue}}},
-        {test::factory<SplitRowsTransition>(), "split-rows", {{{650, 1200}, kBlue}, {{100, 1200}, kRed}}},
-        {test::factory<SlideInFromLeft>(), "slide-in-left", {{{100, 640}, kBlue}, {{700, 640}, kRed}}},
+        {test::effect("split-rows"), "split-rows", {{{650, 1200}, kBlue}, {{100, 1200}, kRed}}},
+        {test::effect("slide-in-left"), "slide-in-left", {{{100, 640}, kBlue}, {{700, 640}, kRed}}},
         // Halfway through a flip the scene is edge on: nothing but black.
-        {test::factory<FlipVerticalAxisLeft>(), "flip-vertical-left", {{{100, 640}, kBlack}}},
+        {test::effect("flip-vertical-left"), "flip-vertical-left", {{{100, 640}, kBlack}}},
         // A quarter turn: the unswept three quarters are drawn as large
         // triangles, which the software renderer must not get wrong.
-        {test::factory<RadialWipeClockwise>(),
+        {test::effect("radial-wipe-clockwise"),
          "radial-wipe-clockwise, a quarter",
          {{{600, 1000}, kBlue}, {{360, 100}, kRed}, {{100, 1000}, kRed}, {{600, 300}, kRed}},
          16},

@@ -1,9 +1,10 @@
 #pragma once
 
-// The transition effects by the game's transition ids, for the tests of the
-// headless and the desktop backend.
+// Every transition effect of the engine with each of its parameters, by its
+// name, for the tests of the headless and the desktop backend.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/fx/Transitions.h"
@@ -15,61 +16,74 @@ using namespace engine;
 using Factory = std::function<TransitionScene*(double, Scene*)>;
 
 struct Effect {
-    int id;  // the game's transition id for this effect
-    const char* name;
+    const char* name;  // its effectName()
     Factory create;
 };
 
-template <class T>
-Factory factory() {
-    return [](double seconds, Scene* scene) -> TransitionScene* { return T::create(seconds, scene); };
+/// Makes a `T` with `params` after the duration and the incoming scene.
+template <class T, class... Params>
+Factory factory(Params... params) {
+    return [=](double seconds, Scene* scene) -> TransitionScene* {
+        return T::create(seconds, scene, params...);
+    };
 }
 
 inline const std::vector<Effect>& effects() {
+    using Flip = FlipTransition;
+    using Axis = FlipTransition::Axis;
     static const std::vector<Effect> all = {
-        {0, "jump-zoom", factory<JumpZoomTransition>()},
-        {1, "radial-wipe-counter-clockwise", factory<RadialWipeCounterClockwise>()},
-        {2, "radial-wipe-clockwise", factory<RadialWipeClockwise>()},
-        {3, "wipe-horizontal", factory<HorizontalWipe>()},
-        {4, "wipe-vertical", factory<VerticalWipe>()},
-        {5, "wipe-inside-out", factory<InsideOutWipe>()},
-        {6, "wipe-outside-in", factory<OutsideInWipe>()},
-        {7, "cross-fade", factory<CrossFadeTransition>()},
-        {8, "page-turn-forward", factory<PageTurnForward>()},
-        {9, "page-turn-backward", factory<PageTurnBackward>()},
-        {10, "tile-fade-top-right", factory<TileFadeTowardTopRight>()},
-        {11, "tile-fade-bottom-left", factory<TileFadeTowardBottomLeft>()},
-        {12, "strip-fade-up", factory<StripFadeUp>()},
-        {13, "strip-fade-down", factory<StripFadeDown>()},
-        {14, "tiles-off", factory<TilesOffTransition>()},
-        {15, "split-rows", factory<SplitRowsTransition>()},
-        {16, "split-columns", factory<SplitColumnsTransition>()},
-        {17, "fade-through-black", factory<FadeThroughBlack>()},
-        {18, "fade-through-white", factory<FadeThroughWhite>()},
-        {19, "flip-vertical-left", factory<FlipVerticalAxisLeft>()},
-        {20, "flip-vertical-right", factory<FlipVerticalAxisRight>()},
-        {21, "flip-horizontal-up", factory<FlipHorizontalAxisUp>()},
-        {22, "flip-horizontal-down", factory<FlipHorizontalAxisDown>()},
-        {23, "flip-diagonal-left", factory<FlipDiagonalLeft>()},
-        {24, "flip-diagonal-right", factory<FlipDiagonalRight>()},
-        {25, "zoom-flip-vertical-left", factory<ZoomFlipVerticalAxisLeft>()},
-        {26, "zoom-flip-vertical-right", factory<ZoomFlipVerticalAxisRight>()},
-        {27, "zoom-flip-horizontal-up", factory<ZoomFlipHorizontalAxisUp>()},
-        {28, "zoom-flip-horizontal-down", factory<ZoomFlipHorizontalAxisDown>()},
-        {29, "zoom-flip-diagonal-left", factory<ZoomFlipDiagonalLeft>()},
-        {30, "zoom-flip-diagonal-right", factory<ZoomFlipDiagonalRight>()},
-        {31, "shrink-grow", factory<ShrinkGrowTransition>()},
-        {32, "rotate-zoom", factory<RotateZoomTransition>()},
-        {33, "move-in-left", factory<MoveInFromLeft>()},
-        {34, "move-in-right", factory<MoveInFromRight>()},
-        {35, "move-in-top", factory<MoveInFromTop>()},
-        {36, "move-in-bottom", factory<MoveInFromBottom>()},
-        {37, "slide-in-left", factory<SlideInFromLeft>()},
-        {38, "slide-in-right", factory<SlideInFromRight>()},
-        {39, "slide-in-top", factory<SlideInFromTop>()},
-        {40, "slide-in-bottom", factory<SlideInFromBottom>()},
+        {"jump-zoom", factory<JumpZoomTransition>()},
+        {"radial-wipe-counter-clockwise",
+         factory<RadialWipeTransition>(RadialWipeTransition::Turn::CounterClockwise)},
+        {"radial-wipe-clockwise", factory<RadialWipeTransition>(RadialWipeTransition::Turn::Clockwise)},
+        {"wipe-horizontal", factory<WipeTransition>(WipeTransition::Direction::Horizontal)},
+        {"wipe-vertical", factory<WipeTransition>(WipeTransition::Direction::Vertical)},
+        {"wipe-inside-out", factory<CentreWipeTransition>(CentreWipeTransition::Way::InsideOut)},
+        {"wipe-outside-in", factory<CentreWipeTransition>(CentreWipeTransition::Way::OutsideIn)},
+        {"cross-fade", factory<CrossFadeTransition>()},
+        {"page-turn-forward", factory<PageTurnTransition>(PageTurnTransition::Way::Forward)},
+        {"page-turn-backward", factory<PageTurnTransition>(PageTurnTransition::Way::Backward)},
+        {"tile-fade-top-right", factory<TileFadeTransition>(TileFadeTransition::Toward::TopRight)},
+        {"tile-fade-bottom-left", factory<TileFadeTransition>(TileFadeTransition::Toward::BottomLeft)},
+        {"strip-fade-up", factory<StripFadeTransition>(StripFadeTransition::Direction::Up)},
+        {"strip-fade-down", factory<StripFadeTransition>(StripFadeTransition::Direction::Down)},
+        {"tiles-off", factory<TilesOffTransition>()},
+        {"split-rows", factory<SplitTransition>(SplitTransition::Parts::Rows)},
+        {"split-columns", factory<SplitTransition>(SplitTransition::Parts::Columns)},
+        {"fade-through-black", factory<FadeThroughColourTransition>(Color3{0, 0, 0})},
+        {"fade-through-white", factory<FadeThroughColourTransition>(Color3{255, 255, 255})},
+        {"flip-vertical-left", factory<Flip>(Axis::Vertical, false, false)},
+        {"flip-vertical-right", factory<Flip>(Axis::Vertical, true, false)},
+        {"flip-horizontal-up", factory<Flip>(Axis::Horizontal, false, false)},
+        {"flip-horizontal-down", factory<Flip>(Axis::Horizontal, true, false)},
+        {"flip-diagonal-left", factory<Flip>(Axis::Diagonal, false, false)},
+        {"flip-diagonal-right", factory<Flip>(Axis::Diagonal, true, false)},
+        {"zoom-flip-vertical-left", factory<Flip>(Axis::Vertical, false, true)},
+        {"zoom-flip-vertical-right", factory<Flip>(Axis::Vertical, true, true)},
+        {"zoom-flip-horizontal-up", factory<Flip>(Axis::Horizontal, false, true)},
+        {"zoom-flip-horizontal-down", factory<Flip>(Axis::Horizontal, true, true)},
+        {"zoom-flip-diagonal-left", factory<Flip>(Axis::Diagonal, false, true)},
+        {"zoom-flip-diagonal-right", factory<Flip>(Axis::Diagonal, true, true)},
+        {"shrink-grow", factory<ShrinkGrowTransition>()},
+        {"rotate-zoom", factory<RotateZoomTransition>()},
+        {"move-in-left", factory<MoveInTransition>(Edge::Left)},
+        {"move-in-right", factory<MoveInTransition>(Edge::Right)},
+        {"move-in-top", factory<MoveInTransition>(Edge::Top)},
+        {"move-in-bottom", factory<MoveInTransition>(Edge::Bottom)},
+        {"slide-in-left", factory<SlideInTransition>(Edge::Left)},
+        {"slide-in-right", factory<SlideInTransition>(Edge::Right)},
+        {"slide-in-top", factory<SlideInTransition>(Edge::Top)},
+        {"slide-in-bottom", factory<SlideInTransition>(Edge::Bottom)},
     };
     return all;
+}
+
+/// The factory of the effect named `name` (one of `effects()`).
+inline Factory effect(const char* name) {
+    for (const Effect& e : effects()) {
+        if (std::string(e.name) == name) return e.create;
+    }
+    return {};
 }
 
 }  // namespace test

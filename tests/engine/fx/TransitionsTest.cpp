@@ -18,9 +18,9 @@
 
 using namespace engine;
 using test::Effect;
+using test::effect;
 using test::effects;
 using test::Factory;
-using test::factory;
 
 namespace {
 
@@ -166,8 +166,8 @@ TEST_F(TransitionTest, EveryEffectHasItsOwnName) {
     std::set<std::string> names;
     for (const Effect& e : effects()) {
         RefPtr<TransitionScene> t = e.create(0.5, incoming.get());
-        ASSERT_TRUE(t) << "id " << e.id;
-        EXPECT_STREQ(t->effectName(), e.name) << "id " << e.id;
+        ASSERT_TRUE(t) << e.name;
+        EXPECT_STREQ(t->effectName(), e.name);
         names.insert(t->effectName());
         EXPECT_DOUBLE_EQ(t->duration(), 0.5);
     }
@@ -254,7 +254,7 @@ TEST_F(TransitionTest, DrawingIsBalancedAndAPureFunctionOfProgressOnBothKindsOfC
 
 TEST_F(TransitionTest, CrossFadeLaysTheIncomingPictureOverTheOutgoingByProgress) {
     RecordingCanvas canvas(true);
-    startAndDrawAt(factory<CrossFadeTransition>(), 0.5f, canvas);
+    startAndDrawAt(effect("cross-fade"), 0.5f, canvas);
     const auto shown = canvas.shown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].picture, kOut);
@@ -272,10 +272,10 @@ TEST_F(TransitionTest, FadeThroughAColourCoversTheOutgoingThenUncoversTheIncomin
         Color4 overlay;
     };
     const Case cases[] = {
-        {factory<FadeThroughBlack>(), 0.25f, kOut, {0, 0, 0, 128}},
-        {factory<FadeThroughBlack>(), 0.75f, kIn, {0, 0, 0, 128}},
-        {factory<FadeThroughWhite>(), 0.5f, kIn, {255, 255, 255, 255}},
-        {factory<FadeThroughWhite>(), 0.0f, kOut, {255, 255, 255, 0}},
+        {effect("fade-through-black"), 0.25f, kOut, {0, 0, 0, 128}},
+        {effect("fade-through-black"), 0.75f, kIn, {0, 0, 0, 128}},
+        {effect("fade-through-white"), 0.5f, kIn, {255, 255, 255, 255}},
+        {effect("fade-through-white"), 0.0f, kOut, {255, 255, 255, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.p);
@@ -304,10 +304,10 @@ TEST_F(TransitionTest, WipesShowTheSweptPartOfTheIncomingScene) {
         Rect source;      // pixels of the design-area picture, origin top left
     };
     const Case cases[] = {
-        {factory<HorizontalWipe>(), kIn, {0, 0, 360, 1280}},
-        {factory<VerticalWipe>(), kIn, {0, 640, 720, 640}},  // from the bottom up
-        {factory<InsideOutWipe>(), kIn, {180, 320, 360, 640}},
-        {factory<OutsideInWipe>(), kOut, {180, 320, 360, 640}},
+        {effect("wipe-horizontal"), kIn, {0, 0, 360, 1280}},
+        {effect("wipe-vertical"), kIn, {0, 640, 720, 640}},  // from the bottom up
+        {effect("wipe-inside-out"), kIn, {180, 320, 360, 640}},
+        {effect("wipe-outside-in"), kOut, {180, 320, 360, 640}},
     };
     for (const Case& c : cases) {
         RecordingCanvas canvas(true);
@@ -333,7 +333,7 @@ TEST_F(TransitionTest, RadialWipeKeepsTheUnsweptThreeQuartersAfterAQuarterTurn) 
         float sweptCentreX;  // x of the centre of the swept quadrant (top half)
     };
     for (const Case& c :
-         {Case{factory<RadialWipeClockwise>(), 540}, Case{factory<RadialWipeCounterClockwise>(), 180}}) {
+         {Case{effect("radial-wipe-clockwise"), 540}, Case{effect("radial-wipe-counter-clockwise"), 180}}) {
         RecordingCanvas canvas(true);
         startAndDrawAt(c.create, 0.25f, canvas);
         const auto shown = canvas.shown();
@@ -369,7 +369,7 @@ TEST_F(TransitionTest, FlipsTurnTheRightOrLeftEdgeTowardTheViewer) {
         bool rightNearer;
     };
     for (const Case& c :
-         {Case{factory<FlipVerticalAxisLeft>(), true}, Case{factory<FlipVerticalAxisRight>(), false}}) {
+         {Case{effect("flip-vertical-left"), true}, Case{effect("flip-vertical-right"), false}}) {
         RecordingCanvas canvas(true);
         startAndDrawAt(c.create, 0.25f, canvas);
         const auto shown = canvas.shown();
@@ -398,7 +398,7 @@ TEST_F(TransitionTest, TilesOffTurnsOffEveryTileOnceInAFixedOrder) {
     std::vector<std::set<std::pair<int, int>>> offAt;
     for (float p : {0.1f, 0.3f, 0.6f, 0.9f}) {
         RecordingCanvas canvas(true);
-        startAndDrawAt(factory<TilesOffTransition>(), p, canvas);
+        startAndDrawAt(effect("tiles-off"), p, canvas);
         const auto shown = canvas.shown();
         std::set<std::pair<int, int>> tiles;
         const bool fewOff = shown[0].picture == kOut;
@@ -433,10 +433,10 @@ TEST_F(TransitionTest, PageTurnFoldsFromOneEdgeToTheOther) {
         float frontWidth;
     };
     const Case cases[] = {
-        {factory<PageTurnForward>(), 0.25f, kOut, 540},
-        {factory<PageTurnForward>(), 0.75f, kOut, 180},
-        {factory<PageTurnBackward>(), 0.25f, kIn, 180},
-        {factory<PageTurnBackward>(), 0.75f, kIn, 540},
+        {effect("page-turn-forward"), 0.25f, kOut, 540},
+        {effect("page-turn-forward"), 0.75f, kOut, 180},
+        {effect("page-turn-backward"), 0.25f, kIn, 180},
+        {effect("page-turn-backward"), 0.75f, kIn, 540},
     };
     for (const Case& c : cases) {
         RecordingCanvas canvas(true);
