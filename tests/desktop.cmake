@@ -49,7 +49,7 @@ target_compile_definitions(desktop_tests PRIVATE
 # No display and no sound card are needed: SDL's offscreen video and dummy
 # audio drivers stand in.
 gtest_discover_tests(desktop_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                     PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy" LABELS desktop)
+                     PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy" LABELS desktop/unit)
 
 find_program(ZOPPEL_XVFB_RUN xvfb-run)
 if(ZOPPEL_XVFB_RUN)

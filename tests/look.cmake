@@ -12,5 +12,5 @@ if(TARGET zoppel_runner AND TARGET engine_sdl)
     ZOPPEL_ASSET_ROOT="${ZOPPEL_ASSET_ROOT}"
     ZOPPEL_TEST_DIR="${CMAKE_CURRENT_LIST_DIR}")
   gtest_discover_tests(look_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
+                       PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_VIDEODRIVER=offscreen" LABELS game/screenshot)
 endif()
