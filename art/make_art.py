@@ -45,7 +45,7 @@ GOAL_WORDS = {
     "ELEMENT_TOOL_CHANGE": lambda i, m: f"colour tool of colour {m}",
     "ELEMENT_SOFT_BLOCK": lambda i, m: "soft block (crate)",
     "ELEMENT_ICE": lambda i, m: "ice",
-    "ELEMENT_LAYER_BLOCK": lambda i, m: f"layered block, {m} layer(s)",
+    "ELEMENT_LAYER_BLOCK": lambda i, m: f"layered block ({m} layer(s) on the board), shown without pips",
     "ELEMENT_FIXED_BLOCK": lambda i, m: _reported_by("fixed block", "colour block", i),
     "ELEMENT_COLOR_BLOCK": lambda i, m: f"colour block of colour {m}",
     "ELEMENT_GOODS": lambda i, m: f"goods: {board.GOODS[m - 1]}",

@@ -6,9 +6,10 @@
                                      bottom row (pause, head, two booster buttons,
                                      skill bar), the skill box, button glows and
                                      the level-cleared banner
-  res/mapbg/Layer_mapbg_<1..200>.csb the level backgrounds, one theme per 40
-                                     levels, with "Panel_tool_bg" (the glow round
-                                     the board while a booster is aimed)
+  res/mapbg/Layer_mapbg_<1..200>.csb the level backgrounds, the backdrop of the
+                                     level's land on the map (20 levels a land),
+                                     with "Panel_tool_bg" (the glow round the
+                                     board while a booster is aimed)
   res/Node_ui_Role.csb               the character head: "stand", "win", "fail"
   res/Node_Box_InGame.csb            the skill box: "open", "stand"
   res/Node_Win_Ani.csb               the level-cleared banner (plays once)
@@ -39,8 +40,8 @@ B = "pictures/board/"
 FX = "pictures/fx/"
 
 LEVELS = 200
-LEVELS_PER_THEME = 40
-THEMES = 5            # pictures/bg/level_bg_1..5.png (art/zart/bg.py)
+LEVELS_PER_LAND = 20  # the map's lands: levels 20t + 1 .. 20t + 20 lie in land t
+LANDS = 10            # pictures/bg/level_bg_1..10.png (art/zart/bg.py), one for each land
 BOARD_CENTRE = [55 + 4 * 76, 896 - 4 * 76]
 
 # Goal landing points of the slots 0..3 (the level scene's TASK_POS_BASE):
@@ -173,9 +174,9 @@ def hud_layout():
 # ---------------------------------------------------------------- background
 
 def background_layout(level):
-    theme = (level - 1) // LEVELS_PER_THEME % THEMES + 1
+    land = (level - 1) // LEVELS_PER_LAND % LANDS + 1
     children = [
-        sprite("Sprite_bg", f"pictures/bg/level_bg_{theme}.png", [360, 640]),
+        sprite("Sprite_bg", f"pictures/bg/level_bg_{land}.png", [360, 640]),
         # Shown while a booster waits for its target: a warm glow round the tray.
         {"type": "Panel", "name": "Panel_tool_bg", "size": [760, 760], "anchor": [0.5, 0.5],
          "position": BOARD_CENTRE, "children": [

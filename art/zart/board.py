@@ -380,9 +380,10 @@ def ice_block():
     return svg
 
 
-def layer_block(n):
+def layer_block(n, pips=True):
     """Layered block with n layers left: n slab edges along the bottom and n
-    pips on the face."""
+    pips on the face (without `pips`, the look of any layered block: a goal
+    counts blocks of every layer, so its picture shows no count)."""
     svg = _canvas()
     cmds = rrect_cmds(0.9, 0.9, 0.2)
     d = glossy(svg, cmds, C, C - 1, S, CLAY, highlight=None, light=0.2, dark=0.25, shadow_dy=2.2)
@@ -403,7 +404,7 @@ def layer_block(n):
     face_cy = (C - 1 - 0.9 * S + top_face_bottom) / 2
     gap = 11.5
     x0 = C - gap * (n - 1) / 2
-    for k in range(n):
+    for k in range(n if pips else 0):
         x = x0 + gap * k
         svg.add(f'<circle cx="{num(x)}" cy="{num(face_cy + 1)}" r="4.6" fill="{INK}" opacity="0.35"/>'
                 f'<circle cx="{num(x)}" cy="{num(face_cy)}" r="4.3" fill="#FFF4E6" stroke="{INK}" '
@@ -718,5 +719,10 @@ def all_pictures():
 
 
 def board_svg_for_id(i):
-    """The board picture of colour id i (0..50), used for the goal pictures."""
+    """The board picture of colour id i (0..50), used for the goal pictures. A
+    layered block's shows the block without its pips: the goal counts blocks
+    of any layers (they end as the last layer), and a picture with one pip
+    beside a board of blocks with two or four would not look like them."""
+    if tables.family_of(i)["constant"] == "ELEMENT_LAYER_BLOCK":
+        return layer_block(3, pips=False)
     return DRAWINGS[tables.family_of(i)["constant"]][0](tables.member(i))

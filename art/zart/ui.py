@@ -296,7 +296,8 @@ def chest(w, h, open_=False, locked=False):
             f'<circle cx="{num(w / 2)}" cy="{num(by + 8 * k)}" r="{num(5 * k)}" fill="{GOLD_DARK}"/>')
     if locked:
         for sgn in (-1, 1):
-            x0, x1 = w / 2 - sgn * 95 * k, w / 2 + sgn * 95 * k
+            # the chains end just past the chest's corners, their round ends inside the picture
+            x0, x1 = w / 2 - sgn * 84 * k, w / 2 + sgn * 84 * k
             d = f"M{num(x0)} {num(by - 40 * k)}L{num(x1)} {num(by + bh - 6 * k)}"
             svg.add(f'<path d="{d}" stroke="{INK}" stroke-width="{num(16 * k)}" stroke-linecap="round"/>'
                     f'<path d="{d}" stroke="#C3CAD6" stroke-width="{num(10 * k)}" stroke-linecap="round" '
@@ -445,7 +446,15 @@ MASCOT = "#7ED3B2"
 
 
 def mascot(mood="stand", size=180):
-    """Zoppel, the round friendly mascot (HUD head, map marker, screens)."""
+    """Zoppel, the round friendly mascot (HUD head, map marker, screens),
+    drawn at 0.9 and a little low in its picture, so that the sprout's
+    leaves on top and the shadow below have room in it."""
+    svg = Svg(size, size)
+    embed(svg, _mascot_drawing(mood, size), f"translate({num(0.05 * size)} {num(0.085 * size)}) scale(0.9)")
+    return svg
+
+
+def _mascot_drawing(mood, size):
     svg = Svg(size, size)
     k = size / 180
     cx, cy = 90 * k, 100 * k
