@@ -25,13 +25,14 @@ add_test(NAME scenario.switches.long_level
 set_tests_properties(scenario.switches.long_level PROPERTIES TIMEOUT 300)
 
 # The tour scripts/play plays without a display reaches every stop it names,
-# the win or fail screen among them (a failed line says "zoppel-sim: line";
-# it takes screenshots: only with the SDL backend).
+# the win or fail screen among them, and says each in a player's words: no
+# class name of a screen, no list of numbers (a failed tour says "stopped
+# before its end"; it takes screenshots: only with the SDL backend).
 if(TARGET engine_sdl)
   add_test(NAME scenario.play_tour
-           COMMAND zoppel-sim --seed 1 ${CMAKE_SOURCE_DIR}/scripts/play-headless.sim
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/play-headless.py $<TARGET_FILE:zoppel-sim>
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(scenario.play_tour PROPERTIES TIMEOUT 180
-                       PASS_REGULAR_EXPRESSION "\"class\":\"Layer(Win|Fail)\""
-                       FAIL_REGULAR_EXPRESSION "zoppel-sim: ")
+                       PASS_REGULAR_EXPRESSION "over it the (win|fail) screen"
+                       FAIL_REGULAR_EXPRESSION "Layer|\\[|stopped before its end")
 endif()
