@@ -38,7 +38,9 @@ RecordingHost& HostBridge::recorder() {
 }
 
 void DesktopStandIn::showFullAd(const std::string& tag) {
-    engine::log("host: showFullAd \"%s\"", tag.c_str());
+    // Asked for at every level's end and more: on the desktop, where no ad
+    // shows, a line of --verbose only.
+    engine::logVerbose("host: showFullAd \"%s\"", tag.c_str());
 }
 
 void DesktopStandIn::showBanner(int position) {

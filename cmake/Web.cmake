@@ -9,10 +9,6 @@
 # a page served cross-origin isolated (scripts/serve-web does). Memory grows
 # as pictures are decoded.
 add_compile_options(-fwasm-exceptions -pthread)
-# Emscripten's compiler is clang, whose -Wconversion also takes in changes of
-# signedness; GCC's does not in C++. The browser build warns as the native
-# build does.
-add_compile_options(-Wno-sign-conversion)
 # The software canvas blends four pixels at a time with SSE2 instructions;
 # emscripten turns them into WebAssembly's 128-bit vector instructions, which
 # every current browser runs.

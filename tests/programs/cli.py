@@ -76,7 +76,7 @@ def folders_env(home, data=None, tmp=None):
 
 def display_env(display, home):
     env = {k: v for k, v in folders_env(home, os.path.join(home, "data")).items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR")}
     if display:
         env["DISPLAY"] = display
     return env
@@ -104,6 +104,10 @@ def expect_no_display(zoppel, display, words):
         named = env.get("DISPLAY", "neither DISPLAY nor WAYLAND_DISPLAY is set")
         if words not in result.stderr or named not in result.stderr:
             fail(f"the message does not say '{words}' for {named}:\n{result.stderr}")
+        # The game's own line alone: no display library's complaint (no
+        # XDG_RUNTIME_DIR is set here, which the Wayland library reports).
+        if len(result.stderr.splitlines()) != 1:
+            fail(f"more than the game's one line on standard error:\n{result.stderr}")
         if os.listdir(home):
             fail(f"a game that showed nothing made {os.listdir(home)} in the user's home")
 

@@ -429,6 +429,15 @@ int DesktopHost::runWindow() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* x11 = std::getenv("DISPLAY");
     if (!(asked && *asked) && !(wayland && *wayland) && x11 && *x11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // With no display named there is nothing to open a window on: SDL would
+    // try every driver (the Wayland library complaining on standard error)
+    // and end on one that draws for no one, which is refused below anyway.
+    if (!(asked && *asked) && !(wayland && *wayland) && !(x11 && *x11)) {
+        log("desktop: no display to open a window on (%s): no window; --screenshot FILE.png draws "
+            "without one",
+            displayNamed().c_str());
+        return kNoDisplay;
+    }
     int initialised = 0;
     {
         DisplayWatchdog watchdog(kDisplayAnswerSeconds);
