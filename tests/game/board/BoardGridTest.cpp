@@ -48,15 +48,15 @@ TEST_F(BoardGridTest, CentringLooksAtBothSidesOfEachAxis) {
     // One empty row at the top and one at the bottom: 7 rows, no shift; one
     // empty column on the left and two on the right: 6 columns, shift left.
     Board b = filledBoard(1);
-    for (int c = 0; c < 9; ++c) b[0][c] = b[8][c] = -1;
-    for (int r = 0; r < 9; ++r) b[r][0] = b[r][7] = b[r][8] = -1;
+    for (int c = 0; c < 9; ++c) b[0][c] = b[8][c] = ELEMENT_NONE;
+    for (int r = 0; r < 9; ++r) b[r][0] = b[r][7] = b[r][8] = ELEMENT_NONE;
     start(b);
     EXPECT_EQ(layer->mapTop, 896);
     EXPECT_EQ(layer->mapLeft, 17);
     // A blank cell (0) is a real cell: two cells side by side make an even width.
-    Board c = filledBoard(-1);
+    Board c = filledBoard(ELEMENT_NONE);
     c[4][4] = 2;
-    c[4][5] = 0;
+    c[4][5] = ELEMENT_BLANK;
     start(c);
     EXPECT_EQ(layer->mapTop, 896);
     EXPECT_EQ(layer->mapLeft, 17);
@@ -65,8 +65,8 @@ TEST_F(BoardGridTest, CentringLooksAtBothSidesOfEachAxis) {
 TEST_F(BoardGridTest, TheTrayRunsRoundTheRealCellsAndLeavesTheHolesOpen) {
     // A column of holes through the middle and one hole inside the left half.
     Board b = test::checkerBoard(1, 3);
-    for (int r = 0; r < 9; ++r) b[r][4] = -1;
-    b[2][2] = -1;
+    for (int r = 0; r < 9; ++r) b[r][4] = ELEMENT_NONE;
+    b[2][2] = ELEMENT_NONE;
     start(b);
     engine::Node* trayNode = layer->childByName("Node_board_tray");
     ASSERT_NE(trayNode, nullptr);
@@ -143,11 +143,11 @@ TEST_F(BoardGridTest, DrawingOrderByKindAndRow) {
 
 TEST_F(BoardGridTest, ToolsAreDrawnAboveGoodsAboveEverythingElse) {
     Board b = filledBoard(1);
-    b[0][0] = 7;   // tool on the top row
-    b[8][0] = 9;   // tool on the bottom row
-    b[8][1] = 30;  // goods on the bottom row
-    b[0][1] = 34;  // hard block on the top row
-    b[0][2] = 2;   // colour on the top row
+    b[0][0] = ELEMENT_TOOL_ROW;    // tool on the top row
+    b[8][0] = ELEMENT_TOOL_EXP3;   // tool on the bottom row
+    b[8][1] = ELEMENT_GOODS;       // goods on the bottom row
+    b[0][1] = ELEMENT_HARD_BLOCK;  // hard block on the top row
+    b[0][2] = 2;                   // colour on the top row
     start(b);
     EXPECT_EQ(at(0, 0)->localZOrder(), 27);
     EXPECT_EQ(at(8, 1)->localZOrder(), 10);
@@ -165,8 +165,8 @@ TEST_F(BoardGridTest, ToolsAreDrawnAboveGoodsAboveEverythingElse) {
 
 TEST_F(BoardGridTest, BubbleNodesStayWithTheirCellAboveTheBoard) {
     Board b = filledBoard(1);
-    b[0][3] = 1003;
-    b[8][8] = 1000;
+    b[0][3] = test::withOverlay(3, ADD_BUBBLE);
+    b[8][8] = test::withOverlay(ELEMENT_BLANK, ADD_BUBBLE);
     start(b);
     engine::Node* top = layer->addIDAniMap[0][3];
     engine::Node* bottom = layer->addIDAniMap[8][8];
@@ -189,10 +189,10 @@ TEST_F(BoardGridTest, BubbleNodesStayWithTheirCellAboveTheBoard) {
 
 TEST_F(BoardGridTest, StartingJewelsAreListedInBoardOrder) {
     Board b = filledBoard(1);
-    b[0][5] = 48;
-    b[2][1] = 45;
-    b[3][3] = 2048;
-    b[8][8] = 1050;
+    b[0][5] = kind::jewelOf(4);
+    b[2][1] = kind::jewelOf(1);
+    b[3][3] = test::withOverlay(kind::jewelOf(4), ADD_LOCK);
+    b[8][8] = test::withOverlay(kind::jewelOf(6), ADD_BUBBLE);
     start(b);
     EXPECT_EQ(data.mapJewelIDs, (std::vector<int>{48, 45, 50}));
 }

@@ -81,7 +81,7 @@ protected:
 // of each thing a booster may or may not be aimed at.
 Board targets() {
     Board b = test::checkerBoard(1, 3);
-    b[0] = {0, 1000, 30, 2030, 7, 23, 2, 46, 2002};
+    b[0] = test::parseRow("0 0+bubble acorn acorn+lock row stone 2 jewel2 2+lock");
     b[1][0] = b[1][1] = 1;  // a move, so the board is not reshuffled
     return b;
 }
@@ -179,7 +179,7 @@ TEST_F(BoosterTest, EachBoosterClearsItsShapeOfTheBoard) {
     b[1][0] = b[1][1] = 1;
     b[4][0] = 2;
     b[6][4] = 2;
-    b[7][7] = 46;
+    b[7][7] = kind::jewelOf(2);
     // The effect kinds are the brush's 8 and the magnet's 7: not their ids + 5.
     struct Case {
         int id, row, col;
@@ -230,8 +230,8 @@ TEST_F(BoosterTest, TheMagnetGathersItsKindOnTheTargetAndPutsTheCellsBack) {
 TEST_F(BoosterTest, AToolInsideATrainOrBrushLineFiresAloneWithItsOwnGravity) {
     Board b = test::checkerBoard(1, 3);
     b[1][0] = b[1][1] = 1;
-    b[4][3] = 8;  // a column tool in the train's row
-    b[4][4] = 8;  // touching it: a tap would combine them, a booster fires each alone
+    b[4][3] = ELEMENT_TOOL_COL;  // a column tool in the train's row
+    b[4][4] = ELEMENT_TOOL_COL;  // touching it: a tap would combine them, a booster fires each alone
     open(b);
     const int score = uiData::curScore;
     aim(BOOSTER_TRAIN, 4, 0);
@@ -247,8 +247,9 @@ TEST_F(BoosterTest, AToolInsideATrainOrBrushLineFiresAloneWithItsOwnGravity) {
 }
 
 TEST_F(BoosterTest, TheBucketReversesTheEligibleElementsAndLeavesTheMiddleOfAnOddCount) {
-    Board b = test::filledBoard(23);  // stone everywhere, but seven colours in the bottom row
-    b[8] = {1, 1, 2, 3, 4, 5, 6, 23, 23};
+    Board b =
+        test::filledBoard(ELEMENT_FIXED_BLOCK);  // stone everywhere, but seven colours in the bottom row
+    b[8] = test::parseRow("1 1 2 3 4 5 6 stone stone");
     open(b);
     ASSERT_FALSE(layer->isAutoShuffleUsed);
     ObjElement* middle = at(8, 3);

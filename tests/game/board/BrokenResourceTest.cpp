@@ -21,7 +21,7 @@ protected:
 
 Board board() {
     Board b = test::filledBoard(1);
-    b[4][4] = 12;  // colour tool of colour 3
+    b[4][4] = kind::colourToolOf(3);  // colour tool of colour 3
     b[0][0] = 3;
     b[8][8] = 3;
     b[8][0] = 2;

@@ -29,7 +29,7 @@ protected:
     /// A board of holes with the given cells, and a pair of colour 6 in the
     /// bottom right corner, so that the board has a move and is not reshuffled.
     static Board holes(std::initializer_list<std::tuple<int, int, int>> cells) {
-        Board b = filledBoard(-1);
+        Board b = filledBoard(ELEMENT_NONE);
         b[8][7] = b[8][8] = 6;
         for (auto [r, c, code] : cells) b[r][c] = code;
         return b;

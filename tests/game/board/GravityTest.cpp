@@ -56,7 +56,7 @@ TEST_F(GravityTest, OneEmptyCellAtTheBottom) {
 
 TEST_F(GravityTest, NewElementsOfOneColumnArriveTogether) {
     Board b = test::filledBoard(1);
-    b[0][4] = b[1][4] = b[2][4] = 0;
+    b[0][4] = b[1][4] = b[2][4] = ELEMENT_BLANK;
     start(b, {}, 20, test::kRefill6);
     layer->checkDownAndCreateNewElements();
     // Created bottom first: row 2 starts 2 rows above row 0, row 1 three, row 0 four.
@@ -72,15 +72,15 @@ TEST_F(GravityTest, NewElementsOfOneColumnArriveTogether) {
 
 TEST_F(GravityTest, ElementsFallThroughHolesAndStopAtFixedCells) {
     start(parseBoard({
-              "1 17 24 19 2003 3 42 4 5",
-              ". 0  0  0  0    . 0  0 2",
-              "0 0  0  0  0    0 0  0 2",
-              "2 2  2  2  2    2 2  2 2",
-              "3 3  3  3  3    3 3  3 3",
-              "4 4  4  4  4    4 4  4 4",
-              "5 5  5  5  5    5 5  5 5",
-              "1 1  1  1  1    1 1  1 1",
-              "1 1  1  1  1    1 1  1 1",
+              "1 ice stone1 layer2 3+lock 3 slate 4 5",
+              ". 0   0      0      0      . 0     0 2",
+              "0 0   0      0      0      0 0     0 2",
+              "2 2   2      2      2      2 2     2 2",
+              "3 3   3      3      3      3 3     3 3",
+              "4 4   4      4      4      4 4     4 4",
+              "5 5   5      5      5      5 5     5 5",
+              "1 1   1      1      1      1 1     1 1",
+              "1 1   1      1      1      1 1     1 1",
           }),
           {}, 20, test::kRefill6);
     layer->isBoardBusy = true;
@@ -103,7 +103,7 @@ TEST_F(GravityTest, ElementsFallThroughHolesAndStopAtFixedCells) {
 }
 
 TEST_F(GravityTest, ALockedBlankIsNeverRefilledAndHoldsWhatIsAbove) {
-    start(parseBoard({"1 1 1 1 1 1 1 1 1", "2000 1 1 1 1 1 1 1 1", "0 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 1",
+    start(parseBoard({"1 1 1 1 1 1 1 1 1", "0+lock 1 1 1 1 1 1 1 1", "0 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 1",
                       "1 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 1",
                       "1 1 1 1 1 1 1 1 1"}),
           {}, 20, test::kRefill6);
@@ -119,8 +119,8 @@ TEST_F(GravityTest, ALockedBlankIsNeverRefilledAndHoldsWhatIsAbove) {
 TEST_F(GravityTest, OverlaysStayWithTheirCells) {
     // A colour under a bubble above an empty cell: it falls, the bubble stays.
     Board b = test::filledBoard(1);
-    b[3][2] = 1004;
-    b[4][2] = 0;
+    b[3][2] = test::withOverlay(4, ADD_BUBBLE);
+    b[4][2] = ELEMENT_BLANK;
     start(b, {{-1, 5}}, 20, test::kRefill6);
     engine::Node* bubble = layer->addIDAniMap[3][2];
     ASSERT_NE(bubble, nullptr);
@@ -151,7 +151,7 @@ TEST_F(GravityTest, GoodsLeaveFromTheLowestRealCellOfTheirColumn) {
               "2 3 1 2 3 1 2 3 1",
               "3 1 2 3 1 2 3 1 2",
               "1 2 3 1 2 3 1 2 3",
-              "30 2032 3 1 2 3 1 2 3",
+              "acorn crown+lock 3 1 2 3 1 2 3",
               ". . 2 3 1 2 3 1 2",
           }),
           {{30, 1}, {32, 1}}, 20, test::kRefill6);
@@ -170,9 +170,9 @@ TEST_F(GravityTest, GoodsLeaveFromTheLowestRealCellOfTheirColumn) {
 
 TEST_F(GravityTest, GoodsAreCollectedAsTheyReachTheBottom) {
     Board b = test::filledBoard(1);
-    b[6][5] = 31;
-    b[7][5] = 0;
-    b[8][5] = 0;
+    b[6][5] = ELEMENT_GOODS + 1;
+    b[7][5] = ELEMENT_BLANK;
+    b[8][5] = ELEMENT_BLANK;
     start(b, {{31, 1}}, 20, test::kRefill6);
     layer->isBoardBusy = true;
     layer->DelayCheckDownLogic(0);
@@ -185,14 +185,14 @@ TEST_F(GravityTest, GoodsAreCollectedAsTheyReachTheBottom) {
 
 TEST_F(GravityTest, IceSpreadsToOneNeighbourOfTheLowestLeftmostIceAfterAMove) {
     const std::vector<std::string> rows = {
-        "1 3 1 3 1 3 1 3 1",   //
-        "3 17 3 1 3 1 3 1 3",  // ice with colour neighbours
-        "1 3 1 3 1 3 1 3 1",   //
-        "3 1 3 1 3 1 3 4 4",   // a pair that stays, so the board keeps a move
-        "1 3 1 3 1 3 1 3 1",   //
-        "3 1 3 1 3 1 3 1 3",   //
-        "1 3 1 3 17 3 1 3 1",  // the lowest ice: its left neighbour freezes
-        "3 1 3 1 3 1 3 1 3",   //
+        "1 3 1 3 1 3 1 3 1",    //
+        "3 ice 3 1 3 1 3 1 3",  // ice with colour neighbours
+        "1 3 1 3 1 3 1 3 1",    //
+        "3 1 3 1 3 1 3 4 4",    // a pair that stays, so the board keeps a move
+        "1 3 1 3 1 3 1 3 1",    //
+        "3 1 3 1 3 1 3 1 3",    //
+        "1 3 1 3 ice 3 1 3 1",  // the lowest ice: its left neighbour freezes
+        "3 1 3 1 3 1 3 1 3",    //
         "5 5 2 1 3 1 3 1 3",
     };
     start(parseBoard(rows), {}, 20, test::kRefill6);
@@ -217,8 +217,8 @@ TEST_F(GravityTest, IceSkipsLockedAndObstacleNeighbours) {
               "1 3 1 3 1 3 1 3 1",
               "3 1 3 1 3 1 3 4 4",
               "1 3 1 3 1 3 1 3 1",
-              "3 1 3 1 16 1 3 1 3",
-              "1 3 1 2003 17 16 1 3 1",
+              "3 1 3 1 crate 1 3 1 3",
+              "1 3 1 3+lock ice crate 1 3 1",
               "3 1 3 1 3 1 3 1 3",
               "5 5 2 1 3 1 3 1 3",
           }),
@@ -233,9 +233,9 @@ TEST_F(GravityTest, IceSkipsLockedAndObstacleNeighbours) {
 
 TEST_F(GravityTest, NoIceSpreadsAfterAMoveThatBrokeIce) {
     const std::vector<std::string> rows = {
-        "1 3 1 3 1 3 1 3 1",  "3 1 3 1 3 1 3 1 3",  "1 3 1 3 1 3 1 3 1",
-        "3 1 3 1 3 1 3 4 4",  "1 3 1 3 1 3 1 3 1",  "3 1 3 1 3 1 3 1 3",
-        "1 3 1 3 17 3 1 3 1", "17 1 3 1 3 1 3 1 3", "5 5 2 1 3 1 3 1 3",
+        "1 3 1 3 1 3 1 3 1",   "3 1 3 1 3 1 3 1 3",   "1 3 1 3 1 3 1 3 1",
+        "3 1 3 1 3 1 3 4 4",   "1 3 1 3 1 3 1 3 1",   "3 1 3 1 3 1 3 1 3",
+        "1 3 1 3 ice 3 1 3 1", "ice 1 3 1 3 1 3 1 3", "5 5 2 1 3 1 3 1 3",
     };
     start(parseBoard(rows), {}, 20, test::kRefill6);
     tap(8, 0);  // the pair of 5 breaks the ice above it
@@ -253,8 +253,8 @@ TEST_F(GravityTest, NoIceSpreadsAfterAMoveThatBrokeIce) {
 
 TEST_F(GravityTest, JewelsChangeAfterAMoveButNotAfterABoosterClear) {
     Board b = test::filledBoard(1);
-    b[0][0] = 45;
-    b[8][8] = 48;
+    b[0][0] = kind::jewelOf(1);
+    b[8][8] = kind::jewelOf(4);
     b[4][4] = 2;
     b[4][5] = 2;
     start(b, {}, 20, test::kRefill6);
@@ -286,7 +286,7 @@ TEST_F(GravityTest, EveryRequestIsAPassAndAPassOverASettledBoardMovesNothing) {
 
 TEST_F(GravityTest, WithoutRefillColoursEmptyCellsStayEmpty) {
     Board b = test::filledBoard(3);
-    b[0][0] = 0;
+    b[0][0] = ELEMENT_BLANK;
     start(b, {}, 20, {0, 0, 0, 0, 0, 0, 0, 0, 0});
     ASSERT_TRUE(data.mapColorIDs.empty());
     layer->isBoardBusy = true;
@@ -301,9 +301,9 @@ TEST_F(GravityTest, ANewPassTakesOverAFallStillRunning) {
     // sends it on to row 7: it must end there, not be pulled back to row 6 by
     // the end of its first fall.
     Board b = test::filledBoard(1);
-    b[0][0] = 23;
+    b[0][0] = ELEMENT_FIXED_BLOCK;
     b[1][0] = 2;
-    for (int r = 2; r <= 6; ++r) b[r][0] = 0;
+    for (int r = 2; r <= 6; ++r) b[r][0] = ELEMENT_BLANK;
     b[7][0] = 4;
     start(b, {}, 20, test::kRefill6);
     ObjElement* faller = at(1, 0);

@@ -74,7 +74,7 @@ TEST_F(HintTest, EachGroupPreviewsTheToolItWouldMake) {
 TEST_F(HintTest, ABoardWithoutMovesIsReshuffledOnlyOncePerLevel) {
     // A checkerboard of two colours with a soft block in a corner: no move.
     Board b = test::checkerBoard(1, 2);
-    b[0][0] = 16;
+    b[0][0] = ELEMENT_SOFT_BLOCK;
     start(b);
     ASSERT_TRUE(layer->isAutoShuffleUsed);
     ASSERT_TRUE(settle());
@@ -109,11 +109,11 @@ TEST_F(HintTest, TheReshuffleSwapsTheFirstPlainElementWithTheLastAndSoOnInward) 
     // Plain elements are colours and jewels without an overlay and without a
     // tool preview; the rest keep their cells.
     Board b = test::checkerBoard(1, 3);
-    b[0][1] = 16;                             // an obstacle
-    b[1][1] = 2001;                           // a locked colour
-    b[2][2] = 1001;                           // a colour under a bubble
-    for (int c = 0; c < 5; ++c) b[6][c] = 5;  // a group of five, previewing a row tool
-    b[8][8] = 46;                             // a jewel is plain
+    b[0][1] = ELEMENT_SOFT_BLOCK;                // an obstacle
+    b[1][1] = test::withOverlay(1, ADD_LOCK);    // a locked colour
+    b[2][2] = test::withOverlay(1, ADD_BUBBLE);  // a colour under a bubble
+    for (int c = 0; c < 5; ++c) b[6][c] = 5;     // a group of five, previewing a row tool
+    b[8][8] = kind::jewelOf(2);                  // a jewel is plain
     start(b);
     std::vector<ObjElement*> plain;
     std::vector<std::pair<int, int>> cells;

@@ -21,7 +21,7 @@ TEST_F(IceTest, AColourMergedIntoAToolWhileItFreezesStaysCollected) {
     // nothing breaks and nothing falls through: the cell (4,0) stays empty
     // after the merge. Its element has started to turn into ice.
     Board b = checker();
-    b[3][0] = 42;
+    b[3][0] = ELEMENT_FIXED_HARD_BLOCK;
     for (int c = 0; c < 5; ++c) b[4][c] = 2;
     b[8][7] = b[8][8] = 5;
     start(b, {{2, 9}}, 12, kRefill6);
@@ -59,7 +59,7 @@ TEST_F(IceTest, ACellStillTurningIntoIceIsNoTargetForTheNextSpread) {
               "3 1 3 1 3 1 3 4 4",
               "1 3 1 3 1 3 1 3 1",
               "3 1 3 1 3 1 3 1 3",
-              "1 3 1 3 17 3 1 3 1",
+              "1 3 1 3 ice 3 1 3 1",
               "3 1 3 1 3 1 3 1 3",
               "5 5 2 1 3 1 3 1 3",
           }),

@@ -113,9 +113,9 @@ TEST_F(MoveTimingTest, TheSettleCheckComesWhenTheLongestFallEnds) {
     // of five empty cells, 0.04 * 5 + 0.1 = 0.3 s; the fixed block keeps the
     // cells it leaves empty, so nothing else moves.
     Board b = test::filledBoard(1);
-    b[0][0] = 23;
+    b[0][0] = ELEMENT_FIXED_BLOCK;
     b[1][0] = 2;
-    for (int r = 2; r <= 6; ++r) b[r][0] = 0;
+    for (int r = 2; r <= 6; ++r) b[r][0] = ELEMENT_BLANK;
     start(b, {}, 20, kRefill6);
     layer->isBoardBusy = true;
     layer->checkDownAndCreateNewElements();
@@ -141,10 +141,10 @@ TEST_F(MoveTimingTest, TheBoardTakesNoTapWhileAGravityPassIsStillToCome) {
         "5 1 4 1 4 1 4 1 4",
         "2 4 1 4 1 4 1 4 1",
         "2 1 4 1 4 1 4 1 4",
-        "2 4 1 4 12 4 1 4 1",
+        "2 4 1 4 tool3 4 1 4 1",
         "2 1 4 1 4 1 4 1 4",
         "2 4 1 4 1 4 1 4 1",
-        "31 1 4 1 4 1 4 1 4",
+        "mushroom 1 4 1 4 1 4 1 4",
         "3 4 1 4 1 4 1 4 1",
     });
     start(b, {{31, 5}}, 20, kRefill6);

@@ -12,7 +12,7 @@ using test::BoardTest;
 TEST_F(BoardTest, ABoardBeingReshuffledTakesNoTapUntilItHasSettled) {
     // Two colours in a checkerboard and a soft block in a corner: no move anywhere.
     test::Board board = test::checkerBoard(1, 2);
-    board[0][0] = 16;
+    board[0][0] = ELEMENT_SOFT_BLOCK;
     // The reshuffle starts as the board is built, under the goal intro.
     passIntroOnOpen = false;
     start(board, {}, 12);

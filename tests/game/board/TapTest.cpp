@@ -59,11 +59,11 @@ TEST_F(TapTest, ASingleElementShakesAndCostsNothing) {
 
 TEST_F(TapTest, TouchesOnNothingTappableDoNothing) {
     Board b = checker();
-    b[0][0] = -1;
-    b[0][1] = 0;
-    b[0][2] = 16;
-    b[0][3] = 2007;  // a locked tool
-    b[0][4] = 1000;  // a bubble on a blank cell
+    b[0][0] = ELEMENT_NONE;
+    b[0][1] = ELEMENT_BLANK;
+    b[0][2] = ELEMENT_SOFT_BLOCK;
+    b[0][3] = test::withOverlay(ELEMENT_TOOL_ROW, ADD_LOCK);  // a locked tool
+    b[0][4] = test::withOverlay(ELEMENT_BLANK, ADD_BUBBLE);   // a bubble on a blank cell
     b[8][7] = b[8][8] = 5;
     start(b, {}, 12);
     layer->hintWaitFrames = 100;
@@ -90,7 +90,7 @@ TEST_F(TapTest, OnASharedEdgeTheUpperLeftCellWins) {
 TEST_F(TapTest, AGroupOfFourBursts) {
     Board b = checker();
     b[2][2] = b[2][3] = b[3][3] = b[4][3] = 2;
-    b[2][4] = 16;  // beside two members: hit once per member, broken by the first
+    b[2][4] = ELEMENT_SOFT_BLOCK;  // beside two members: hit once per member, broken by the first
     start(b, {{2, 10}, {16, 2}}, 12, kRefill6);
     tap(3, 3);
     EXPECT_TRUE(layer->isBoardBusy);
@@ -121,9 +121,9 @@ TEST_F(TapTest, ColoursAndTheirJewelsMakeOneGroup) {
     Board b = checker();
     // Five touching: 2, 46, 2, 46, 2 along row 4; the tap is on a jewel.
     b[4][2] = 2;
-    b[4][3] = 46;
+    b[4][3] = kind::jewelOf(2);
     b[4][4] = 2;
-    b[4][5] = 46;
+    b[4][5] = kind::jewelOf(2);
     b[4][6] = 2;
     start(b, {}, 12, kRefill6);
     tap(4, 3);
@@ -149,7 +149,7 @@ TEST_F(TapTest, GroupSizesMakeTheirTools) {
         SCOPED_TRACE(c.size);
         Board b = checker();
         // A snake of jewels 48 (colour 4) of the given size through rows 4 and 5.
-        for (int i = 0; i < c.size; ++i) b[i < 9 ? 4 : 5][i < 9 ? i : 17 - i] = 48;
+        for (int i = 0; i < c.size; ++i) b[i < 9 ? 4 : 5][i < 9 ? i : 17 - i] = kind::jewelOf(4);
         // Jewels never start a hint: without a plain pair the board would be reshuffled.
         b[8][7] = b[8][8] = 5;
         start(b, {{48, 20}}, 12, kRefill6);
@@ -166,7 +166,7 @@ TEST_F(TapTest, GroupSizesMakeTheirTools) {
 
 TEST_F(TapTest, ALockedColourJoinsItsGroupAndLosesTheLock) {
     Board b = checker();
-    b[4][4] = 2002;
+    b[4][4] = test::withOverlay(2, ADD_LOCK);
     b[4][5] = 2;
     start(b, {{-2, 3}, {2, 5}}, 12, kRefill6);
     tap(4, 5);

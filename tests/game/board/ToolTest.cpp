@@ -55,7 +55,7 @@ TEST_F(ToolTest, ARowToolClearsItsRowAndFiresTheToolsInIt) {
               "3 1 3 1 3 1 3 1 3",
               "1 3 1 3 1 3 1 3 1",
               "3 1 3 1 3 1 3 1 3",
-              "7 16 1000 30 2033 8 22 2 3",
+              "row crate 0+bubble acorn bird+lock col layer5 2 3",
               "3 1 3 1 3 1 3 1 3",
               "1 3 1 3 1 3 1 3 1",
               "3 1 3 1 3 1 3 1 3",
@@ -103,7 +103,7 @@ TEST_F(ToolTest, ARowToolClearsItsRowAndFiresTheToolsInIt) {
 
 TEST_F(ToolTest, ABombAtACornerClearsOnlyTheCellsOnTheBoard) {
     Board b = checker12();
-    b[0][0] = 9;
+    b[0][0] = ELEMENT_TOOL_EXP3;
     start(b, {}, 20, kRefill6);
     tap(0, 0);
     EXPECT_EQ(blanks(), (std::set<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
@@ -157,11 +157,12 @@ TEST_F(ToolTest, TouchingToolsCombineByTheirTwoLargestIds) {
 
 TEST_F(ToolTest, TheWholeBoardClearFiresEveryToolAndLeavesGoods) {
     Board b = checker12();
-    b[4][4] = 10;
-    b[4][5] = 11;
-    b[0][0] = 30;
-    b[8][0] = 8;
-    b[6][6] = 2009;  // a locked bomb joins no pair but fires when hit
+    b[4][4] = kind::colourToolOf(1);
+    b[4][5] = kind::colourToolOf(2);
+    b[0][0] = ELEMENT_GOODS;
+    b[8][0] = ELEMENT_TOOL_COL;
+    b[6][6] =
+        test::withOverlay(ELEMENT_TOOL_EXP3, ADD_LOCK);  // a locked bomb joins no pair but fires when hit
     start(b, {}, 20, kRefill6);
     tap(4, 4);
     seconds(0.21);
@@ -176,8 +177,8 @@ TEST_F(ToolTest, TheWholeBoardClearFiresEveryToolAndLeavesGoods) {
 
 TEST_F(ToolTest, ALockedToolIsNotTappedNorPairedButAHitFiresIt) {
     Board b = checker12();
-    b[4][4] = 2008;
-    b[4][5] = 7;
+    b[4][4] = test::withOverlay(ELEMENT_TOOL_COL, ADD_LOCK);
+    b[4][5] = ELEMENT_TOOL_ROW;
     start(b, {}, 20, kRefill6);
     tap(4, 4);
     EXPECT_TRUE(blanks().empty());
@@ -190,8 +191,8 @@ TEST_F(ToolTest, ALockedToolIsNotTappedNorPairedButAHitFiresIt) {
 
 TEST_F(ToolTest, ABoosterFiresATouchingToolAlone) {
     Board b = checker12();
-    b[4][4] = 7;
-    b[4][5] = 7;
+    b[4][4] = ELEMENT_TOOL_ROW;
+    b[4][5] = ELEMENT_TOOL_ROW;
     start(b, {}, 20, kRefill6);
     EXPECT_TRUE(layer->isElementToolDisByTools(7, 4, 4));
     EXPECT_EQ(blanks(), rows({4}));
@@ -201,10 +202,10 @@ TEST_F(ToolTest, ABoosterFiresATouchingToolAlone) {
 
 TEST_F(ToolTest, AColourToolSendsBeamsToItsColourAndItsJewels) {
     Board b = checker12();
-    b[4][4] = 12;
+    b[4][4] = kind::colourToolOf(3);
     b[0][0] = 3;
-    b[8][8] = 47;
-    b[2][6] = 2003;
+    b[8][8] = kind::jewelOf(3);
+    b[2][6] = test::withOverlay(3, ADD_LOCK);
     start(b, {{3, 5}, {47, 5}, {12, 5}, {-2, 5}}, 20, kRefill6);
     tap(4, 4);
     EXPECT_EQ(played("soundpop/tool_light.ogg"), 1);
@@ -234,7 +235,7 @@ TEST_F(ToolTest, AColourToolSendsBeamsToItsColourAndItsJewels) {
 
 TEST_F(ToolTest, AColourToolWithoutTargetsClearsOnlyItself) {
     Board b = checker12();
-    b[4][4] = 14;
+    b[4][4] = kind::colourToolOf(5);
     start(b, {}, 20, kRefill6);
     tap(4, 4);
     EXPECT_FALSE(layer->isChangeLightRunning);
@@ -244,11 +245,11 @@ TEST_F(ToolTest, AColourToolWithoutTargetsClearsOnlyItself) {
 TEST_F(ToolTest, AColourToolWithABombTurnsItsColourIntoBombsThatFireInTurn) {
     // Tools 7, 9 and 12 touch: all three go, the pair is 12 and 9.
     Board b = checker12();
-    b[4][3] = 7;
-    b[4][4] = 9;
-    b[4][5] = 12;
+    b[4][3] = ELEMENT_TOOL_ROW;
+    b[4][4] = ELEMENT_TOOL_EXP3;
+    b[4][5] = kind::colourToolOf(3);
     b[0][0] = 3;
-    b[1][1] = 47;  // inside the first bomb's square: it fires with it
+    b[1][1] = kind::jewelOf(3);  // inside the first bomb's square: it fires with it
     b[8][0] = 3;
     b[8][8] = 3;
     start(b, {}, 20, kRefill6);
@@ -289,8 +290,8 @@ TEST_F(ToolTest, AColourToolWithABombTurnsItsColourIntoBombsThatFireInTurn) {
 
 TEST_F(ToolTest, AColourToolWithALineToolDrawsRowOrColumnForEachTarget) {
     Board b = checker12();
-    b[4][4] = 8;
-    b[4][5] = 13;
+    b[4][4] = ELEMENT_TOOL_COL;
+    b[4][5] = kind::colourToolOf(4);
     for (int c = 0; c < 9; c += 2) b[0][c] = 4;  // five targets, apart
     start(b, {}, 20, kRefill6);
     tap(4, 4);
@@ -305,8 +306,8 @@ TEST_F(ToolTest, EveryToolFiresOnceEvenWhenANestedAreaReachesItFirst) {
     // Two row tools in one row, apart: the tapped one's row fires the other,
     // whose row reaches the first before the first row has come to it.
     Board b = checker12();
-    b[4][2] = 7;
-    b[4][6] = 7;
+    b[4][2] = ELEMENT_TOOL_ROW;
+    b[4][6] = ELEMENT_TOOL_ROW;
     start(b, {}, 20, kRefill6);
     tap(4, 6);
     EXPECT_EQ(blanks(), rows({4}));
@@ -318,10 +319,10 @@ TEST_F(ToolTest, EveryToolFiresOnceEvenWhenANestedAreaReachesItFirst) {
 
 TEST_F(ToolTest, EveryLightBeamLeavesTheToolAndReachesItsTarget) {
     Board b = checker12();
-    b[4][4] = 12;  // the colour tool of colour 3
+    b[4][4] = kind::colourToolOf(3);  // the colour tool of colour 3
     const std::vector<std::pair<int, int>> targets = {{0, 4}, {8, 4}, {4, 0}, {4, 8}, {0, 0}, {8, 8}, {1, 6}};
     for (auto [r, c] : targets) b[r][c] = 3;
-    b[1][6] = 47;  // the jewel of colour 3 is a target too
+    b[1][6] = kind::jewelOf(3);  // the jewel of colour 3 is a target too
     start(b, {}, 20, kRefill6);
     const engine::Vec2 from = layer->toWorld(layer->cellCentre(4, 4));
     tap(4, 4);
@@ -347,10 +348,10 @@ TEST_F(ToolTest, AColourToolHitsItsFourNeighboursWithItsOwnId) {
     // The tool's own clear breaks what any colour breaks (the soft block),
     // but not the colour block of its colour: the hit colour is the tool's id.
     Board b = checker12();
-    b[4][4] = 12;
-    b[4][3] = 16;
-    b[4][5] = 26;
-    b[3][4] = 35;
+    b[4][4] = kind::colourToolOf(3);
+    b[4][3] = ELEMENT_SOFT_BLOCK;
+    b[4][5] = kind::colourBlockOf(3);
+    b[3][4] = ELEMENT_BOX;
     start(b, {}, 20, kRefill6);
     tap(4, 4);
     EXPECT_EQ(colour(4, 3), 0);
