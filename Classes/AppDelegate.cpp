@@ -64,6 +64,16 @@ void AppDelegate::onForeground() {
     AudioEngine::current().resumeMusic();
 }
 
+void AppDelegate::onLeaving() {
+    // Before the save files were read there is nothing of the player's to keep,
+    // and a save would put fresh values over their progress.
+    if (uiRms::mainFileState() == uiRms::FileState::NotRead) return;
+    // As the back key on the map does: the moment of leaving with the lives,
+    // so that the next start counts the time the game was closed.
+    uiLives::recordExitTime();
+    uiRms::writePending();
+}
+
 void AppDelegate::CreateTimeThread() {
     std::thread(&AppDelegate::TimeThread).detach();
 }

@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
+#include "tools/MusicHelper.h"
 #include "tools/uiData.h"
 #include "tools/uiLives.h"
 #include "tools/uiRms.h"
@@ -39,6 +40,8 @@ constexpr const char* kBackMarkerLayout = "Node_Level_Item_Effect_D.csb";
 constexpr float kPanelInInner = 3200.0f;
 constexpr int kHighestStoredY = 17280;
 constexpr int kHalfScreen = 640;
+// The refill's heart gives its life.
+constexpr const char* kLifeGivenSound = "soundpop/addhp.ogg";
 
 constexpr int kSettingsButton = 0;
 constexpr int kLivesButton = 1;
@@ -309,7 +312,7 @@ void LayerMapScrollView::addHpAction(Vec2 start) {
 }
 
 void LayerMapScrollView::EndActionaddHpNum() {
-    uiLives::gainLife();
+    if (uiLives::gainLife()) MusicHelper::shared()->playEffect(kLifeGivenSound, false);
 }
 
 // ---- the open animation of the newest level ----

@@ -24,6 +24,9 @@ if(TARGET zoppel)
     add_test(NAME programs.zoppel_save_folder
              COMMAND ${Python3_EXECUTABLE} ${_cli} saves $<TARGET_FILE:zoppel> ${_save})
     set_tests_properties(programs.zoppel_save_folder PROPERTIES ENVIRONMENT "${_lsan}")
+    add_test(NAME programs.zoppel_window_close_saves
+             COMMAND ${Python3_EXECUTABLE} ${_cli} window_close $<TARGET_FILE:zoppel> ${_save})
+    set_tests_properties(programs.zoppel_window_close_saves PROPERTIES ENVIRONMENT "${_lsan}" TIMEOUT 60)
   endif()
   # Two of them pick a free display port: run one at a time, or one may find the
   # other's listener.

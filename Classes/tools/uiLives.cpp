@@ -155,9 +155,11 @@ void uiLives::loseLife() {
     saveMainFile();
 }
 
-void uiLives::gainLife() {
-    if (uiData::HpNum <= FULL_LIVES - 1) uiData::HpNum += 1;
+bool uiLives::gainLife() {
+    const bool added = uiData::HpNum <= FULL_LIVES - 1;
+    if (added) uiData::HpNum += 1;
     saveMainFile();
+    return added;
 }
 
 void uiLives::recordExitTime() {

@@ -57,8 +57,8 @@ public:
 
     /// The lives refill screen's heart reached the map: one life more unless
     /// lives are full, then the main save file is written. The countdown is
-    /// not touched.
-    static void gainLife();
+    /// not touched. Answers true when a life was added.
+    static bool gainLife();
 
     /// Leaving the game (the back key, the window closed, the page hidden):
     /// the main save file written with the moment of leaving.

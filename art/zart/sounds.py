@@ -222,6 +222,16 @@ def gettask():
     return mono(b, -14)
 
 
+def addhp():
+    """A life given by the refill: a warm heartbeat under two rising bells."""
+    b = buf(0.6)
+    add(b, tone(0.1, 150, 110, WARM, attack=0.004, decay=0.04), gain=0.5)
+    add(b, tone(0.1, 150, 110, WARM, attack=0.004, decay=0.04), at=0.13, gain=0.4)
+    add(b, tone(0.35, N("G5"), None, BELL, decay=0.12), at=0.05, gain=0.7)
+    add(b, tone(0.4, N("C6"), None, BELL, decay=0.16), at=0.17, gain=0.7)
+    return mono(lowpass(b, 6000), -11)
+
+
 # ------------------------------------------------------------------ music
 
 BPM = 90
@@ -358,6 +368,7 @@ EFFECTS = [
     ("soundpop/tool_create.mp3", tool_create, "tool made: rising swirl and bells"),
 ] + [(b["sound"], *BOOSTER_SOUNDS[b["words"]]) for b in tables.BOOSTERS] + [
     ("soundpop/gettask.ogg", gettask, "goal picture lands: a short soft tink"),
+    ("soundpop/addhp.ogg", addhp, "lives refill's heart lands: a heartbeat under two rising bells"),
 ]
 
 MUSIC = ("soundpop/bgbird3.mp3", music, "music: 32 s loop, 90 bpm, C major pentatonic, marimba, pad, birds")

@@ -28,6 +28,10 @@ public:
     virtual void onBackground() {}
     /// The app returns to the foreground.
     virtual void onForeground() {}
+    /// The player may be leaving for good (the window closed, the page hidden or
+    /// closed): what must outlive the process is kept now, as the process may
+    /// end with no further call.
+    virtual void onLeaving() {}
 };
 
 }  // namespace engine

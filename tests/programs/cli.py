@@ -12,11 +12,15 @@ desktop game without a display that answers.
     cli.py saves ZOPPEL ZOPPEL_SAVE  where the desktop game keeps its progress: the user's
                                    data folder (made, the temporary folder's saves copied
                                    over once), --data, and a folder that cannot be made
+    cli.py window_close ZOPPEL ZOPPEL_SAVE  the window closed (the quit event SDL also makes
+                                   of SIGTERM) saves the moment of leaving with the lives
 
 Every run of the game gets its own HOME, XDG_DATA_HOME and TMPDIR: no test
 reads or writes the real user's progress.
 """
+import json
 import os
+import signal
 import socket
 import subprocess
 import sys
@@ -218,8 +222,42 @@ def saves(zoppel, zoppel_save):
             fail(f"--data without a folder: exit code {result.returncode}\n{result.stderr}")
 
 
+def window_close(zoppel, zoppel_save):
+    """A fresh player closes the window on the main menu: the main save file
+    is written with the moment of leaving, from which the next start counts."""
+    with tempfile.TemporaryDirectory() as home:
+        saves_dir = os.path.join(home, "saves")
+        env = folders_env(home, os.path.join(home, "data"), home)
+        env["SDL_VIDEODRIVER"] = "offscreen"  # a window no one sees, on purpose
+        game = subprocess.Popen([zoppel, "--data", saves_dir, "--silent", "--verbose"], env=env,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                text=True)
+        seen = []
+        # The logo screen asks for the banner once the save files are read.
+        for line in game.stderr:
+            seen.append(line)
+            if line.startswith("host: showBanner"):
+                break
+        else:
+            fail(f"the game ended before its start-up (exit code {game.wait()}):\n{''.join(seen)}")
+        if os.path.exists(os.path.join(saves_dir, SAVES[0])):
+            fail("a fresh player's main save file is there before the window closed")
+        game.send_signal(signal.SIGTERM)
+        rest = game.stderr.read()
+        code = game.wait(timeout=30)
+        if code != 0:
+            fail(f"closing the window: exit code {code}\n{''.join(seen)}{rest}")
+        if not os.path.exists(os.path.join(saves_dir, SAVES[0])):
+            fail(f"the window closed and no main save file was written\n{rest}")
+        dump = subprocess.run([zoppel_save, "dump", saves_dir], capture_output=True, text=True, check=True)
+        fields = json.loads(dump.stdout)[SAVES[0]]["fields"]
+        if fields["lastAllDays"] <= 0 or fields["HpNum"] != 5:
+            fail(f"the window closed: no moment of leaving saved: {fields['lastAllDays']}, "
+                 f"lives {fields['HpNum']}\n{rest}")
+
+
 if __name__ == "__main__":
     case, program, extra = sys.argv[1], sys.argv[2], sys.argv[3:]
     {"help": help_text, "unknown": unknown_option, "no_display": no_display, "none_named": none_named,
-     "silent_display": silent_display, "saves": saves}[case](program, *extra)
+     "silent_display": silent_display, "saves": saves, "window_close": window_close}[case](program, *extra)
     print(f"{case} {os.path.basename(program)} {' '.join(extra)}: ok")

@@ -536,6 +536,8 @@ int DesktopHost::runWindow() {
             while (SDL_PollEvent(&event)) {
                 switch (event.type) {
                     case SDL_QUIT:
+                        // The window closed (or the session ends): the app's last word.
+                        if (app_) app_->onLeaving();
                         quit_ = true;
                         break;
                     case SDL_WINDOWEVENT:

@@ -80,8 +80,9 @@ private:
 /// measured (at most 0.1 s) and at most one per animation interval; the left
 /// mouse button is the finger and the wheel scrolls; Escape and the back key are the back key; focus
 /// lost or minimised sends the app to the background, and back. Closing the
-/// window ends the app as a process shutdown does: the application object is
-/// destroyed, then the director reset.
+/// window (or the session ending it) first tells the app the player is leaving
+/// (`Application::onLeaving`), then ends the app as a process shutdown does:
+/// the application object is destroyed, then the director reset.
 ///
 /// With a screenshot option it renders on the virtual clock instead and exits.
 class DesktopHost {

@@ -91,6 +91,11 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
     return EM_FALSE;
 }
 
+const char* onBeforeUnload(int, const void*, void* data) {
+    hostOf(data).input().pageClosing();
+    return nullptr;  // no question put to the player
+}
+
 }  // namespace
 
 WebHost::WebHost(std::unique_ptr<Application> app, WebOptions options)
@@ -128,6 +133,7 @@ void WebHost::listen() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onKey);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
+    emscripten_set_beforeunload_callback(this, onBeforeUnload);
 }
 
 int WebHost::start() {

@@ -46,9 +46,10 @@ struct FrameTimes {
 /// at most one per animation interval, as long as measured (at most 0.1 s);
 /// the left mouse button or a finger is the finger, the wheel scrolls, Escape
 /// is the back key; the page hidden sends the app to the background, and
-/// back. The save folder is `WebStorage::FOLDER`. When the game asks to quit,
-/// the application object is destroyed and the director reset after the
-/// frame, as when a process ends, and the page is told.
+/// back, and the page hidden or closed tells the app the player may be leaving
+/// (`Application::onLeaving`). The save folder is `WebStorage::FOLDER`. When
+/// the game asks to quit, the application object is destroyed and the
+/// director reset after the frame, as when a process ends, and the page is told.
 class WebHost {
 public:
     /// The canvas's size in pixels: the design area, point for pixel.

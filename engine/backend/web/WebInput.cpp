@@ -52,6 +52,12 @@ void WebInput::pageHidden() {
     if (touching_) fingerCancelled(finger_);
     background_ = true;
     if (app_) app_->onBackground();
+    // A hidden page may be closed or thrown away with no further word.
+    if (app_) app_->onLeaving();
+}
+
+void WebInput::pageClosing() {
+    if (app_) app_->onLeaving();
 }
 
 void WebInput::pageShown() {

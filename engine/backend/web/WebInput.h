@@ -28,8 +28,11 @@ public:
     /// The wheel turned by `notches` (y above 0: away from the user).
     void wheel(Vec2 canvasPoint, Vec2 notches);
     void backKey(bool pressed);
+    /// Hidden: the app goes to the background and is told the player may be leaving.
     void pageHidden();
     void pageShown();
+    /// The page is being closed or reloaded (its last word, visible or not).
+    void pageClosing();
 
     bool inBackground() const { return background_; }
     bool touching() const { return touching_; }

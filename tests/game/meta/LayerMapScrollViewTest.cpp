@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -276,15 +277,22 @@ TEST_F(MapScreenTest, TheCountdownShowsMinutesAndSecondsAndFullLivesDimTheLivesB
 TEST_F(MapScreenTest, TwoHeartFlightsAtFourLivesGiveOneLifeWhenTheFirstLands) {
     uiData::HpNum = 4;
     LayerMapScrollView* map = openMap();
+    const auto lifeSounds = [this] {
+        const std::vector<std::string> played = effects();
+        return std::count(played.begin(), played.end(), "soundpop/addhp.ogg");
+    };
     map->addHpAction({360, 640});
     frames(6);
     map->addHpAction({360, 640});
     seconds(0.6);
     EXPECT_EQ(uiData::HpNum, 4) << "the first heart is still flying";
+    EXPECT_EQ(lifeSounds(), 0);
     seconds(0.15);  // 0.85 s
     EXPECT_EQ(uiData::HpNum, 5);
+    EXPECT_EQ(lifeSounds(), 1) << "the life given is heard";
     seconds(0.5);
     EXPECT_EQ(uiData::HpNum, 5) << "the second landed on full lives";
+    EXPECT_EQ(lifeSounds(), 1) << "and gave nothing to hear";
     readSaveFilesBack();
     EXPECT_EQ(uiData::HpNum, 5);
     frames(1);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "AppDelegate.h"
 #include "HostBridge.h"
@@ -13,8 +16,18 @@
 #include "engine/core/Files.h"
 #include "support/TempDir.h"
 #include "tools/uiData.h"
+#include "tools/uiLives.h"
+#include "tools/uiRms.h"
+#include "tools/uiTools.h"
 
 using namespace engine;
+
+namespace {
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
 
 class AppDelegateTest : public ::testing::Test {
 protected:
@@ -118,4 +131,36 @@ TEST_F(AppDelegateTest, DestroyingTheApplicationEndsTheAudio) {
     host->quit();
     ASSERT_FALSE(audio.calls().empty());
     EXPECT_EQ(audio.calls().front().method, "end");
+}
+
+// Closing the window (or hiding the page) saves as the back key on the map
+// does, so the time the game is closed counts at the next start; before the
+// save files were read it writes nothing over them.
+TEST_F(AppDelegateTest, LeavingSavesTheMomentAndLivesOnceTheSavesWereRead) {
+    launch();
+    uiData::HpNum = 1;
+    uiData::onLineSecond = 50;
+    ASSERT_TRUE(uiRms::writeRMS());
+    const std::string before = fileText(data.path() + "engine_ui_rms_db");
+
+    uiData::resetStaticData();  // a process whose saves are not read yet
+    host->app()->onLeaving();
+    EXPECT_EQ(fileText(data.path() + "engine_ui_rms_db"), before);
+
+    uiData::loadPlayerData();
+    ASSERT_EQ(uiData::HpNum, 1);
+    uiData::HpNum = 3;
+    clock->advance(90'000'000);
+    const MyDate now = uiTools::getcurrTime();
+    host->app()->onLeaving();
+    uiData::resetStaticData();
+    ASSERT_TRUE(uiRms::readRMS());
+    EXPECT_EQ(uiData::HpNum, 3);
+    EXPECT_EQ(uiData::lastAllDays, uiTools::GetAbsDays(now));
+    EXPECT_EQ(uiData::lastSecs, uiTools::GetAbsSecs(now));
+
+    // Ten minutes closed: two lives at the next start.
+    clock->advance(600'000'000);
+    uiLives::startUpCatchUp();
+    EXPECT_EQ(uiData::HpNum, 5);
 }
