@@ -48,7 +48,11 @@ def atlas(cw, ch, top, bottom, outline, sign):
     svg = Svg(cw * len(CHARS), ch)
     half = STROKE / 2 + OUTLINE
     span_y = 11.0 + 2 * half
-    k = (ch - 2) / span_y                 # pixels per grid unit (2 px kept for the shadow)
+    span_x = 2 * (3.7 + half)             # glyphs are centred on x 5; "4" reaches 8.7, outline included
+    # pixels per grid unit: 2 px kept below for the shadow, and a pixel free on
+    # each side, so that no glyph touches its neighbour's cell (a scaled,
+    # filtered picture blends the texels at a cell's edge with the next cell's)
+    k = min((ch - 2) / span_y, (cw - 3) / span_x)
     oy = half - 1.5                       # grid y shown at the top of the cell
     # gradient in glyph-grid units (the fill strokes are drawn in that space)
     fill = svg.lin([(0, top), (1, bottom)], 0, 1.5, 0, 12.5, units="user")

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/backend/pixels/PixelCanvas.h"
+#include "engine/backend/sdl/SoftwareFrame.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -143,6 +144,30 @@ TEST_F(DigitsLookTest, CountsShowATimesSignSmallerThanADigit) {
     const auto [digitTop, digitBottom] = draw(kGold, "3").rows();
     EXPECT_LT(bottom - top, (digitBottom - digitTop) * 3 / 4);
     EXPECT_NEAR((top + bottom) / 2.0, (digitTop + digitBottom) / 2.0, 3.0);
+}
+
+TEST_F(DigitsLookTest, NoGlyphTouchesTheEdgeOfItsCell) {
+    // A window scales the atlases and filters them: the texels at a cell's
+    // edge blend with the next cell's, so a glyph reaching its cell's edge
+    // shows as a thin line beside the character drawn next to it.
+    const struct {
+        const char* picture;
+        int cellWidth;
+    } atlases[] = {{"digits_white", 34}, {"digits_gold", 44}, {"digits_small", 22}, {"digits_dark", 34}};
+    for (const auto& atlas : atlases) {
+        SCOPED_TRACE(atlas.picture);
+        Image image;
+        ASSERT_TRUE(loadImage(Files::instance().fullPath(std::string("pictures/digits/") + atlas.picture + ".png"),
+                              image));
+        ASSERT_EQ(image.width % atlas.cellWidth, 0);
+        for (int cell = 0; cell < image.width / atlas.cellWidth; ++cell) {
+            for (const int x : {cell * atlas.cellWidth, (cell + 1) * atlas.cellWidth - 1}) {
+                int touching = 0;
+                for (int y = 0; y < image.height; ++y) touching += image.at(x, y).a > 8;
+                EXPECT_EQ(touching, 0) << "cell " << cell << ", column " << x;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -315,22 +315,38 @@ void RendererCanvas::State::drawTexture(Picture* p, const Rect& source, Size siz
     s.setBlend(*p, !(p->opaque && tint.a == 255));
     ++s.drawCalls;
 
-    if (world.b == 0 && world.c == 0 && world.a > 0 && world.d > 0) {
-        // Upright and not mirrored: a plain (scaled) copy.
+    // Filtered (every renderer but the software one), a texel at the edge of
+    // the source is blended with its neighbour outside it once the picture is
+    // scaled: an atlas cell would show a line of the next cell. Such a source
+    // is drawn from half a texel inside each edge that lies within the texture.
+    const float sx0 = src.origin.x * kx, sy0 = src.origin.y * ky;
+    const float sx1 = (src.origin.x + src.size.width) * kx, sy1 = (src.origin.y + src.size.height) * ky;
+    const bool insideEdges = !s.software && (sx0 > 0.5f || sy0 > 0.5f || sx1 < float(p->width) - 0.5f ||
+                                             sy1 < float(p->height) - 0.5f);
+    const bool upright = world.b == 0 && world.c == 0 && world.a > 0 && world.d > 0;
+    if (upright) {
+        // Upright and not mirrored: a plain copy, unless scaled from a source
+        // with edges inside its texture.
         const SDL_FPoint topLeft = s.toPixels(world.apply({0, size.height}));
         const SDL_FPoint bottomRight = s.toPixels(world.apply({size.width, 0}));
         const SDL_FRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
-        const SDL_Rect srcPixels{int(std::lround(src.origin.x * kx)), int(std::lround(src.origin.y * ky)),
-                                 int(std::lround(src.size.width * kx)),
-                                 int(std::lround(src.size.height * ky))};
-        s.setModulation(*p, tint);
-        SDL_RenderCopyF(s.renderer, p->texture, &srcPixels, &dst);
-        return;
+        const SDL_Rect srcPixels{int(std::lround(sx0)), int(std::lround(sy0)), int(std::lround(sx1 - sx0)),
+                                 int(std::lround(sy1 - sy0))};
+        const bool scaled =
+            std::fabs(dst.w - float(srcPixels.w)) > 0.01f || std::fabs(dst.h - float(srcPixels.h)) > 0.01f;
+        if (!insideEdges || !scaled) {
+            s.setModulation(*p, tint);
+            SDL_RenderCopyF(s.renderer, p->texture, &srcPixels, &dst);
+            return;
+        }
     }
-    // Any other affine map: two textured triangles.
-    const float u0 = src.origin.x / p->nominal.width, u1 = (src.origin.x + src.size.width) / p->nominal.width;
-    const float v0 = src.origin.y / p->nominal.height,
-                v1 = (src.origin.y + src.size.height) / p->nominal.height;
+    // Any other affine map, or a scaled cell of a texture: two textured triangles.
+    const float halfU = insideEdges ? 0.5f / float(p->width) : 0.0f;
+    const float halfV = insideEdges ? 0.5f / float(p->height) : 0.0f;
+    const float u0 = sx0 / float(p->width) + (sx0 > 0.5f ? halfU : 0.0f);
+    const float u1 = sx1 / float(p->width) - (sx1 < float(p->width) - 0.5f ? halfU : 0.0f);
+    const float v0 = sy0 / float(p->height) + (sy0 > 0.5f ? halfV : 0.0f);
+    const float v1 = sy1 / float(p->height) - (sy1 < float(p->height) - 0.5f ? halfV : 0.0f);
     const SDL_Color c = colourOf(tint);
     const SDL_Vertex v[4] = {
         {s.toPixels(world.apply({0, size.height})), c, {u0, v0}},
