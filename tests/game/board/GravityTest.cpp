@@ -16,6 +16,10 @@ protected:
     /// Clears a cell as a booster would (no move is made) and lets the board settle.
     void clearAndSettle(std::initializer_list<std::pair<int, int>> cells) {
         for (auto [r, c] : cells) at(r, c)->setDisExpByToos();
+        fall();
+    }
+    /// Lets the board fall and refill from where it is, and settle.
+    void fall() {
         layer->isBoardBusy = true;
         layer->DelayCheckDownLogic(0);
         settle();
@@ -83,9 +87,7 @@ TEST_F(GravityTest, ElementsFallThroughHolesAndStopAtFixedCells) {
               "1 1   1      1      1      1 1     1 1",
           }),
           {}, 20, test::kRefill6);
-    layer->isBoardBusy = true;
-    layer->DelayCheckDownLogic(0);
-    settle();
+    fall();
     EXPECT_EQ(colours(), rowsText({
                              "6 17 24 19 3 6 42 6 5",
                              ". 0 0 0 0 . 0 6 2",
@@ -102,18 +104,73 @@ TEST_F(GravityTest, ElementsFallThroughHolesAndStopAtFixedCells) {
     EXPECT_EQ(at(0, 4)->addID, 2);
 }
 
-TEST_F(GravityTest, ALockedBlankIsNeverRefilledAndHoldsWhatIsAbove) {
-    start(parseBoard({"1 1 1 1 1 1 1 1 1", "0+lock 1 1 1 1 1 1 1 1", "0 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 1",
-                      "1 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 1",
-                      "1 1 1 1 1 1 1 1 1"}),
-          {}, 20, test::kRefill6);
-    layer->isBoardBusy = true;
-    layer->DelayCheckDownLogic(0);
-    settle();
-    EXPECT_EQ(colour(0, 0), 1);
-    EXPECT_EQ(colour(1, 0), 0);
-    EXPECT_EQ(at(1, 0)->addID, 2);
-    EXPECT_EQ(colour(2, 0), 0);
+// Boards that settle after one fall: what holds, what is refilled, what leaves.
+// The refill draws colour 6 (kRefill6) or nothing.
+TEST_F(GravityTest, AFallSettlesAsDrawn) {
+    const std::vector<std::string> ones(9, "1 1 1 1 1 1 1 1 1");
+    const std::vector<std::string> threes(9, "3 3 3 3 3 3 3 3 3");
+    auto with = [](std::vector<std::string> rows, size_t row, const std::string& text) {
+        rows[row] = text;
+        return rows;
+    };
+    auto column = [](std::vector<std::string> rows, size_t col, const std::vector<const char*>& cells) {
+        for (size_t r = 0; r < rows.size(); ++r) rows[r].replace(2 * col, 1, cells[r]);
+        return rows;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> board;
+        std::array<int, 9> refill;
+        std::vector<std::pair<int, int>> goals;
+        std::vector<std::string> settled;
+        std::vector<int> goalsLeft;
+        int passes;
+    };
+    const std::vector<std::string> goods = {
+        "1 2 3 1 2 3 1 2 3", "2 3 1 2 3 1 2 3 1", "3 1 2 3 1 2 3 1 2", "1 2 3 1 2 3 1 2 3",
+        "2 3 1 2 3 1 2 3 1", "3 1 2 3 1 2 3 1 2", "1 2 3 1 2 3 1 2 3", "acorn crown+lock 3 1 2 3 1 2 3",
+        ". . 2 3 1 2 3 1 2",
+    };
+    const Case cases[] = {
+        {"a locked blank is never refilled and holds what is above it",
+         column(ones, 0, {"1", "0+lock", "0", "1", "1", "1", "1", "1", "1"}),
+         test::kRefill6,
+         {},
+         column(ones, 0, {"1", "0", "0", "1", "1", "1", "1", "1", "1"}),
+         {},
+         1},
+        {"without colours to refill with, empty cells stay empty",
+         with(threes, 0, "0 3 3 3 3 3 3 3 3"),
+         std::array<int, 9>{},
+         {},
+         with(threes, 0, "0 3 3 3 3 3 3 3 3"),
+         {},
+         1},
+        {"goods leave from the lowest real cell of their column; locked goods stay",
+         goods,
+         test::kRefill6,
+         {{ELEMENT_GOODS, 1}, {ELEMENT_GOODS + 2, 1}},
+         column(with(goods, 7, "1 32 3 1 2 3 1 2 3"), 0, {"6", "1", "2", "3", "1", "2", "3", "1", "."}),
+         {0, 1},
+         2},
+        {"goods are collected as they reach the bottom",
+         column(ones, 5, {"1", "1", "1", "1", "1", "1", "mushroom", "0", "0"}),
+         test::kRefill6,
+         {{ELEMENT_GOODS + 1, 1}},
+         column(ones, 5, {"6", "6", "6", "1", "1", "1", "1", "1", "1"}),
+         {0},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(parseBoard(c.board), c.goals, 20, c.refill);
+        audio.clearCalls();
+        fall();
+        EXPECT_EQ(colours(), rowsText(c.settled));
+        for (size_t g = 0; g < c.goalsLeft.size(); ++g) EXPECT_EQ(uiData::curTaskNum[g], c.goalsLeft[g]) << g;
+        EXPECT_EQ(played("soundpop/land2.ogg"), c.passes);
+        engine::Director::instance().reset();
+    }
 }
 
 TEST_F(GravityTest, OverlaysStayWithTheirCells) {
@@ -125,9 +182,7 @@ TEST_F(GravityTest, OverlaysStayWithTheirCells) {
     engine::Node* bubble = layer->addIDAniMap[3][2];
     ASSERT_NE(bubble, nullptr);
     ObjElement* falling = at(3, 2);
-    layer->isBoardBusy = true;
-    layer->DelayCheckDownLogic(0);
-    settle();
+    fall();
     EXPECT_EQ(at(4, 2), falling);
     EXPECT_EQ(falling->colorID, 4);
     EXPECT_EQ(falling->addID, 0);
@@ -140,47 +195,6 @@ TEST_F(GravityTest, OverlaysStayWithTheirCells) {
     at(3, 2)->setDisExp(false);
     EXPECT_EQ(layer->addIDAniMap[3][2], nullptr);
     EXPECT_EQ(uiData::curTaskNum[0], 4);
-}
-
-TEST_F(GravityTest, GoodsLeaveFromTheLowestRealCellOfTheirColumn) {
-    start(parseBoard({
-              "1 2 3 1 2 3 1 2 3",
-              "2 3 1 2 3 1 2 3 1",
-              "3 1 2 3 1 2 3 1 2",
-              "1 2 3 1 2 3 1 2 3",
-              "2 3 1 2 3 1 2 3 1",
-              "3 1 2 3 1 2 3 1 2",
-              "1 2 3 1 2 3 1 2 3",
-              "acorn crown+lock 3 1 2 3 1 2 3",
-              ". . 2 3 1 2 3 1 2",
-          }),
-          {{30, 1}, {32, 1}}, 20, test::kRefill6);
-    layer->isBoardBusy = true;
-    layer->DelayCheckDownLogic(0);
-    settle();
-    // The goods above the hole are collected; the locked goods stay.
-    EXPECT_EQ(uiData::curTaskNum[0], 0);
-    EXPECT_EQ(uiData::curTaskNum[1], 1);
-    EXPECT_EQ(colour(7, 1), 32);
-    EXPECT_EQ(colour(8, 0), -1);
-    // The column fell by one and was refilled from above.
-    EXPECT_EQ(colour(7, 0), 1);
-    EXPECT_EQ(colour(0, 0), 6);
-}
-
-TEST_F(GravityTest, GoodsAreCollectedAsTheyReachTheBottom) {
-    Board b = test::filledBoard(1);
-    b[6][5] = ELEMENT_GOODS + 1;
-    b[7][5] = ELEMENT_BLANK;
-    b[8][5] = ELEMENT_BLANK;
-    start(b, {{31, 1}}, 20, test::kRefill6);
-    layer->isBoardBusy = true;
-    layer->DelayCheckDownLogic(0);
-    settle();
-    EXPECT_EQ(uiData::curTaskNum[0], 0);
-    for (int r = 0; r < 9; ++r) EXPECT_EQ(colour(r, 5), r < 3 ? 6 : 1) << r;
-    // Two passes: the fall, then the refill of the goods' cell.
-    EXPECT_EQ(played("soundpop/land2.ogg"), 2);
 }
 
 TEST_F(GravityTest, IceSpreadsToOneNeighbourOfTheLowestLeftmostIceAfterAMove) {
@@ -266,9 +280,7 @@ TEST_F(GravityTest, JewelsChangeAfterAMoveButNotAfterABoosterClear) {
         EXPECT_EQ(colour(8, 8), 48);
         // The board still has the jewels' starting colours; a tap makes a move.
         layer->isMoveMade = true;
-        layer->isBoardBusy = true;
-        layer->DelayCheckDownLogic(0);
-        settle();
+        fall();
         changed = colour(0, 0) != 45 || colour(8, 8) != 48;
         EXPECT_FALSE(layer->isMoveMade);
     }
@@ -282,17 +294,6 @@ TEST_F(GravityTest, EveryRequestIsAPassAndAPassOverASettledBoardMovesNothing) {
     seconds(1);
     EXPECT_EQ(played("soundpop/land2.ogg"), 2);
     EXPECT_EQ(colours(), rowsText(std::vector<std::string>(9, "2 2 2 2 2 2 2 2 2")));
-}
-
-TEST_F(GravityTest, WithoutRefillColoursEmptyCellsStayEmpty) {
-    Board b = test::filledBoard(3);
-    b[0][0] = ELEMENT_BLANK;
-    start(b, {}, 20, {0, 0, 0, 0, 0, 0, 0, 0, 0});
-    ASSERT_TRUE(data.mapColorIDs.empty());
-    layer->isBoardBusy = true;
-    layer->DelayCheckDownLogic(0);
-    settle();
-    EXPECT_EQ(colour(0, 0), 0);
 }
 
 TEST_F(GravityTest, ANewPassTakesOverAFallStillRunning) {

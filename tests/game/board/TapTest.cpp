@@ -144,7 +144,8 @@ TEST_F(TapTest, GroupSizesMakeTheirTools) {
     struct Case {
         int size, tool;
     };
-    const Case cases[] = {{5, 7}, {6, 8}, {7, 9}, {9, 9}, {10, 13}, {12, 13}};
+    const Case cases[] = {{5, ELEMENT_TOOL_ROW},  {6, ELEMENT_TOOL_COL},       {7, ELEMENT_TOOL_EXP3},
+                          {9, ELEMENT_TOOL_EXP3}, {10, kind::colourToolOf(4)}, {12, kind::colourToolOf(4)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         Board b = checker();
@@ -152,7 +153,7 @@ TEST_F(TapTest, GroupSizesMakeTheirTools) {
         for (int i = 0; i < c.size; ++i) b[i < 9 ? 4 : 5][i < 9 ? i : 17 - i] = kind::jewelOf(4);
         // Jewels never start a hint: without a plain pair the board would be reshuffled.
         b[8][7] = b[8][8] = 5;
-        start(b, {{48, 20}}, 12, kRefill6);
+        start(b, {{kind::jewelOf(4), 20}}, 12, kRefill6);
         tap(4, 0);
         // Members count for their goals at once, without flying pictures.
         EXPECT_EQ(uiData::curTaskNum[0], 20 - c.size);

@@ -50,18 +50,20 @@ protected:
 };
 
 TEST_F(ToolTest, ARowToolClearsItsRowAndFiresTheToolsInIt) {
-    start(parseBoard({
-              "1 3 1 3 1 3 1 3 1",
-              "3 1 3 1 3 1 3 1 3",
-              "1 3 1 3 1 3 1 3 1",
-              "3 1 3 1 3 1 3 1 3",
-              "row crate 0+bubble acorn bird+lock col layer5 2 3",
-              "3 1 3 1 3 1 3 1 3",
-              "1 3 1 3 1 3 1 3 1",
-              "3 1 3 1 3 1 3 1 3",
-              "1 3 1 3 1 3 1 3 1",
-          }),
-          {{-1, 1}, {-2, 1}, {22, 1}}, 20, kRefill6);
+    start(
+        parseBoard({
+            "1 3 1 3 1 3 1 3 1",
+            "3 1 3 1 3 1 3 1 3",
+            "1 3 1 3 1 3 1 3 1",
+            "3 1 3 1 3 1 3 1 3",
+            "row crate 0+bubble acorn bird+lock col layer5 2 3",
+            "3 1 3 1 3 1 3 1 3",
+            "1 3 1 3 1 3 1 3 1",
+            "3 1 3 1 3 1 3 1 3",
+            "1 3 1 3 1 3 1 3 1",
+        }),
+        {{kind::overlayGoal(ADD_BUBBLE), 1}, {kind::overlayGoal(ADD_LOCK), 1}, {ELEMENT_LAYER_BLOCK_LAST, 1}},
+        20, kRefill6);
     tap(4, 0);
     EXPECT_TRUE(layer->isBoardBusy);
     EXPECT_EQ(uiData::curTaskMoveSteps, 19);
@@ -101,13 +103,48 @@ TEST_F(ToolTest, ARowToolClearsItsRowAndFiresTheToolsInIt) {
                          }));
 }
 
-TEST_F(ToolTest, ABombAtACornerClearsOnlyTheCellsOnTheBoard) {
-    Board b = checker12();
-    b[0][0] = ELEMENT_TOOL_EXP3;
-    start(b, {}, 20, kRefill6);
-    tap(0, 0);
-    EXPECT_EQ(blanks(), (std::set<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
-    EXPECT_EQ(played("soundpop/tool_exp3.ogg"), 1);
+TEST_F(ToolTest, AToolAloneClearsItsAreaOnTheBoard) {
+    struct Case {
+        const char* name;
+        int tool, row, col;
+        const char* sound;
+        std::set<std::pair<int, int>> cleared;
+    };
+    const std::vector<Case> cases = {
+        {"a row tool its row", ELEMENT_TOOL_ROW, 2, 5, "soundpop/swap.lineline.mp3", rows({2})},
+        {"a column tool its column", ELEMENT_TOOL_COL, 8, 3, "soundpop/swap.lineline.mp3", cols({3})},
+        {"a bomb its 3 x 3 square",
+         ELEMENT_TOOL_EXP3,
+         4,
+         4,
+         "soundpop/tool_exp3.ogg",
+         {{3, 3}, {3, 4}, {3, 5}, {4, 3}, {4, 4}, {4, 5}, {5, 3}, {5, 4}, {5, 5}}},
+        {"a bomb in a corner only the cells on the board",
+         ELEMENT_TOOL_EXP3,
+         0,
+         0,
+         "soundpop/tool_exp3.ogg",
+         {{0, 0}, {0, 1}, {1, 0}, {1, 1}}},
+        {"a colour tool without its colour on the board only itself",
+         kind::colourToolOf(5),
+         4,
+         4,
+         "soundpop/tool_light.ogg",
+         {{4, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b = checker12();
+        b[static_cast<size_t>(c.row)][static_cast<size_t>(c.col)] = c.tool;
+        start(b, {}, 20, kRefill6);
+        audio.clearCalls();
+        tap(c.row, c.col);
+        EXPECT_EQ(blanks(), c.cleared);
+        EXPECT_EQ(played(c.sound), 1);
+        EXPECT_FALSE(layer->isChangeLightRunning);
+        settle();
+        engine::Director::instance().reset();
+    }
 }
 
 TEST_F(ToolTest, TouchingToolsCombineByTheirTwoLargestIds) {
@@ -119,13 +156,15 @@ TEST_F(ToolTest, TouchingToolsCombineByTheirTwoLargestIds) {
     };
     const std::vector<Case> cases = {
         // Two line tools: the row and the column of the tapped cell, not two rows.
-        {7, 7, 4, 4, "soundpop/swap.lineline.mp3", both(rows({4}), cols({4}))},
-        {8, 7, 4, 5, "soundpop/swap.lineline.mp3", both(rows({4}), cols({5}))},
+        {ELEMENT_TOOL_ROW, ELEMENT_TOOL_ROW, 4, 4, "soundpop/swap.lineline.mp3", both(rows({4}), cols({4}))},
+        {ELEMENT_TOOL_COL, ELEMENT_TOOL_ROW, 4, 5, "soundpop/swap.lineline.mp3", both(rows({4}), cols({5}))},
         // A bomb and a line tool: three rows and three columns around the tapped cell.
-        {7, 9, 4, 4, "soundpop/tool_light.ogg", both(rows({3, 4, 5}), cols({3, 4, 5}))},
-        {7, 9, 4, 5, "soundpop/tool_light.ogg", both(rows({3, 4, 5}), cols({4, 5, 6}))},
+        {ELEMENT_TOOL_ROW, ELEMENT_TOOL_EXP3, 4, 4, "soundpop/tool_light.ogg",
+         both(rows({3, 4, 5}), cols({3, 4, 5}))},
+        {ELEMENT_TOOL_ROW, ELEMENT_TOOL_EXP3, 4, 5, "soundpop/tool_light.ogg",
+         both(rows({3, 4, 5}), cols({4, 5, 6}))},
         // Two bombs: 7 x 7.
-        {9, 9, 4, 4, "soundpop/tool_exp3.ogg",
+        {ELEMENT_TOOL_EXP3, ELEMENT_TOOL_EXP3, 4, 4, "soundpop/tool_exp3.ogg",
          [] {
              std::set<std::pair<int, int>> s;
              for (int r = 1; r <= 7; ++r)
@@ -133,7 +172,8 @@ TEST_F(ToolTest, TouchingToolsCombineByTheirTwoLargestIds) {
              return s;
          }()},
         // Two colour tools: the whole board.
-        {10, 15, 4, 5, "soundpop/tool_exp3.ogg", rows({0, 1, 2, 3, 4, 5, 6, 7, 8})},
+        {kind::colourToolOf(1), kind::colourToolOf(6), 4, 5, "soundpop/tool_exp3.ogg",
+         rows({0, 1, 2, 3, 4, 5, 6, 7, 8})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << " + " << c.second << " tapped at " << c.tapCol);
@@ -231,15 +271,6 @@ TEST_F(ToolTest, AColourToolSendsBeamsToItsColourAndItsJewels) {
     EXPECT_EQ(uiData::curTaskNum[3], 4);
     ASSERT_TRUE(settle());
     EXPECT_TRUE(blanks().empty());
-}
-
-TEST_F(ToolTest, AColourToolWithoutTargetsClearsOnlyItself) {
-    Board b = checker12();
-    b[4][4] = kind::colourToolOf(5);
-    start(b, {}, 20, kRefill6);
-    tap(4, 4);
-    EXPECT_FALSE(layer->isChangeLightRunning);
-    EXPECT_EQ(blanks(), (std::set<std::pair<int, int>>{{4, 4}}));
 }
 
 TEST_F(ToolTest, AColourToolWithABombTurnsItsColourIntoBombsThatFireInTurn) {
