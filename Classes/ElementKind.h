@@ -155,6 +155,12 @@ constexpr bool breaksByAnyNeighbour(int id) {
     const Family* f = familyOf(id);
     return f && f->neighbour == Neighbour::Any;
 }
+/// Whether a tap on an element of kind `id` under the overlay `addId` is taken:
+/// colours and jewels always, tools unless locked, nothing else.
+constexpr bool takesTap(int id, int addId) {
+    const Family* f = familyOf(id);
+    return f && (f->tap == Tap::Yes || (f->tap == Tap::UnlessLocked && addId != ADD_LOCK));
+}
 /// Kinds whose clearing hits their four neighbours: colours, tools, jewels.
 constexpr bool hitsNeighbours(int id) {
     return within(id, ELEMENT_COLOR, ELEMENT_TOOL_CHANGE_LAST) || isJewel(id);

@@ -282,8 +282,7 @@ void ObjElement::AniChangingEnd() {
 }
 
 bool ObjElement::checkTouchIn(Vec2 point) const {
-    const bool tappable = kind::isColourOrJewel(colorID) || (kind::isTool(colorID) && addID != ADD_LOCK);
-    if (!tappable) return false;
+    if (!kind::takesTap(colorID, addID)) return false;
     const Vec2 p = position();
     return point.x >= p.x - CELL_HALF && point.x <= p.x + CELL_HALF && point.y >= p.y - CELL_HALF &&
            point.y <= p.y + CELL_HALF;
