@@ -22,6 +22,12 @@ WHITE_DIGITS = {"atlas": "pictures/digits/digits_white.png", "cellWidth": 34, "c
 GOLD_DIGITS = {"atlas": "pictures/digits/digits_gold.png", "cellWidth": 44, "cellHeight": 60, "firstChar": "/"}
 DARK_DIGITS = {"atlas": "pictures/digits/digits_dark.png", "cellWidth": 34, "cellHeight": 46, "firstChar": "/"}
 SMALL_DIGITS = {"atlas": "pictures/digits/digits_small.png", "cellWidth": 22, "cellHeight": 30, "firstChar": "/"}
+# Titles are set in a rounded display face beside the rounded digits and logo;
+# the other texts in the engine's DejaVu Sans Bold, which reads better small.
+TITLE_FONT = "fonts/Comfortaa-Bold.ttf"
+# A title sits on the middle of its ribbon's band (ribbon_plain.png: the band's
+# middle is 18 points above the picture's centre, at scale 1).
+RIBBON_TITLE_DY = 18
 
 
 # ------------------------------------------------------------------ builders

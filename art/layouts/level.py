@@ -32,8 +32,8 @@ y above 948 and below 236. Standard library only:
 import sys
 
 import common
-from common import (BTN, DARK_DIGITS, GOLD_DIGITS, INK, SMALL_DIGITS, U, WHITE, WHITE_DIGITS, atlas, embedded, key,
-                    layout, run, track)
+from common import (BTN, DARK_DIGITS, GOLD_DIGITS, INK, RIBBON_TITLE_DY, SMALL_DIGITS, TITLE_FONT, U, WHITE,
+                    WHITE_DIGITS, atlas, embedded, key, layout, run, track)
 
 HUD = U + "hud/"
 B = "pictures/board/"
@@ -253,7 +253,8 @@ def win_banner_layout():
     return layout("Node_Win_Ani", [
         sprite("Sprite_rays", U + "glow.png", scale=0.2, color=[255, 226, 120], opacity=0, blend="add"),
         sprite("Sprite_banner", U + "win_banner.png", scale=0.0, children=[
-            text("Text_title", "Well done!", [300, 236], 60, WHITE, outline=4, outlineColor=INK)]),
+            # on the middle of the ribbon's band (win_banner.png: 100 points up from its foot)
+            text("Text_title", "Well done!", [300, 100], 52, WHITE, outline=4, outlineColor=INK, font=TITLE_FONT)]),
         sprite("Sprite_sparkle_1", FX + "particle_sparkle.png", [-200, 60], opacity=0, blend="add", scale=0.4),
         sprite("Sprite_sparkle_2", FX + "particle_sparkle.png", [210, 50], opacity=0, blend="add", scale=0.4),
     ], timeline([("animation0", 0, last)], tracks))
@@ -293,7 +294,8 @@ def task_panel_layout():
     box = node("Node_box", children=[
         sprite("Sprite_panel", U + "panel_small.png", [0, -20], scale=[0.9, 0.95]),
         sprite("Sprite_ribbon", U + "ribbon_plain.png", [0, 168], scale=0.82),
-        text("Text_title", "Goals", [0, 176], 40, WHITE, outline=2.5, outlineColor=INK),
+        text("Text_title", "Goals", [0, round(168 + RIBBON_TITLE_DY * 0.82)], 40, WHITE, outline=2.5,
+             outlineColor=INK, font=TITLE_FONT),
     ])
     ui = node("Node_ui_task", [0, -22], goals, scale=1.35)
     # Both drop in from above, wait, and fly up and away.
@@ -351,8 +353,14 @@ def mini_board(pieces, cols=5, rows=3):
     return [frame] + tiles + sprites
 
 
+# Where the lesson hand's fingertip rests before and after its tap: on the top
+# right cell of the 5 x 3 mini board, so that the hand below it lies on the
+# board and not over the caption.
+HAND_REST = [110, 96]
+
+
 def hand(start, tap_at, tap_frame, name="Sprite_hand"):
-    """The hand comes in from `start`, taps `tap_at` on `tap_frame` and leaves."""
+    """The hand comes in from `start`, taps `tap_at` on `tap_frame` and goes back."""
     # The fingertip (47, 13 in the 100 x 120 picture, y down) is 3 right and
     # 47 up from its centre.
     def at(p):
@@ -394,8 +402,8 @@ def lesson_root(n, caption, demo, tracks):
     children = [
         sprite("Sprite_panel", U + "panel_large.png", [0, 0], scale=[0.88, 0.8]),
         sprite("Sprite_ribbon", U + "ribbon_plain.png", [0, 318], scale=0.9),
-        text("Text_title", "How to play" if n == 0 else "Tools" if n == 1 else "Combos", [0, 326], 38, WHITE,
-             outline=2.5, outlineColor=INK),
+        text("Text_title", "How to play" if n == 0 else "Tools" if n == 1 else "Combos",
+             [0, round(318 + RIBBON_TITLE_DY * 0.9)], 38, WHITE, outline=2.5, outlineColor=INK, font=TITLE_FONT),
         node("Node_demo", [0, 40], demo),
         text("Text_caption", caption, [0, -176], 30, INK, width=470),
         node("Node_1", [0, -280], [
@@ -416,7 +424,7 @@ def lesson_tap_group():
     group = ["Sprite_p_0_1", "Sprite_p_1_1", "Sprite_p_1_2"]
     tap = 70
     demo = mini_board(pieces)
-    h, tracks = hand([170, -120], mini_cell(1, 1), tap)
+    h, tracks = hand(HAND_REST, mini_cell(1, 1), tap)
     for k, name in enumerate(group):
         r, c = int(name[-3]), int(name[-1])
         ring, t = burst(f"Sprite_burst_{k}", mini_cell(r, c), tap + 2, [213, 94, 0])
@@ -457,7 +465,7 @@ def lesson_make_tool():
                                                  key(tap + 40, 0, "hold"), key(LESSON_LAST, 0)]),
                track("Sprite_flash", "scale", [key(0, 0.3, "hold"), key(tap + 12, 0.3, "quadOut"), key(tap + 40, 1.4, "hold"),
                                                key(LESSON_LAST, 1.4)])]
-    h, t = hand([170, -120], mini_cell(0, 2), tap)
+    h, t = hand(HAND_REST, mini_cell(0, 2), tap)
     demo += h
     tracks += t
     return lesson_root(1, "Clear five or more at once: they make a tool.", demo, tracks)
@@ -492,7 +500,7 @@ def lesson_combine():
                                                  key(tap + 14, [0.9, long_v], "hold"), key(LESSON_LAST, [0.9, long_v])]),
                track("Sprite_sweep_v", "opacity", [key(0, 0, "hold"), key(tap + 2, 255, "hold"), key(tap + 16, 255, "quadIn"),
                                                    key(tap + 34, 0, "hold"), key(LESSON_LAST, 0)])]
-    h, t = hand([170, -120], centre, tap)
+    h, t = hand(HAND_REST, centre, tap)
     demo += h
     tracks += t
     return lesson_root(2, "Tap a tool to fire it. Tools that touch fire together!", demo, tracks)

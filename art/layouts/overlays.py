@@ -24,19 +24,23 @@ the opening effect grows it from the middle of the screen. Text is real text
 
 import sys
 
-from common import GOLD_DIGITS, INK, U, WHITE, atlas, button, dialog, embedded, key, layout, run, sprite, track
+from common import GOLD_DIGITS, INK, RIBBON_TITLE_DY, TITLE_FONT, U, WHITE, atlas, button, dialog, embedded, key, layout, run, sprite, track
 
 
 # ------------------------------------------------------------------ helpers
 
-def text(name, words, position, size=28, colour=INK):
-    return {"type": "Text", "name": name, "text": words, "fontSize": size, "position": position, "color": colour}
+def text(name, words, position, size=28, colour=INK, font=None):
+    n = {"type": "Text", "name": name, "text": words, "fontSize": size, "position": position, "color": colour}
+    if font:
+        n["font"] = font
+    return n
 
 
 def title(words, y):
-    """A blue ribbon with a white title on it."""
+    """A blue ribbon with a white title on the middle of its band."""
     return [sprite("Sprite_ribbon", U + "ribbon_plain.png", [360, y]),
-            text("Text_title", words, [360, y + 8], 40, WHITE)]
+            dict(text("Text_title", words, [360, y + RIBBON_TITLE_DY], 40, WHITE, font=TITLE_FONT), outline=2.5,
+                 outlineColor=INK)]
 
 
 # --------------------------------------------------------------- tap hint
@@ -153,7 +157,7 @@ def win_screen():
         sprite("Sprite_panel", U + "panel_large.png", [360, 620]),
         embedded("ProjectNode_eff", "Node_winwindow.csb", [360, 780]),
         *title("Level complete!", 1040),
-        text("Text_level", "Level", [300, 935], 36),
+        text("Text_level", "Level", [300, 935], 36, font=TITLE_FONT),
         atlas("AtlasLabel_Lv", GOLD_DIGITS, "1", [410, 935]),
         embedded("ProjectNode_win_star", "Node_Win_Star.csb", [360, 780]),
         sprite("Sprite_mascot", U + "mascot_happy.png", [360, 590]),

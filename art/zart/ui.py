@@ -650,9 +650,16 @@ def hand_pic():
 
 
 def win_banner():
+    """The level-cleared banner: rays, three stars and a plain ribbon whose
+    band holds the title (the layout's "Well done!", 100 points above the
+    picture's foot)."""
     svg = Svg(600, 220)
     rays(svg, 300, 120, 40, 118, 16, "#FFF2A8", opacity=0.7, width_deg=5)
-    embed(svg, ribbon(560, 130, RED, stars=True), "translate(20 74)")
+    embed(svg, ribbon(560, 130, RED, stars=False), "translate(20 74)")
+    for i, dx in enumerate((-70, 0, 70)):
+        s = 28 if i == 1 else 22
+        d = place(rounded_poly(star_points(5, 0.95, 0.47, -90), 0.09), 300 + dx, 62 - (10 if i == 1 else 0), s)
+        svg.path(d, fill=GOLD, stroke=INK, sw=3)
     return svg
 
 

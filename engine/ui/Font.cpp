@@ -82,6 +82,19 @@ int padding(const TextStyle& style) {
     return static_cast<int>(std::ceil(std::max(0.0f, style.outline))) + 1;
 }
 
+/// A paragraph's last line of one word ("them.") takes the word before it
+/// along, when the line before keeps a word and the new last line `fits`.
+template <typename Fits>
+void avoidOrphan(std::string& before, std::string& last, Fits fits) {
+    if (last.empty() || last.find(' ') != std::string::npos) return;
+    const std::size_t cut = before.rfind(' ');
+    if (cut == std::string::npos) return;
+    std::string moved = before.substr(cut + 1) + " " + last;
+    if (!fits(moved)) return;
+    before = trimRight(before.substr(0, cut));
+    last = std::move(moved);
+}
+
 }  // namespace
 
 Font::Font() : data_(std::make_unique<Data>()) {}
@@ -146,6 +159,7 @@ std::vector<std::string> Font::lines(const std::string& text, const TextStyle& s
         const std::size_t end = text.find('\n', start);
         const std::string paragraph = text.substr(start, end == std::string::npos ? end : end - start);
         if (style.wrapWidth > 0) {
+            const std::size_t first = out.size();
             std::string line;
             for (const std::string& word : words(paragraph)) {
                 if (!line.empty() && lineWidth(trimRight(line + word), style.size) > style.wrapWidth) {
@@ -155,6 +169,10 @@ std::vector<std::string> Font::lines(const std::string& text, const TextStyle& s
                 line += word;
             }
             out.push_back(trimRight(line));
+            if (out.size() - first >= 2) {
+                avoidOrphan(out[out.size() - 2], out.back(),
+                            [&](const std::string& l) { return lineWidth(l, style.size) <= style.wrapWidth; });
+            }
         } else {
             out.push_back(paragraph);
         }

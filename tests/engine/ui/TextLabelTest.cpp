@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
@@ -78,6 +79,46 @@ TEST_F(TextTest, ALabelIsAsLargeAsItsTextAndBreaksItsLines) {
     ASSERT_EQ(canvas.calls.size(), 1u);
     EXPECT_EQ(canvas.calls[0].what, "bitmap");
     EXPECT_EQ(canvas.calls[0].size, shortLabel->contentSize());
+}
+
+TEST_F(TextTest, AParagraphDoesNotEndOnALonelyWord) {
+    // Greedy wrapping of the first lesson's caption at its width leaves
+    // "them." alone on the last line: the word before it goes down with it.
+    const std::string caption = "Tap two or more touching pieces of one colour to clear them.";
+    TextStyle style;
+    style.size = 30;
+    style.wrapWidth = 470;
+    const std::vector<std::string> lines = font->lines(caption, style);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines.back().find(' '), std::string::npos) << "last line: " << lines.back();
+    std::string joined;
+    for (const std::string& line : lines) {
+        EXPECT_LE(font->lineWidth(line, 30), 470) << line;
+        joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, caption) << "no word lost or doubled";
+    // Each paragraph on its own; a word that cannot move (a line of one word
+    // before it, or no room) stays where greedy wrapping put it.
+    const struct {
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Tap two or more touching pieces of one colour to clear them.\nGo", 470, {}},
+        {"Supercalifragilistic expialidocious", 50, {"Supercalifragilistic", "expialidocious"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        style.wrapWidth = c.width;
+        const std::vector<std::string> got = font->lines(c.text, style);
+        if (!c.lines.empty()) {
+            EXPECT_EQ(got, c.lines);
+        } else {
+            ASSERT_EQ(got.size(), lines.size() + 1);
+            EXPECT_EQ(got[lines.size() - 1], lines.back());
+            EXPECT_EQ(got.back(), "Go") << "a paragraph of one word is not an orphan";
+        }
+    }
 }
 
 TEST_F(TextTest, LettersAreRasterisedWithTheirColourOutlineAndAlignment) {
