@@ -1,6 +1,7 @@
 // The browser build played in a real browser: Debian's chromium, headless,
 // driven by puppeteer-core, on the page served from this machine's loopback
-// address. A player's walk through the whole game: the main menu, the map,
+// address. A player's walk through the whole game: the main menu (and the
+// page hidden, which saves the moment of leaving), the map,
 // level 1 played to its win on the hint group, the win screen, level 2
 // opening on the map, the busiest level moment (a full-board clear on a test
 // board played as level 2), the pause screen and leaving the level (a life),
@@ -265,6 +266,22 @@ async function walk() {
   await new Promise((r) => setTimeout(r, 1000));  // the main menu's opening animation
   check(await colourCount() > 20, 'the main menu is drawn on the canvas');
   await shot('1-main-menu');
+
+  // The page hidden (another tab, the window minimised or about to close)
+  // saves the lives with the moment of leaving, from which the next start counts.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', {get: () => h, configurable: true});
+    Object.defineProperty(document, 'visibilityState', {get: () => (h ? 'hidden' : 'visible'), configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const leftAt = await until('the save of the hidden page', async () => {
+    const main = (await page.evaluate(() => window.zoppel.saveFiles())).engine_ui_rms_db;
+    return main.readable && main.size === main.expectedSize ? main.fields : null;
+  }, 10).catch(() => null);
+  check(leftAt && leftAt.lastAllDays > 0 && leftAt.HpNum === 5, 'hiding the page saves the moment of leaving',
+        leftAt ? `day ${leftAt.lastAllDays}, ${leftAt.HpNum} lives` : 'no main save file');
+  await setHidden(false);
 
   // 2. Play leads to the map; level 1's item opens its entry screen, Play opens the level.
   await press('Button_1');
