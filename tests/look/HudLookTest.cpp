@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "support/TempDir.h"
+#include "tools/uiData.h"
 
 using namespace engine;
 
@@ -136,6 +137,49 @@ TEST_F(HudLookTest, TheStepsDigitsAndTheGoalIconsShowWhereTheyBelong) {
         return n;
     }();
     EXPECT_GT(changed, 60) << "the second digit went from 1 to 0";
+}
+
+TEST_F(HudLookTest, GoalCountsAreDarkOnTheirPanelAndStarMarksLightUpWhenTheScoreReachesThem) {
+    run("frames 1");
+    run("level 0");
+    run("ready");
+    const auto luma = [](Color4 p) { return (2126 * p.r + 7152 * p.g + 722 * p.b) / 10000; };
+    // The counts under the goal icons (at (x, 1110)) are dark blue digits
+    // with a white outline on the cream panel, readable in sunlight where
+    // pale digits on cream were not (the ink of an outline is nearly black,
+    // not this blue).
+    const Image start = shot();
+    for (const int x : {325, 395}) {
+        int darkBlue = 0;
+        for (int y = 1110 - 16; y <= 1110 + 16; ++y) {
+            for (int dx = -16; dx <= 16; ++dx) {
+                const Color4 p = at(start, x + dx, y);
+                darkBlue += luma(p) < 110 && p.b > p.r + 40;
+            }
+        }
+        EXPECT_GT(darkBlue, 40) << "the count under the goal at x " << x;
+    }
+    // The score bar's marks at 34 %, 67 % and the end: dim at no score, bright
+    // gold once the fill has reached them (the first level's bar is full at 1000).
+    const int marks[] = {295, 429, 540};
+    const Image lit = [&] {
+        uiData::curScore = 1000;
+        run("frames 1");
+        return shot();
+    }();
+    for (const int x : marks) {
+        const Color4 before = at(start, x, 1016), after = at(lit, x, 1016);
+        EXPECT_LT(luma(before), 140) << "mark at x " << x << " before it is reached";
+        EXPECT_GT(luma(after), 170) << "mark at x " << x << " once reached";
+        EXPECT_GT(after.r, after.b + 60) << "gold, not white";
+        // A star on the fill, not the plain fill: its ink outline crosses the
+        // fill's height beside its middle.
+        int ink = 0;
+        for (int y = 1016 - 10; y <= 1016 + 10; ++y) {
+            for (int dx = -22; dx <= 22; ++dx) ink += luma(at(lit, x + dx, y)) < 80;
+        }
+        EXPECT_GT(ink, 20) << "the star's outline at x " << x;
+    }
 }
 
 TEST_F(HudLookTest, TheLevelDrawnInBandsOnSeveralThreadsIsTheLevelDrawnOnOne) {
