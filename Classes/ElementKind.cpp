@@ -18,6 +18,7 @@ std::string name(int id) {
         if (!within(id, k.first, k.last)) continue;
         switch (k.numbered) {
             case Numbered::No:
+            case Numbered::ByMember:  // each member has a row of its own
                 return k.words;
             case Numbered::ByColour:
                 return filled(k.words, COLOUR_WORDS[colourOf(id) - ELEMENT_COLOR]);
@@ -27,6 +28,27 @@ std::string name(int id) {
         }
     }
     return "no element kind";
+}
+
+bool byWord(const std::string& word, NamedKind& out) {
+    for (const Family& f : FAMILIES) {
+        if (!f.word) continue;
+        const std::string stem = f.word;
+        if (word.compare(0, stem.size(), stem) != 0) continue;
+        const std::string number = word.substr(stem.size());
+        if (number.empty()) {
+            // The word alone: a colour still to choose, the first goods, else the one kind.
+            if (f.numbered == Numbered::ByLayers) return false;
+            out = {f.first, f.numbered == Numbered::ByColour};
+            return true;
+        }
+        if (f.numbered == Numbered::No || number.size() > 1 || number[0] < '1' || number[0] > '9') continue;
+        const int member = number[0] - '0';
+        if (member > f.last - f.first + 1) return false;
+        out = {f.first + member - 1, false};
+        return true;
+    }
+    return false;
 }
 
 std::string goalName(int goal) {

@@ -27,11 +27,17 @@ enum class Neighbour { No, Any, Colour };
 /// (`goalKind`).
 enum class Goal { None, Self, Family };
 
+/// How the members of a family, or of a row of names, are told apart: by
+/// colour, by layers, by their own words.
+enum class Numbered { No, ByColour, ByLayers, ByMember };
+
 /// A family of kinds: the colour ids `first` to `last` and their rules.
 struct Family {
     const char* constant;
+    const char* word;  // its name on command lines and in test boards, or null
     int first;
     int last;
+    Numbered numbered;
     Tap tap;
     Falls falls;
     Neighbour neighbour;
@@ -39,10 +45,8 @@ struct Family {
     int goalKind;
 };
 
-/// How the members of a row of names are told apart: a '*' in the words
-/// stands for the colour's words or the number of layers.
-enum class Numbered { No, ByColour, ByLayers };
-
+/// A row of names: a '*' in the words stands for the colour's words or the
+/// number of layers.
 struct KindWords {
     int first;
     int last;
@@ -242,5 +246,18 @@ std::string name(int id);
 /// A readable name of a goal kind: "empty", an element kind's name, "bubble",
 /// "lock" or "overlay <add-id>".
 std::string goalName(int goal);
+
+/// A kind named by the word of its family in the kinds table, alone or with a
+/// member's number after it: "soft", "layer3" (three layers), "colourtool2",
+/// "goods1". The word alone of a family of colours ("colourtool") names the
+/// family, its colour still to choose: `family` is set and `id` is its first
+/// member; of the goods, the first goods.
+struct NamedKind {
+    int id = 0;
+    bool family = false;
+};
+/// The kind `word` names, or false for a word of no family or a number out of
+/// its family's range.
+bool byWord(const std::string& word, NamedKind& out);
 
 }  // namespace kind

@@ -60,7 +60,8 @@ def kinds_header():
         goal = f["goal"]
         goal_kind = goal if goal not in ("self", "none") else "0"
         goal_rule = "Goal::Family" if goal not in ("self", "none") else enum("Goal", goal)
-        out.append(f"    {{{q(f['constant'])}, {f['constant']}, {f['last']}, {enum('Tap', f['tap'])}, "
+        out.append(f"    {{{q(f['constant'])}, {q(f.get('word'))}, {f['constant']}, {f['last']}, "
+                   f"Numbered::{f.get('numbered', 'No')}, {enum('Tap', f['tap'])}, "
                    f"{enum('Falls', f['falls'])}, {enum('Neighbour', f['neighbour'])}, {goal_rule}, {goal_kind}}},")
     out += ["};", "", "// The names of the kinds: a '*' in the words stands for the colour's words or",
             "// the number of layers.", "inline constexpr KindWords KIND_WORDS[] = {"]

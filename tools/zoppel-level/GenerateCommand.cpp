@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "ElementKind.h"
 #include "LevelCheck.h"
 #include "LevelGenerator.h"
 
@@ -48,14 +50,42 @@ bool toList(const std::string& text, std::vector<int>& values) {
     return !values.empty();
 }
 
+/// The kinds the options take, from the words of the kinds table: "kinds:
+/// colour1..6, row, ..., colourtool[1..6], ...", in lines of the help's width.
+std::string kindsHelp() {
+    constexpr size_t kWidth = 90;
+    std::string out = "kinds:";
+    size_t lineStart = 0;
+    std::vector<std::string> words;
+    for (const kind::Family& f : kind::FAMILIES) {
+        if (!f.word) continue;
+        const std::string members = "1.." + std::to_string(f.last - f.first + 1);
+        std::string w = f.word;
+        if (f.numbered == kind::Numbered::ByColour) {
+            w += f.first == ELEMENT_COLOR ? members : "[" + members + "]";  // a plain colour needs its number
+        } else if (f.numbered != kind::Numbered::No) {
+            w += members;
+        }
+        words.push_back(w);
+    }
+    words.insert(words.end(), {"bubble", "lock"});  // the overlays, as goals
+    for (const std::string& w : words) {
+        if (out.size() - lineStart + w.size() + 2 > kWidth) {
+            out += "\n ";
+            lineStart = out.size() - 2;
+        }
+        out += " " + w + ",";
+    }
+    return out + "\n";
+}
+
 int bad(const std::string& message) {
     std::fprintf(stderr, "zoppel-level generate: %s\n%s", message.c_str(), generateUsage());
     return 2;
 }
 
-}  // namespace
-
-const char* generateUsage() {
+/// The help up to the kinds.
+const char* usageOptions() {
     return "usage: zoppel-level generate [OPTIONS] [-o FILE]\n"
            "  --seed N             seed of the draws (default 1): the same options and seed give the same "
            "file\n"
@@ -73,12 +103,18 @@ const char* generateUsage() {
            "  --set R,C=CODE       cell (row R, column C) gets the cell code CODE; repeatable\n"
            "  --colour-map LIST    colours 1 to 6 written as these, e.g. 4,1,5,2,6,3 writes colour 1\n"
            "                       as 4 and colour 2 as 1 (row, board and goals; the same board)\n"
-           "  -o FILE              write to FILE instead of standard output\n"
-           "kinds: colour1..6, row, column, bomb, colourtool[1..6], soft, ice, layer1..5, fixed,\n"
-           "  block[1..6], goods1..4, hard, box, colourbox[1..6], fixedhard, shell, doubleshell,\n"
-           "  jewel[1..6], bubble, lock, or a colour id (goal kinds as the file writes them);\n"
-           "  a family without a number draws a level colour per cell\n"
-           "regions: any, top, middle, bottom, upper, lower, centre, edge, rowsA-B\n";
+           "  -o FILE              write to FILE instead of standard output\n";
+}
+
+}  // namespace
+
+const char* generateUsage() {
+    static const std::string usage =
+        usageOptions() + kindsHelp() +
+        "  or a colour id (goal kinds as the file writes them);\n"
+        "  a family without a number draws a level colour per cell\n"
+        "regions: any, top, middle, bottom, upper, lower, centre, edge, rowsA-B\n";
+    return usage.c_str();
 }
 
 int generateCommand(int argc, char** argv) {

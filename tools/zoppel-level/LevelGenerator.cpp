@@ -38,42 +38,15 @@ bool parseInteger(const std::string& text, int& value) {
     return true;
 }
 
-/// The element kinds by the names `--obstacle` and `--goal` take.
+/// The element kinds by the names `--obstacle` and `--goal` take: the words of
+/// the kinds table ("soft", "layer3", "colourtool2"; a family of colours alone
+/// draws a level colour), or a colour id.
 bool elementKind(const std::string& name, Kind& kind) {
-    static const std::map<std::string, int> fixed = {
-        {"row", ELEMENT_TOOL_ROW},   {"column", ELEMENT_TOOL_COL},
-        {"bomb", ELEMENT_TOOL_EXP3}, {"soft", ELEMENT_SOFT_BLOCK},
-        {"ice", ELEMENT_ICE},        {"fixed", ELEMENT_FIXED_BLOCK},
-        {"goods", ELEMENT_GOODS},    {"hard", ELEMENT_HARD_BLOCK},
-        {"box", ELEMENT_BOX},        {"fixedhard", ELEMENT_FIXED_HARD_BLOCK},
-        {"shell", ELEMENT_SHELL},    {"doubleshell", ELEMENT_DOUBLE_SHELL}};
-    // Families: the bare name draws a level colour, a digit names the member
-    // (the member of colour n is base + n).
-    static const std::map<std::string, int> families = {{"colour", ELEMENT_BLANK},
-                                                        {"colourtool", ELEMENT_TOOL_CHANGE - 1},
-                                                        {"block", ELEMENT_COLOR_BLOCK - 1},
-                                                        {"colourbox", ELEMENT_COLOR_BOX - 1},
-                                                        {"jewel", ELEMENT_JEWEL - 1}};
-    if (auto it = fixed.find(name); it != fixed.end()) {
-        kind = {it->second, false};
-        return true;
-    }
-    if (auto it = families.find(name); it != families.end()) {
-        if (it->second == 0) return false;  // a plain colour needs its number
-        kind = {it->second, true};
-        return true;
-    }
-    const auto [stem, n] = splitNumber(name);
-    if (stem == "layer" && n >= 1 && n <= 5) {
-        kind = {ELEMENT_LAYER_BLOCK - 1 + n, false};
-        return true;
-    }
-    if (stem == "goods" && n >= 1 && n <= 4) {
-        kind = {ELEMENT_GOODS - 1 + n, false};
-        return true;
-    }
-    if (auto it = families.find(stem); it != families.end() && n >= 1 && n <= 6) {
-        kind = {it->second + n, false};
+    kind::NamedKind named;
+    if (kind::byWord(name, named)) {
+        if (named.family && named.id == ELEMENT_COLOR) return false;  // a plain colour needs its number
+        // The member of colour n is base + n.
+        kind = named.family ? Kind{named.id - 1, true} : Kind{named.id, false};
         return true;
     }
     int id = 0;

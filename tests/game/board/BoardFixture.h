@@ -40,56 +40,19 @@ constexpr int withOverlay(int kind, int overlay) {
 }
 
 /// The element kind a board written in a test names by `word`: a colour 1 to
-/// 6, 0 (empty cell) or "." (no cell); "row", "col", "bomb", "crate", "ice",
-/// "stone", "steel", "box", "slate", "shell", "shell2", the goods "acorn",
-/// "mushroom", "crown", "bird"; and with a colour or a count after the word
-/// "tool3" (colour tool of colour 3), "layer2" (layered block of two layers),
-/// "stone3" (stone of colour 3), "box3" (box of colour 3), "jewel3". -2 for a
-/// word that names nothing.
+/// 6, 0 (empty cell), "." (no cell) or the word of a kind in the kinds table
+/// ("soft", "fixed", "block3", "colourtool3", "layer2", "goods1", "jewel3");
+/// -2 for a word that names no one kind.
 inline int kindOfWord(const std::string& word) {
-    static const std::pair<const char*, int> kWords[] = {
-        {".", ELEMENT_NONE},
-        {"row", ELEMENT_TOOL_ROW},
-        {"col", ELEMENT_TOOL_COL},
-        {"bomb", ELEMENT_TOOL_EXP3},
-        {"crate", ELEMENT_SOFT_BLOCK},
-        {"ice", ELEMENT_ICE},
-        {"stone", ELEMENT_FIXED_BLOCK},
-        {"steel", ELEMENT_HARD_BLOCK},
-        {"box", ELEMENT_BOX},
-        {"slate", ELEMENT_FIXED_HARD_BLOCK},
-        {"shell", ELEMENT_SHELL},
-        {"shell2", ELEMENT_DOUBLE_SHELL},
-        {"acorn", ELEMENT_GOODS},
-        {"mushroom", ELEMENT_GOODS + 1},
-        {"crown", ELEMENT_GOODS + 2},
-        {"bird", ELEMENT_GOODS_LAST},
-    };
-    // A family's first kind and how many members a number after its word picks from.
-    static const std::pair<const char*, std::pair<int, int>> kNumbered[] = {
-        {"tool", {ELEMENT_TOOL_CHANGE, COLOURS}},  {"layer", {ELEMENT_LAYER_BLOCK, 5}},
-        {"stone", {ELEMENT_COLOR_BLOCK, COLOURS}}, {"box", {ELEMENT_COLOR_BOX, COLOURS}},
-        {"jewel", {ELEMENT_JEWEL, COLOURS}},
-    };
-    for (const auto& w : kWords) {
-        if (word == w.first) return w.second;
-    }
-    if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos) {
-        const int colour = std::stoi(word);
-        return colour <= ELEMENT_COLOR_LAST ? colour : -2;
-    }
-    for (const auto& n : kNumbered) {
-        const std::string stem = n.first;
-        if (word.size() != stem.size() + 1 || word.compare(0, stem.size(), stem) != 0) continue;
-        const int member = word.back() - '0';
-        if (member >= 1 && member <= n.second.second) return n.second.first + member - 1;
-    }
-    return -2;
+    if (word == ".") return ELEMENT_NONE;
+    if (word.size() == 1 && word[0] >= '0' && word[0] <= '0' + ELEMENT_COLOR_LAST) return word[0] - '0';
+    kind::NamedKind named;
+    return kind::byWord(word, named) && !named.family ? named.id : -2;
 }
 
 /// A board row from nine space-separated cells, each a kind's word
 /// (`kindOfWord`), with "+bubble" or "+lock" after it for an overlay: "3",
-/// "crate", "acorn+lock", "0+bubble".
+/// "soft", "goods1+lock", "0+bubble".
 inline std::array<int, 9> parseRow(const std::string& row) {
     std::array<int, 9> cells{};
     std::istringstream in(row);

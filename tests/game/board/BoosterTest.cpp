@@ -81,7 +81,7 @@ protected:
 // of each thing a booster may or may not be aimed at.
 Board targets() {
     Board b = test::checkerBoard(1, 3);
-    b[0] = test::parseRow("0 0+bubble acorn acorn+lock row stone 2 jewel2 2+lock");
+    b[0] = test::parseRow("0 0+bubble goods1 goods1+lock row fixed 2 jewel2 2+lock");
     b[1][0] = b[1][1] = 1;  // a move, so the board is not reshuffled
     return b;
 }
@@ -249,7 +249,7 @@ TEST_F(BoosterTest, AToolInsideATrainOrBrushLineFiresAloneWithItsOwnGravity) {
 TEST_F(BoosterTest, TheBucketReversesTheEligibleElementsAndLeavesTheMiddleOfAnOddCount) {
     Board b =
         test::filledBoard(ELEMENT_FIXED_BLOCK);  // stone everywhere, but seven colours in the bottom row
-    b[8] = test::parseRow("1 1 2 3 4 5 6 stone stone");
+    b[8] = test::parseRow("1 1 2 3 4 5 6 fixed fixed");
     open(b);
     ASSERT_FALSE(layer->isAutoShuffleUsed);
     ObjElement* middle = at(8, 3);

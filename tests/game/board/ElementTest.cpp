@@ -36,6 +36,41 @@ protected:
     }
 };
 
+TEST(KindWordsTest, AWordNamesAFamilyAloneOrAMemberByNumber) {
+    struct Case {
+        const char* word;
+        bool named;
+        int id;
+        bool family;
+    };
+    const Case cases[] = {
+        {"soft", true, ELEMENT_SOFT_BLOCK, false},
+        {"fixed", true, ELEMENT_FIXED_BLOCK, false},
+        {"fixedhard", true, ELEMENT_FIXED_HARD_BLOCK, false},  // not "fixed" with a number
+        {"colour3", true, 3, false},
+        {"colourtool2", true, kind::colourToolOf(2), false},  // not "colour" with a number
+        {"colourtool", true, ELEMENT_TOOL_CHANGE, true},      // a colour still to choose
+        {"colourbox6", true, ELEMENT_COLOR_BOX_LAST, false},
+        {"layer5", true, ELEMENT_LAYER_BLOCK_LAST, false},
+        {"goods", true, ELEMENT_GOODS, false},
+        {"goods4", true, ELEMENT_GOODS_LAST, false},
+        {"colour7", false, 0, false},  // past the family
+        {"goods0", false, 0, false},
+        {"layer", false, 0, false},  // a layered block needs its layers
+        {"colour10", false, 0, false},
+        {"crate", false, 0, false},
+        {"", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        kind::NamedKind named;
+        ASSERT_EQ(kind::byWord(c.word, named), c.named);
+        if (!c.named) continue;
+        EXPECT_EQ(named.id, c.id);
+        EXPECT_EQ(named.family, c.family);
+    }
+}
+
 TEST_F(ElementTest, CellCodesDecodeIntoKindAndOverlay) {
     ASSERT_TRUE(startFixture("every_kind.json"));
     struct Case {

@@ -76,15 +76,15 @@ TEST_F(GravityTest, NewElementsOfOneColumnArriveTogether) {
 
 TEST_F(GravityTest, ElementsFallThroughHolesAndStopAtFixedCells) {
     start(parseBoard({
-              "1 ice stone1 layer2 3+lock 3 slate 4 5",
-              ". 0   0      0      0      . 0     0 2",
-              "0 0   0      0      0      0 0     0 2",
-              "2 2   2      2      2      2 2     2 2",
-              "3 3   3      3      3      3 3     3 3",
-              "4 4   4      4      4      4 4     4 4",
-              "5 5   5      5      5      5 5     5 5",
-              "1 1   1      1      1      1 1     1 1",
-              "1 1   1      1      1      1 1     1 1",
+              "1 ice block1 layer2 3+lock 3 fixedhard 4 5",
+              ". 0   0      0      0      . 0         0 2",
+              "0 0   0      0      0      0 0         0 2",
+              "2 2   2      2      2      2 2         2 2",
+              "3 3   3      3      3      3 3         3 3",
+              "4 4   4      4      4      4 4         4 4",
+              "5 5   5      5      5      5 5         5 5",
+              "1 1   1      1      1      1 1         1 1",
+              "1 1   1      1      1      1 1         1 1",
           }),
           {}, 20, test::kRefill6);
     fall();
@@ -128,7 +128,7 @@ TEST_F(GravityTest, AFallSettlesAsDrawn) {
     };
     const std::vector<std::string> goods = {
         "1 2 3 1 2 3 1 2 3", "2 3 1 2 3 1 2 3 1", "3 1 2 3 1 2 3 1 2", "1 2 3 1 2 3 1 2 3",
-        "2 3 1 2 3 1 2 3 1", "3 1 2 3 1 2 3 1 2", "1 2 3 1 2 3 1 2 3", "acorn crown+lock 3 1 2 3 1 2 3",
+        "2 3 1 2 3 1 2 3 1", "3 1 2 3 1 2 3 1 2", "1 2 3 1 2 3 1 2 3", "goods1 goods3+lock 3 1 2 3 1 2 3",
         ". . 2 3 1 2 3 1 2",
     };
     const Case cases[] = {
@@ -154,7 +154,7 @@ TEST_F(GravityTest, AFallSettlesAsDrawn) {
          {0, 1},
          2},
         {"goods are collected as they reach the bottom",
-         column(ones, 5, {"1", "1", "1", "1", "1", "1", "mushroom", "0", "0"}),
+         column(ones, 5, {"1", "1", "1", "1", "1", "1", "goods2", "0", "0"}),
          test::kRefill6,
          {{ELEMENT_GOODS + 1, 1}},
          column(ones, 5, {"6", "6", "6", "1", "1", "1", "1", "1", "1"}),
@@ -231,8 +231,8 @@ TEST_F(GravityTest, IceSkipsLockedAndObstacleNeighbours) {
               "1 3 1 3 1 3 1 3 1",
               "3 1 3 1 3 1 3 4 4",
               "1 3 1 3 1 3 1 3 1",
-              "3 1 3 1 crate 1 3 1 3",
-              "1 3 1 3+lock ice crate 1 3 1",
+              "3 1 3 1 soft 1 3 1 3",
+              "1 3 1 3+lock ice soft 1 3 1",
               "3 1 3 1 3 1 3 1 3",
               "5 5 2 1 3 1 3 1 3",
           }),

@@ -141,10 +141,10 @@ TEST_F(MoveTimingTest, TheBoardTakesNoTapWhileAGravityPassIsStillToCome) {
         "5 1 4 1 4 1 4 1 4",
         "2 4 1 4 1 4 1 4 1",
         "2 1 4 1 4 1 4 1 4",
-        "2 4 1 4 tool3 4 1 4 1",
+        "2 4 1 4 colourtool3 4 1 4 1",
         "2 1 4 1 4 1 4 1 4",
         "2 4 1 4 1 4 1 4 1",
-        "mushroom 1 4 1 4 1 4 1 4",
+        "goods2 1 4 1 4 1 4 1 4",
         "3 4 1 4 1 4 1 4 1",
     });
     start(b, {{31, 5}}, 20, kRefill6);

@@ -56,7 +56,7 @@ TEST_F(ToolTest, ARowToolClearsItsRowAndFiresTheToolsInIt) {
             "3 1 3 1 3 1 3 1 3",
             "1 3 1 3 1 3 1 3 1",
             "3 1 3 1 3 1 3 1 3",
-            "row crate 0+bubble acorn bird+lock col layer5 2 3",
+            "row soft 0+bubble goods1 goods4+lock column layer5 2 3",
             "3 1 3 1 3 1 3 1 3",
             "1 3 1 3 1 3 1 3 1",
             "3 1 3 1 3 1 3 1 3",
