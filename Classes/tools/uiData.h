@@ -26,8 +26,8 @@ public:
     // --- stored in the main save file ----------------------------------------
     static int HpNum;                          // lives, 0 to 5
     static std::atomic<int32_t> onLineSecond;  // seconds until the next life
-    static int lastAllDays;                    // day number of the last exit by the back key; 0 = never
-    static int lastSecs;                       // seconds of day of that exit
+    static int lastAllDays;                    // day of the last save's moment (uiLives); 0 = none
+    static int lastSecs;                       // seconds of day of that moment
     static int innerPosX;                      // scroll offset at which the map reopens
     static int innerPosY;
     static bool isBoxOpen;        // the level entry's reward box is switched on
