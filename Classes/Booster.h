@@ -32,6 +32,10 @@ struct Booster {
     const char* sound;    // played when it fires
     const char* tip;      // the tip picture shown while it is armed
     const char* picture;  // the picture of a won booster
+    // Its HUD button's pictures: normal, pressed, dimmed (no use left).
+    const char* button;
+    const char* buttonPressed;
+    const char* buttonDisabled;
 };
 
 #include "BoosterTable.h"

@@ -13,11 +13,11 @@ constexpr int BOOSTER_KINDS = 5;
 
 // In id order.
 inline constexpr Booster BOOSTERS[BOOSTER_KINDS] = {
-    {BOOSTER_DRILL, "DianZuan", "drill", "clears the target cell", 5, "elements_effect/Node_Bt_Tools_0.csb", BoosterPlace::TargetCell, BoosterAim::AnyTarget, "soundpop/bt_tools_0.ogg", "teach_tools/tool_text_0.png", "teach_tools/tool_pic_0.png"},
-    {BOOSTER_TRAIN, "HuoChe", "train", "clears the target's whole row", 6, "elements_effect/Node_Bt_Tools_1.csb", BoosterPlace::RowStart, BoosterAim::AnyTarget, "soundpop/bt_tools_1.ogg", "teach_tools/tool_text_1.png", "teach_tools/tool_pic_1.png"},
-    {BOOSTER_BRUSH, "SanDianShua", "brush", "clears the target's whole column", 8, "elements_effect/Node_Bt_Tools_3.csb", BoosterPlace::ColumnEnd, BoosterAim::AnyTarget, "soundpop/bt_tools_2.ogg", "teach_tools/tool_text_2.png", "teach_tools/tool_pic_2.png"},
-    {BOOSTER_MAGNET, "XiTieShi", "magnet", "takes every element of the target's colour id", 7, "elements_effect/Node_Bt_Tools_2.csb", BoosterPlace::TargetCell, BoosterAim::ColourOrJewel, "soundpop/bt_tools_3.ogg", "teach_tools/tool_text_3.png", "teach_tools/tool_pic_3.png"},
-    {BOOSTER_BUCKET, "BianSeTong", "bucket", "reshuffles the plain elements", 9, "elements_effect/Node_Bt_Tools_4.csb", BoosterPlace::TargetCell, BoosterAim::AnyTarget, "soundpop/bt_tools_4.ogg", "teach_tools/tool_text_4.png", "teach_tools/tool_pic_4.png"},
+    {BOOSTER_DRILL, "DianZuan", "drill", "clears the target cell", 5, "elements_effect/Node_Bt_Tools_0.csb", BoosterPlace::TargetCell, BoosterAim::AnyTarget, "soundpop/bt_tools_0.ogg", "teach_tools/tool_text_0.png", "teach_tools/tool_pic_0.png", "enginemain/tools_0.png", "pictures/ui/buttons/tools_0_pressed.png", "pictures/ui/buttons/tools_0_disabled.png"},
+    {BOOSTER_TRAIN, "HuoChe", "train", "clears the target's whole row", 6, "elements_effect/Node_Bt_Tools_1.csb", BoosterPlace::RowStart, BoosterAim::AnyTarget, "soundpop/bt_tools_1.ogg", "teach_tools/tool_text_1.png", "teach_tools/tool_pic_1.png", "enginemain/tools_1.png", "pictures/ui/buttons/tools_1_pressed.png", "pictures/ui/buttons/tools_1_disabled.png"},
+    {BOOSTER_BRUSH, "SanDianShua", "brush", "clears the target's whole column", 8, "elements_effect/Node_Bt_Tools_3.csb", BoosterPlace::ColumnEnd, BoosterAim::AnyTarget, "soundpop/bt_tools_2.ogg", "teach_tools/tool_text_2.png", "teach_tools/tool_pic_2.png", "enginemain/tools_2.png", "pictures/ui/buttons/tools_2_pressed.png", "pictures/ui/buttons/tools_2_disabled.png"},
+    {BOOSTER_MAGNET, "XiTieShi", "magnet", "takes every element of the target's colour id", 7, "elements_effect/Node_Bt_Tools_2.csb", BoosterPlace::TargetCell, BoosterAim::ColourOrJewel, "soundpop/bt_tools_3.ogg", "teach_tools/tool_text_3.png", "teach_tools/tool_pic_3.png", "enginemain/tools_3.png", "pictures/ui/buttons/tools_3_pressed.png", "pictures/ui/buttons/tools_3_disabled.png"},
+    {BOOSTER_BUCKET, "BianSeTong", "bucket", "reshuffles the plain elements", 9, "elements_effect/Node_Bt_Tools_4.csb", BoosterPlace::TargetCell, BoosterAim::AnyTarget, "soundpop/bt_tools_4.ogg", "teach_tools/tool_text_4.png", "teach_tools/tool_pic_4.png", "enginemain/tools_4.png", "pictures/ui/buttons/tools_4_pressed.png", "pictures/ui/buttons/tools_4_disabled.png"},
 };
 
 // clang-format on

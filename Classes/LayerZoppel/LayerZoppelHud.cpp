@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ADs.h"
+#include "Booster.h"
 #include "ElementKind.h"
 #include "LayerFail.h"
 #include "LayerGood.h"
@@ -147,12 +148,12 @@ void LayerZoppel::setBoosterPictures(Button* button, int id, bool empty) {
         button->setDisabledPicture(locked);
         return;
     }
-    const std::string n = std::to_string(id);
-    button->setNormalPicture("enginemain/tools_" + n + ".png");
+    const Booster* b = booster::find(id);
+    if (!b) return;
+    button->setNormalPicture(b->button);
     // Pressed and dimmed, it still shows its own booster, unless the slot is empty.
-    button->setPressedPicture(buttons + "tools_" + n + "_pressed.png");
-    button->setDisabledPicture(empty ? buttons + "booster_empty.png"
-                                     : buttons + "tools_" + n + "_disabled.png");
+    button->setPressedPicture(b->buttonPressed);
+    button->setDisabledPicture(empty ? buttons + "booster_empty.png" : std::string(b->buttonDisabled));
 }
 
 // ------------------------------------------------------------ the turn loop

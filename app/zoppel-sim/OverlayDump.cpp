@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Booster.h"
 #include "LayerExit.h"
 #include "LayerGood.h"
 #include "LayerHpBag.h"
@@ -116,7 +117,7 @@ void writeExit(JsonWriter& out, LayerExit* exit) {
 void writeGood(JsonWriter& out, LayerGood* good) {
     out.Key("picture");
     int shownKind = -1;
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < BOOSTER_KINDS; ++k) {
         Node* pic =
             good->goodRoot ? Layout::findChild(good->goodRoot, "Node_pic_" + std::to_string(k)) : nullptr;
         if (pic && pic->isVisible()) shownKind = k;

@@ -25,6 +25,7 @@ the opening effect grows it from the middle of the screen. Text is real text
 import sys
 
 from common import GOLD_DIGITS, INK, RIBBON_TITLE_DY, TITLE_FONT, U, WHITE, atlas, button, dialog, embedded, key, layout, run, sprite, track
+import tables  # noqa: E402  (after common, which finds it)
 
 
 # ------------------------------------------------------------------ helpers
@@ -275,7 +276,7 @@ def exit_screen():
 # ---------------------------------------------------------- small dialogs
 
 def good_dialog():
-    pics = [sprite(f"Node_pic_{k}", f"teach_tools/tool_pic_{k}.png", [300, 655]) for k in range(5)]
+    pics = [sprite(f"Node_pic_{b['id']}", b["picture"], [300, 655]) for b in tables.BOOSTERS]
     return dialog("Scene_Good", [
         sprite("Sprite_panel", U + "panel_small.png", [360, 640]),
         *title("A booster for you!", 850),

@@ -92,7 +92,8 @@ def boosters_header():
             raise SystemExit(f"make_headers: booster {b['words']} is row {k} but has id {b['id']}")
         out.append(f"    {{{b['constant']}, {q(b['name'])}, {q(b['words'])}, {q(b['effect'])}, {b['effectKind']}, "
                    f"{q(b['effectLayout'])}, {enum('BoosterPlace', b['placed'])}, "
-                   f"{enum('BoosterAim', b['aim'])}, {q(b['sound'])}, {q(b['tip'])}, {q(b['picture'])}}},")
+                   f"{enum('BoosterAim', b['aim'])}, {q(b['sound'])}, {q(b['tip'])}, {q(b['picture'])}, "
+                   f"{q(b['button'])}, {q(b['buttonPressed'])}, {q(b['buttonDisabled'])}}},")
     out += ["};", "", "// clang-format on", ""]
     return "\n".join(out)
 

@@ -812,10 +812,10 @@ def all_pictures():
     out.append((f"{U}map/marker_glow.png", glow(160), "soft glow behind the current level item"))
     out.append((f"{U}glow.png", glow(128, "#FFFFFF"), "soft white glow (button glow, highlights)"))
     for i, (nm, fn, what) in enumerate(icons.BOOSTERS):
-        out.append((f"enginemain/tools_{i}.png", booster_button(i), f"booster button {i}: {what}"))
-        out.append((f"{U}buttons/tools_{i}_pressed.png", booster_button(i, "pressed"), f"booster button {i}, pressed"))
-        out.append((f"{U}buttons/tools_{i}_disabled.png", booster_button(i, "disabled"),
-                    f"booster button {i}, disabled"))
+        b = tables.booster(i)
+        out.append((b["button"], booster_button(i), f"booster button {i}: {what}"))
+        out.append((b["buttonPressed"], booster_button(i, "pressed"), f"booster button {i}, pressed"))
+        out.append((b["buttonDisabled"], booster_button(i, "disabled"), f"booster button {i}, disabled"))
         out.append((tables.booster(i)["picture"], booster_pic(i), f"booster picture {i} (won booster): {nm}"))
         out.append((tables.booster(i)["tip"], tip_strip(i),
                     f"booster tip {i}: the booster and what it does, in text ({TIP_TEXT[i][0]})"))
