@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/MixerAudio.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 
 using engine::LogCapture;
@@ -138,4 +139,10 @@ TEST(MixerAudio, ManyStartsOfOneEffectInOneFrameTakeAtMostThreeChannels) {
     // Stopping the burst's id stops its newest voice, as the caller's own would.
     audio.stopEffect(ids.back());
     EXPECT_FALSE(audio.isEffectPlaying(ids.back()));
+    EXPECT_EQ(audio.playingEffects(), 3);
+    // The next frame of the director's clock starts a burst of its own.
+    engine::Director::instance().advanceFrames(1);
+    const int next = audio.playEffect(kLong, false, 1.0f, 0.0f, 1.0f);
+    EXPECT_GT(next, other);
+    EXPECT_EQ(audio.playingEffects(), 4);
 }
