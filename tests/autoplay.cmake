@@ -26,6 +26,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     foreach(case "--bogus|unknown option '--bogus'" "--bogus;3|unknown option '--bogus'"
                  "--plays;0|--plays needs a whole number from 1 to 10000000, not '0'"
                  "--jobs;x|--jobs needs a whole number from 1 to 256, not 'x'"
+                 "--engine;board|--engine is model or scene, not 'board'"
                  "--plays|--plays needs a value" "extra|unexpected argument 'extra'"
                  "merge;--bogus|merge: unknown option '--bogus'")
       string(REPLACE "|" ";" case "${case}")
@@ -64,6 +65,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
     # The same seed gives the same report whatever the number of workers.
     run(0 three ${TOOL} ${run_args} --json --jobs 3)
     expect_equal("reports with --jobs 1 and --jobs 3" "${single}" "${three}")
+    # The level scene plays the same plays as the model (worker processes instead of threads).
+    run(0 scene ${TOOL} ${run_args} --json --jobs 2 --engine scene)
+    expect_equal("reports on the model and through the level scene" "${single}" "${scene}")
     # Exactly the keys of a report line, in order.
     if(NOT single MATCHES "^{\"level\": 1, \"plays\": 6, \"winRate\": [0-9.]+, \"meanStars\": [0-9.]+, \"meanStepsLeft\": [0-9.]+, \"top5StepsLeft\": [0-9.]+, \"lossGoalCompletion\": ([0-9.]+|null), \"minTapsToWin\": ([0-9]+|null), \"slack\": ([0-9.]+|null), \"policy\": \"player\"}\n")
       message(FATAL_ERROR "unexpected report line:\n${single}")

@@ -39,3 +39,6 @@ if(TARGET engine_sdl)
 endif()
 zoppel_layering_case(game_cannot_include_pixels zoppel_game "engine/backend/pixels/PixelCanvas.h" HIDDEN)
 zoppel_layering_case(pixels_cannot_include_audio engine_pixels "engine/audio/AudioEngine.h" HIDDEN)
+# The board's rules are plain C++: no engine header, no level scene.
+zoppel_layering_case(rules_sees_kinds zoppel_rules "ElementKind.h" FOUND)
+zoppel_layering_case(rules_cannot_include_engine zoppel_rules "engine/core/Node.h" HIDDEN)

@@ -5,17 +5,21 @@
 
 namespace {
 
-uint64_t randomState = 0;
+uint64_t generatorState = 0;
 
 }  // namespace
 
 void Tools::seedRandom(uint64_t seed) {
-    randomState = seed;
+    generatorState = seed;
+}
+
+uint64_t Tools::randomState() {
+    return generatorState;
 }
 
 int32_t Tools::nextRandom31() {
-    randomState = randomState * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<int32_t>(randomState >> 33);
+    generatorState = generatorState * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<int32_t>(generatorState >> 33);
 }
 
 int Tools::getRandomInt(int n) {

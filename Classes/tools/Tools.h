@@ -13,6 +13,8 @@ class Tools {
 public:
     /// Restarts the generator at `seed`: the same seed gives the same sequence.
     static void seedRandom(uint64_t seed);
+    /// The generator's state: what `seedRandom` would restart it at to draw the same sequence.
+    static uint64_t randomState();
     /// The next raw value of the generator, 0 to 2^31 - 1.
     static int32_t nextRandom31();
 

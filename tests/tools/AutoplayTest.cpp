@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(AutoplayBoard, AcceptedMovesAreTheGroupsAndUnlockedToolsAndLeaveTheBoardAsItWas) {
-    const std::vector<Move> moves = autoplay::acceptedMoves(*layer);
+    const std::vector<Move> moves = autoplay::acceptedMoves(autoplay::boardOf(*layer));
     std::set<std::pair<int, int>> cells;
     for (const Move& m : moves) cells.insert({m.row, m.col});
     std::set<std::pair<int, int>> expected = {{0, 0}, {0, 1}, {0, 2}, {4, 4}};
@@ -49,7 +49,7 @@ TEST_F(AutoplayBoard, AcceptedMovesAreTheGroupsAndUnlockedToolsAndLeaveTheBoardA
 }
 
 TEST_F(AutoplayBoard, GreedyTakesWhatClearsMostRandomAnyAcceptedCell) {
-    const std::vector<Move> moves = autoplay::acceptedMoves(*layer);
+    const std::vector<Move> moves = autoplay::acceptedMoves(autoplay::boardOf(*layer));
     engine::SeededRandom random(3);
     for (int i = 0; i < 20; ++i) {
         const Move m = autoplay::chooseMove(moves, Policy::Greedy, random);
@@ -104,7 +104,7 @@ TEST_F(GoalPolicyBoard, TakesTheTapThatBringsTheGoalsFurthest) {
         b[0][6] = b[0][7] = 1;
         b[0][8] = 1001;
         start(b, cases[i].goals);
-        const std::vector<Move> moves = autoplay::acceptedMoves(*layer);
+        const std::vector<Move> moves = autoplay::acceptedMoves(autoplay::boardOf(*layer));
         engine::SeededRandom random(5);
         for (int draw = 0; draw < 10; ++draw) {
             EXPECT_EQ(autoplay::chooseMove(moves, Policy::Goal, random).row, cases[i].row) << "case " << i;

@@ -1,12 +1,10 @@
 #include "Policy.h"
 
 #include <algorithm>
+#include <array>
 
 #include "ElementKind.h"
 #include "GoalView.h"
-#include "LayerZoppel/LayerZoppel.h"
-#include "ObjElement.h"
-#include "tools/uiData.h"
 
 namespace autoplay {
 namespace {
@@ -14,6 +12,8 @@ namespace {
 /// How much more a step toward the goals counts for the goal policy than a
 /// cell cleared for nothing.
 constexpr double kGoalWeight = 10.0;
+
+using board::Board;
 
 /// The tool a group of `size` leaves, as a strength: what the tap table of the
 /// board makes of 5, 6, 7 to 9 and 10 or more.
@@ -26,27 +26,23 @@ int toolStrength(int size) {
 }
 
 /// Cells of the board that hold an element of colour `colour` or its jewel.
-int elementsOfColour(LayerZoppel& board, int colour) {
+int elementsOfColour(const Board& board, int colour) {
     int n = 0;
-    for (int r = 0; r < LayerZoppel::ROWS; ++r) {
-        for (int c = 0; c < LayerZoppel::COLS; ++c) {
-            n += kind::isColourOrJewelOf(board.elementAt(r, c)->colorID, colour);
-        }
+    for (int r = 0; r < Board::ROWS; ++r) {
+        for (int c = 0; c < Board::COLS; ++c) n += kind::isColourOrJewelOf(board.at(r, c).kind, colour);
     }
     return n;
 }
 
 /// What a player expects a tap on a tool to clear: the cells its area covers
 /// (a line 9, a bomb 9, a colour tool every element of its colour), and for
-/// touching tools the area of the combination of the two strongest. Only the
-/// choice of the tap rests on this estimate; the board itself decides what
-/// the tap does.
-int toolClears(LayerZoppel& board, std::vector<ObjElement*> tools) {
-    std::sort(tools.begin(), tools.end(),
-              [](ObjElement* a, ObjElement* b) { return a->colorID > b->colorID; });
-    const int a = tools[0]->colorID;
-    if (tools.size() < 2) return kind::isColourTool(a) ? 1 + elementsOfColour(board, kind::colourOf(a)) : 9;
-    const int b = tools[1]->colorID;
+/// touching tools the area of the combination of the two strongest (`kinds`
+/// strongest first). Only the choice of the tap rests on this estimate; the
+/// board itself decides what the tap does.
+int toolClears(const Board& board, const std::vector<int>& kinds) {
+    const int a = kinds[0];
+    if (kinds.size() < 2) return kind::isColourTool(a) ? 1 + elementsOfColour(board, kind::colourOf(a)) : 9;
+    const int b = kinds[1];
     if (kind::isColourTool(a) && kind::isColourTool(b)) return 81;
     if (kind::isColourTool(a)) return 9 * elementsOfColour(board, kind::colourOf(a));
     if (a == ELEMENT_TOOL_EXP3 && b == ELEMENT_TOOL_EXP3) return 49;
@@ -54,35 +50,37 @@ int toolClears(LayerZoppel& board, std::vector<ObjElement*> tools) {
     return 17;
 }
 
-/// What clearing `group` clears: its members, the overlays they carry, and
-/// every neighbouring obstacle that one of their clears breaks (asked of the
-/// obstacle itself), each counted once.
-int groupClears(LayerZoppel& board, const std::vector<ObjElement*>& group,
-                std::vector<const ObjElement*>& hit) {
+/// What clearing the group of `n` cells clears: its members, the overlays
+/// they carry, and every neighbouring obstacle that one of their clears breaks
+/// (asked of the obstacle's kind), each counted once; `hit` gets those.
+int groupClears(const Board& board, const int* rows, const int* cols, int n, GoalView::Cells& hit) {
+    std::array<bool, Board::ROWS * Board::COLS> seen{};
     int clears = 0;
-    for (const ObjElement* m : group) {
-        clears += 1 + (m->addID != ADD_NONE);
+    for (int i = 0; i < n; ++i) {
+        const board::Cell& m = board.at(rows[i], cols[i]);
+        clears += 1 + (m.overlay != ADD_NONE);
         const int around[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
         for (const auto& d : around) {
-            const ObjElement* n = board.elementAt(m->mapRow + d[0], m->mapCol + d[1]);
-            if (!n || !n->checkCanExpByAround(m->colorID)) continue;
-            if (std::find(hit.begin(), hit.end(), n) == hit.end()) hit.push_back(n);
+            const int r = rows[i] + d[0], c = cols[i] + d[1];
+            if (!Board::onBoard(r, c)) continue;
+            const int id = board.at(r, c).kind;
+            if (!kind::breaksByAnyNeighbour(id) && !kind::colourBoundBreaks(id, m.kind)) continue;
+            if (seen[static_cast<size_t>(r * Board::COLS + c)]) continue;
+            seen[static_cast<size_t>(r * Board::COLS + c)] = true;
+            hit.push_back({r, c});
         }
     }
     return clears + static_cast<int>(hit.size());
 }
 
-GoalView goalView(LayerZoppel& board) {
+GoalView goalView(const Board& board) {
     GoalView v;
-    for (int r = 0; r < LayerZoppel::ROWS; ++r) {
-        for (int c = 0; c < LayerZoppel::COLS; ++c) {
-            const ObjElement* e = board.elementAt(r, c);
-            v.setCell(r, c, e ? e->colorID : ELEMENT_NONE, e ? e->addID : ADD_NONE);
-        }
+    for (int r = 0; r < Board::ROWS; ++r) {
+        for (int c = 0; c < Board::COLS; ++c) v.setCell(r, c, board.at(r, c).kind, board.at(r, c).overlay);
     }
-    const auto& tasks = uiData::getInstance()->mapTaskData;
-    for (size_t i = 0; i < tasks.size() && i < uiData::TASK_SLOTS; ++i) {
-        if (tasks[i].id != GOAL_EMPTY && uiData::curTaskNum[i] > 0) v.addOpenGoal(tasks[i].id);
+    for (int i = 0; i < board::GOAL_SLOTS; ++i) {
+        const int goal = board.goals()[static_cast<size_t>(i)].kind;
+        if (goal != GOAL_EMPTY && board.goalLeft(i) > 0) v.addOpenGoal(goal);
     }
     return v;
 }
@@ -105,11 +103,10 @@ int toolOfStrength(int strength, int colour) {
 
 /// What a group's clear brings toward the goals: its members and the
 /// neighbours it breaks.
-double groupGoalWorth(const GoalView& v, const std::vector<ObjElement*>& group,
-                      const std::vector<const ObjElement*>& hit) {
+double groupGoalWorth(const GoalView& v, const int* rows, const int* cols, int n, const GoalView::Cells& hit) {
     GoalView::Cells cells;
-    for (const ObjElement* m : group) cells.push_back({m->mapRow, m->mapCol});
-    for (const ObjElement* n : hit) cells.push_back({n->mapRow, n->mapCol});
+    for (int i = 0; i < n; ++i) cells.push_back({rows[i], cols[i]});
+    cells.insert(cells.end(), hit.begin(), hit.end());
     return v.areaWorth(cells);
 }
 
@@ -144,7 +141,7 @@ const char* policyName(Policy policy) {
     return "player";
 }
 
-std::vector<Move> acceptedMoves(LayerZoppel& board) {
+std::vector<Move> acceptedMoves(const Board& board) {
     std::vector<Move> moves;
     const GoalView view = goalView(board);
     // Each group is searched once, from its first cell in row order; its
@@ -154,44 +151,39 @@ std::vector<Move> acceptedMoves(LayerZoppel& board) {
         int clears = 0;
         double worth = 0;  // toward the goals, without the tool it leaves
     };
-    std::vector<std::vector<Searched>> groups(LayerZoppel::ROWS, std::vector<Searched>(LayerZoppel::COLS));
-    for (int r = 0; r < LayerZoppel::ROWS; ++r) {
-        for (int c = 0; c < LayerZoppel::COLS; ++c) {
-            ObjElement* e = board.elementAt(r, c);
-            const int id = e->colorID;
-            if (!e->checkTouchIn(e->position())) continue;  // not a kind a tap can take
+    std::array<Searched, Board::ROWS * Board::COLS> groups{};
+    int rows[Board::SEARCH_LIMIT], cols[Board::SEARCH_LIMIT];
+    for (int r = 0; r < Board::ROWS; ++r) {
+        for (int c = 0; c < Board::COLS; ++c) {
+            const board::Cell& e = board.at(r, c);
+            const int id = e.kind;
+            if (!board.isTappable(r, c)) continue;  // not a kind a tap can take
             if (kind::isTool(id)) {
-                if (e->isChanging) continue;  // a tool changing kind only shakes
-                std::vector<ObjElement*> tools;
-                board.searchDubbleElementToolsDis(r, c, tools);
-                LayerZoppel::clearSearchMarks(tools);
-                if (tools.empty()) tools.push_back(e);
-                Move move{r, c, toolClears(board, tools), 0};
-                if (tools.size() < 2) {
-                    move.goal = view.areaWorth(view.toolArea(id, r, c));
-                } else {
-                    std::vector<int> ids;
-                    for (const ObjElement* t : tools) ids.push_back(t->colorID);
-                    std::sort(ids.rbegin(), ids.rend());
-                    move.goal = view.areaWorth(view.comboArea(ids[0], ids[1], r, c));
-                }
+                if (e.changing) continue;  // a tool changing kind only shakes
+                const int n = board.searchTools(r, c, rows, cols);
+                std::vector<int> kinds;
+                for (int i = 0; i < n; ++i) kinds.push_back(board.at(rows[i], cols[i]).kind);
+                if (kinds.empty()) kinds.push_back(id);
+                std::sort(kinds.rbegin(), kinds.rend());
+                Move move{r, c, toolClears(board, kinds), 0};
+                move.goal = kinds.size() < 2 ? view.areaWorth(view.toolArea(id, r, c))
+                                             : view.areaWorth(view.comboArea(kinds[0], kinds[1], r, c));
                 moves.push_back(move);
                 continue;
             }
-            if (groups[r][c].size == 0) {
-                std::vector<ObjElement*> group;
-                board.searchSameColor(r, c, id, group);
-                LayerZoppel::clearSearchMarks(group);
+            const size_t at = static_cast<size_t>(r * Board::COLS + c);
+            if (groups[at].size == 0) {
+                const int n = board.searchGroup(r, c, id, rows, cols);
                 Searched found;
-                found.size = static_cast<int>(group.size());
-                if (group.size() >= 2) {
-                    std::vector<const ObjElement*> hit;
-                    found.clears = groupClears(board, group, hit);
-                    found.worth = groupGoalWorth(view, group, hit);
+                found.size = n;
+                if (n >= 2) {
+                    GoalView::Cells hit;
+                    found.clears = groupClears(board, rows, cols, n, hit);
+                    found.worth = groupGoalWorth(view, rows, cols, n, hit);
                 }
-                for (ObjElement* m : group) groups[m->mapRow][m->mapCol] = found;
+                for (int i = 0; i < n; ++i) groups[static_cast<size_t>(rows[i] * Board::COLS + cols[i])] = found;
             }
-            const Searched& g = groups[r][c];
+            const Searched& g = groups[at];
             if (g.size < 2) continue;
             Move move{r, c, g.clears, toolStrength(g.size)};
             move.goal = g.worth;

@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "board/Board.h"
 #include "engine/core/Random.h"
-
-class LayerZoppel;
 
 namespace autoplay {
 
@@ -41,7 +40,7 @@ struct Move {
 /// Every cell of the board whose tap the board accepts now: a colour or jewel
 /// in a group of two or more (found with the board's own group search) and
 /// every unlocked tool that is not changing kind.
-std::vector<Move> acceptedMoves(LayerZoppel& board);
+std::vector<Move> acceptedMoves(const board::Board& board);
 
 /// The move `policy` takes among `moves` (not empty), drawing from `random`.
 Move chooseMove(const std::vector<Move>& moves, Policy policy, engine::SeededRandom& random);

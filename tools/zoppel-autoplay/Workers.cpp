@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace autoplay {
 namespace {
@@ -36,7 +38,7 @@ bool writeAll(int fd, const std::string& text) {
 [[noreturn]] void work(const RunOptions& options, int tasks, int results) {
     int code = 0;
     {
-        LevelPlayer player(options.resources);
+        LevelPlayer player(options.resources, options.engine);
         int32_t task = 0;
         while (read(tasks, &task, sizeof task) == static_cast<ssize_t>(sizeof task)) {
             const int level = task / kPolicySlots;
@@ -121,7 +123,82 @@ bool playLevel(LevelPlayer& player, const RunOptions& options, int level, Policy
     return true;
 }
 
+bool playLevel(const board::Level& tables, const RunOptions& options, int level, Policy policy,
+               LevelReport& report, std::string& fault) {
+    std::vector<PlayResult> plays;
+    plays.reserve(static_cast<size_t>(options.plays));
+    for (int i = 0; i < options.plays; ++i) {
+        PlayResult result;
+        if (!playModel(tables, level - 1, playSeed(options.seed, level - 1, i), policy, result, fault)) {
+            fault += " (play " + std::to_string(i) + ")";
+            return false;
+        }
+        plays.push_back(result);
+    }
+    report = summarise(level, policy, plays);
+    return true;
+}
+
+namespace {
+
+/// The model's run: the levels are read here, then threads take the tasks (a
+/// level and a policy, the policies of a level one after another) one by one;
+/// the first fault in the order of the tasks is the one told.
+bool runLevelsOnModel(const RunOptions& options, Reports& reports, std::string& fault) {
+    std::vector<board::Level> tables(options.levels.size());
+    {
+        LevelPlayer files(options.resources, Engine::Model);  // the resource folders
+        for (size_t i = 0; i < tables.size(); ++i) {
+            if (!loadModelLevel(options.levels[i] - 1, tables[i], fault)) return false;
+        }
+    }
+    struct Task {
+        size_t table;
+        Policy policy;
+        LevelReport report;
+        std::string fault;
+    };
+    std::vector<Task> tasks;
+    for (size_t i = 0; i < tables.size(); ++i) {
+        for (Policy policy : options.policies) tasks.push_back({i, policy, {}, {}});
+    }
+    std::mutex lock;
+    size_t next = 0, finished = 0;
+    drawProgress(options.progress, 0, tasks.size());
+    auto work = [&]() {
+        for (;;) {
+            size_t i;
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                if (next == tasks.size()) return;
+                i = next++;
+            }
+            Task& t = tasks[i];
+            playLevel(tables[t.table], options, options.levels[t.table], t.policy, t.report, t.fault);
+            std::lock_guard<std::mutex> hold(lock);
+            drawProgress(options.progress, ++finished, tasks.size());
+        }
+    };
+    const int jobs = std::max(1, std::min<int>(options.jobs, static_cast<int>(tasks.size())));
+    std::vector<std::thread> workers;
+    for (int j = 1; j < jobs; ++j) workers.emplace_back(work);
+    work();
+    for (std::thread& w : workers) w.join();
+    if (options.progress == Progress::Bar) std::fprintf(stderr, "\n");
+    for (const Task& t : tasks) {
+        if (!t.fault.empty()) {
+            fault = t.fault;
+            return false;
+        }
+        reports[{t.report.level, t.report.policy}] = t.report;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool runLevels(const RunOptions& options, Reports& reports, std::string& fault) {
+    if (options.engine == Engine::Model) return runLevelsOnModel(options, reports, fault);
     int tasks[2], results[2];
     if (pipe(tasks) != 0 || pipe(results) != 0) {
         fault = std::string("cannot make a pipe: ") + std::strerror(errno);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelPlayer.h"
 #include "Policy.h"
 #include "Report.h"
 
@@ -22,15 +23,17 @@ struct RunOptions {
     std::vector<int> levels;                          ///< level numbers (1 = the first level)
     int plays = 100;                                  ///< plays per level
     std::vector<Policy> policies = {Policy::Player};  ///< each level is played with each
+    Engine engine = Engine::Model;  ///< what the levels are played on
     uint64_t seed = 1;
-    int jobs = 1;           ///< worker processes
+    int jobs = 1;           ///< workers: threads on the model, processes on the scene
     std::string resources;  ///< an extra resource folder searched before res/
     Progress progress = Progress::None;
 };
 
-/// Plays every level of `options` with every policy in `options.jobs` worker
-/// processes (the game's state is process-wide: one player per process), each
-/// taking the next level and policy when it is done with one. Every play's
+/// Plays every level of `options` with every policy in `options.jobs`
+/// workers, each taking the next level and policy when it is done with one:
+/// threads of this process on the model, worker processes on the level scene
+/// (whose state is process-wide: one player per process). Every play's
 /// seed depends only on the run's seed, the level and the play's number, so
 /// the reports are the same whatever the number of workers. False with
 /// `fault` naming the first level that went wrong.
@@ -40,5 +43,8 @@ bool runLevels(const RunOptions& options, Reports& reports, std::string& fault);
 /// play goes wrong.
 bool playLevel(LevelPlayer& player, const RunOptions& options, int level, Policy policy, LevelReport& report,
                std::string& fault);
+/// Plays one level, already read, with one policy on the model (on any thread).
+bool playLevel(const board::Level& tables, const RunOptions& options, int level, Policy policy,
+               LevelReport& report, std::string& fault);
 
 }  // namespace autoplay

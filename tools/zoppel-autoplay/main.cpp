@@ -1,7 +1,7 @@
 // zoppel-autoplay: plays levels with the real game and reports how hard they are.
 //
 //   zoppel-autoplay [--levels 1-200] [--plays N] [--policy NAME[,NAME...]] [--seed N]
-//                   [--jobs N] [--shard I/N] [--json] [--res DIR]
+//                   [--engine model|scene] [--jobs N] [--shard I/N] [--json] [--res DIR]
 //   zoppel-autoplay merge [--json] FILE...
 //
 // See docs/LEVELS.md.
@@ -24,7 +24,7 @@ namespace {
 const char* kUsage =
     "usage: zoppel-autoplay [OPTIONS]\n"
     "       zoppel-autoplay merge [--json] FILE...\n"
-    "Plays levels with the real game, headless, and reports per level and policy: plays, win\n"
+    "Plays levels with the game's rules, headless, and reports per level and policy: plays, win\n"
     "rate, mean stars and steps left of the wins, steps left of the best 5 %% of plays, the\n"
     "fewest taps of a win, the share of steps left in wins (slack), and goal completion of\n"
     "the losses.\n"
@@ -33,8 +33,10 @@ const char* kUsage =
     "  --policy LIST     policies, comma-separated: random, greedy, player, goal\n"
     "                    (default player); each level is played with each\n"
     "  --seed N          seed of the run (default 1): the same seed gives the same report\n"
-    "  --jobs N          worker processes (default: the processors this process may use,\n"
-    "                    less one; %d here)\n"
+    "  --engine NAME     model (the board's rules alone, the default) or scene (the level\n"
+    "                    scene on the headless backend): the same plays and the same report\n"
+    "  --jobs N          workers, threads on the model and processes on the scene (default:\n"
+    "                    the processors this process may use, less one; %d here)\n"
     "  --shard I/N       only every N-th level of the list, starting with its I-th (1 to N)\n"
     "  --json            one JSON line per level instead of the table\n"
     "  --res DIR         a resource folder searched before res/ (levels under DIR/map/)\n"
@@ -172,7 +174,7 @@ int main(int argc, char** argv) {
     long long shard = 1, shards = 1;
     options.jobs = defaultJobs();
     static const std::set<std::string> kValued = {"--levels", "--plays", "--policy", "--seed",
-                                                  "--jobs",   "--shard", "--res"};
+                                                  "--jobs",   "--shard", "--res",    "--engine"};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -201,6 +203,10 @@ int main(int argc, char** argv) {
             if (!parsePolicies(value, options.policies)) {
                 return usage("--policy takes random, greedy, player or goal, comma-separated, not '" + value +
                              "'");
+            }
+        } else if (arg == "--engine") {
+            if (!autoplay::engineByName(value, options.engine)) {
+                return usage("--engine is model or scene, not '" + value + "'");
             }
         } else if (arg == "--seed") {
             if (!toInt(value, n) || n < 0)

@@ -1,0 +1,972 @@
+// The board's rules: the tap, groups and new tools, what a clear does to an
+// element and its neighbours, tools and combinations, gravity and refill, the
+// end of a move (goods, jewels, ice), hints and the reshuffle, boosters, and
+// the queue of timed work that runs them frame by frame.
+#include "board/Board.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace board {
+namespace {
+
+// The game clock: 60 frames a second, a frame 1/60 s to the nanosecond.
+constexpr int64_t kTicksPerSecond = 1000000000;
+constexpr int64_t kFrameTicks = 16666667;
+
+/// Seconds to the clock's ticks, as the engine keeps durations: rounded to
+/// the microsecond.
+int64_t ticksOf(double seconds) {
+    if (!(seconds > 0)) return 0;
+    return static_cast<int64_t>(std::llround(seconds * 1e6)) * 1000;
+}
+
+/// The frames after which a wait of `ticks` started now ends: it is first
+/// advanced on the next frame and ends on the first frame that reaches it.
+int framesOf(int64_t ticks) {
+    return static_cast<int>(std::max<int64_t>(1, (ticks + kFrameTicks - 1) / kFrameTicks));
+}
+
+// The waits of the rules, in seconds (the scene's actions of the same length).
+constexpr double kChangeSeconds = 0.2;     // a peeled layer, a box turning, a shell opening
+constexpr double kCollectSeconds = 0.2;    // a group shrinking into its tool
+constexpr float kChangeToInterval = 0.4f;  // between two converted tools firing
+constexpr int kToolScore = 200;
+constexpr int kClearScore = 50;
+
+constexpr int kMagnet = 3;
+
+}  // namespace
+
+Board::Board(const Level& level, uint64_t seed, const Timing& timing)
+    : level_(level), timing_(timing), random_(seed) {
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) {
+            const int code = level.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            Cell& e = cell(r, c);
+            e = Cell{};
+            e.kind = Level::kindOf(code);
+            e.overlay = Level::addIdOf(code);
+            e.uid = newUid();
+            if (kind::isJewel(e.kind) && std::find(jewels_.begin(), jewels_.end(), e.kind) == jewels_.end())
+                jewels_.push_back(e.kind);
+        }
+    }
+    for (int i = 0; i < GOAL_SLOTS; ++i)
+        goalLeft_[static_cast<size_t>(i)] = level.goals[static_cast<size_t>(i)].count;
+    steps_ = level.steps;
+    setShowHint();
+}
+
+void Board::setCell(int row, int col, int kind, int overlay) {
+    Cell& e = cell(row, col);
+    e = Cell{};
+    e.kind = kind;
+    e.overlay = overlay;
+    e.uid = newUid();
+}
+
+int Board::find(uint32_t uid) const {
+    for (int i = 0; i < ROWS * COLS; ++i) {
+        if (cells_[static_cast<size_t>(i)].uid == uid) return i;
+    }
+    return -1;
+}
+
+void Board::emit(EventType type, int row, int col, int kind, int other, int extra) {
+    if (!recording_) return;
+    Event e;
+    e.frame = frame_;
+    e.type = type;
+    e.row = static_cast<int8_t>(row);
+    e.col = static_cast<int8_t>(col);
+    e.kind = kind;
+    e.other = other;
+    e.extra = extra;
+    events_.push_back(e);
+}
+
+// ------------------------------------------------------------------ time
+
+void Board::later(double seconds, Work work, uint32_t uid, int a, int b, int c, int d) {
+    laterFrames(framesOf(ticksOf(seconds)), work, uid, a, b, c, d);
+}
+
+void Board::laterFrames(int frames, Work work, uint32_t uid, int a, int b, int c, int d) {
+    // Waits start counting on the next frame, except those the converted
+    // tools' timer starts: the timer runs before the frame's timed work, so
+    // they count this frame as their first.
+    const int64_t due = inTimer_ ? frame_ + std::max(0, frames - 1) : frame_ + std::max(1, frames);
+    const Timed t{due, ++seq_, work, uid, a, b, c, d};
+    // Sorted by due frame, then by the order of making.
+    auto at = std::upper_bound(queue_.begin(), queue_.end(), due,
+                               [](int64_t when, const Timed& x) { return when < x.due; });
+    queue_.insert(at, t);
+}
+
+bool Board::turnLoopActs() const {
+    return !busy_ && !gameOver_ && (checkGameWin() || checkGameFail()) && isBoardSettled();
+}
+
+int64_t Board::nextDue() const {
+    int64_t next = INT64_MAX;
+    if (!queue_.empty()) next = queue_.front().due;
+    if (timerActive_) next = std::min(next, frame_ + framesOf(timerNextIn_));
+    if (turnLoopActs()) next = std::min(next, frame_ + 1);
+    return next;
+}
+
+void Board::advanceFrame() {
+    ++frame_;
+    runFrame();
+}
+
+void Board::advanceToNextEvent() {
+    const int64_t next = nextDue();
+    if (next == INT64_MAX || next <= frame_ + 1) {
+        advanceFrame();
+        return;
+    }
+    // The frames before `next` change nothing but the timer's count.
+    if (timerActive_) timerNextIn_ -= (next - frame_ - 1) * kFrameTicks;
+    frame_ = next - 1;
+    advanceFrame();
+}
+
+bool Board::settle(int64_t limit) {
+    const int64_t end = frame_ + limit;
+    while (!takesTap() && !gameOver_) {
+        if (frame_ >= end) return false;
+        advanceToNextEvent();
+    }
+    return true;
+}
+
+void Board::runFrame() {
+    // The turn loop: the win first, then the fail, on a quiet board.
+    if (!busy_ && !gameOver_ && (checkGameWin() || checkGameFail()) && isBoardSettled()) gameOver_ = true;
+    // The converted tools' timer.
+    if (timerActive_) {
+        timerNextIn_ -= kFrameTicks;
+        if (timerNextIn_ <= 0) {
+            timerNextIn_ += ticksOf(kChangeToInterval);
+            inTimer_ = true;
+            updateChangeAniAction();
+            inTimer_ = false;
+        }
+    }
+    // The work due, in the order it was made; work made now is due later.
+    size_t done = 0;
+    while (done < queue_.size() && queue_[done].due == frame_) {
+        const Timed t = queue_[done];
+        ++done;
+        // Work made while this runs lands after the entries due now: erase
+        // what ran first, so that the indices stay right.
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(done));
+        done = 0;
+        run(t);
+    }
+}
+
+void Board::run(const Timed& t) {
+    const int at = t.uid ? find(t.uid) : -1;
+    const int row = at / COLS, col = at % COLS;
+    switch (t.work) {
+        case Work::Gravity:
+            --pendingDownPasses_;
+            checkDownAndCreateNewElements();
+            break;
+        case Work::SettleCheck:
+            checkDownDropGoods();
+            break;
+        case Work::FallEnd:
+            if (at >= 0 && cell(row, col).fallToken == t.a) cell(row, col).falling = false;
+            break;
+        case Work::ChangeEnd:
+            if (at >= 0) cell(row, col).changing = false;
+            break;
+        case Work::IceFormed:
+            if (at >= 0 && cell(row, col).iceForming && cell(row, col).iceToken == t.a) {
+                Cell& e = cell(row, col);
+                e.changing = false;
+                e.iceForming = false;
+                changeKind(row, col, ELEMENT_ICE);
+            }
+            break;
+        case Work::ToolMade:
+            createNewToolElement(t.a, t.b, t.c);
+            break;
+        case Work::Combination:
+            disDubbleToolsLinks(t.a, t.b, t.c, t.d);
+            break;
+        case Work::BeamClear:
+            beamClear(t.uid);
+            break;
+        case Work::BeamConvert:
+            beamConvert(t.uid, t.a);
+            break;
+        case Work::Booster:
+            resolveBooster(t.a, t.b, t.c);
+            break;
+    }
+}
+
+// ------------------------------------------------------------ questions
+
+bool Board::isBoardSettled() const {
+    if (busy_ || changeToRunning_ || changeLightRunning_) return false;
+    for (const Cell& e : cells_) {
+        if (e.falling) return false;
+    }
+    return true;
+}
+
+bool Board::checkGameWin() const {
+    for (int left : goalLeft_) {
+        if (left > 0) return false;
+    }
+    return true;
+}
+
+bool Board::isTappable(int row, int col) const {
+    if (!onBoard(row, col)) return false;
+    const Cell& e = at(row, col);
+    return kind::isColourOrJewel(e.kind) || (kind::isTool(e.kind) && e.overlay != ADD_LOCK);
+}
+
+int Board::searchGroup(int row, int col, int groupKind, int* rows, int* cols) const {
+    // Depth first as the board always searched: the cell, then left, up,
+    // right and down of it, each member once.
+    std::array<bool, ROWS * COLS> seen{};
+    int n = 0;
+    struct Frame {
+        int r, c, next;
+    };
+    std::array<Frame, ROWS * COLS + 1> stack{};
+    int depth = 0;
+    auto enter = [&](int r, int c) {
+        if (!onBoard(r, c) || seen[static_cast<size_t>(r * COLS + c)]) return;
+        if (!kind::joinsGroup(at(r, c).kind, groupKind)) return;
+        seen[static_cast<size_t>(r * COLS + c)] = true;
+        rows[n] = r;
+        cols[n] = c;
+        ++n;
+        stack[static_cast<size_t>(depth++)] = {r, c, 0};
+    };
+    enter(row, col);
+    static constexpr int kDr[4] = {0, -1, 0, 1};
+    static constexpr int kDc[4] = {-1, 0, 1, 0};
+    while (depth > 0) {
+        Frame& f = stack[static_cast<size_t>(depth - 1)];
+        if (f.next == 4) {
+            --depth;
+            continue;
+        }
+        const int d = f.next++;
+        enter(f.r + kDr[d], f.c + kDc[d]);
+    }
+    return n;
+}
+
+int Board::searchTools(int row, int col, int* rows, int* cols) const {
+    std::array<bool, ROWS * COLS> seen{};
+    int n = 0;
+    struct Frame {
+        int r, c, next;
+    };
+    std::array<Frame, ROWS * COLS + 1> stack{};
+    int depth = 0;
+    auto enter = [&](int r, int c) {
+        if (!onBoard(r, c) || seen[static_cast<size_t>(r * COLS + c)]) return;
+        const Cell& e = at(r, c);
+        if (!kind::isTool(e.kind) || e.overlay == ADD_LOCK) return;
+        seen[static_cast<size_t>(r * COLS + c)] = true;
+        rows[n] = r;
+        cols[n] = c;
+        ++n;
+        stack[static_cast<size_t>(depth++)] = {r, c, 0};
+    };
+    enter(row, col);
+    static constexpr int kDr[4] = {0, -1, 0, 1};
+    static constexpr int kDc[4] = {-1, 0, 1, 0};
+    while (depth > 0) {
+        Frame& f = stack[static_cast<size_t>(depth - 1)];
+        if (f.next == 4) {
+            --depth;
+            continue;
+        }
+        const int d = f.next++;
+        enter(f.r + kDr[d], f.c + kDc[d]);
+    }
+    return n;
+}
+
+// ------------------------------------------------------------- the tap
+
+bool Board::tap(int row, int col) {
+    if (!takesTap() || !isTappable(row, col)) return false;
+    if (!checkDis(row, col)) return false;
+    moveMade_ = true;
+    if (steps_ > 0) steps_ -= 1;
+    return true;
+}
+
+bool Board::checkDis(int row, int col) {
+    const int id = at(row, col).kind;
+    if (isElementToolDis(id, row, col)) {
+        score_ += kToolScore;
+        busy_ = true;
+        return true;
+    }
+    int rows[SEARCH_LIMIT], cols[SEARCH_LIMIT];
+    const int n = searchGroup(row, col, id, rows, cols);
+    // A jewel counts as its colour.
+    const int colour = kind::isJewel(id) ? kind::colourOf(id) : id;
+    if (n < 2) return false;
+    score_ += kClearScore * n - 100;
+    disSameLinks(rows, cols, n, colour, row, col);
+    return true;
+}
+
+void Board::disSameLinks(const int* rows, const int* cols, int n, int colour, int row, int col) {
+    if (n >= 5) {
+        const int toolId = n >= 10  ? kind::colourToolOf(colour)
+                           : n >= 7 ? ELEMENT_TOOL_EXP3
+                           : n == 6 ? ELEMENT_TOOL_COL
+                                    : ELEMENT_TOOL_ROW;
+        collectSameToNewElement(rows, cols, n, toolId, row, col);
+        delayCheckDownLogic(0.25f);
+        return;
+    }
+    for (int i = 0; i < n; ++i) setDisExp(rows[i], cols[i], false);
+    busy_ = true;
+    delayCheckDownLogic(0.15f);
+}
+
+void Board::collectSameToNewElement(const int* rows, const int* cols, int n, int toolId, int row, int col) {
+    busy_ = true;
+    for (int i = 0; i < n; ++i) setCollectToBlank(rows[i], cols[i]);
+    later(kCollectSeconds, Work::ToolMade, 0, toolId, row, col);
+}
+
+void Board::createNewToolElement(int toolId, int row, int col) {
+    Cell& e = cell(row, col);
+    const int overlay = e.overlay;
+    e = Cell{};
+    e.kind = toolId;
+    e.overlay = overlay;
+    e.uid = newUid();
+    emit(EventType::ToolMade, row, col, toolId);
+}
+
+void Board::searchAround4DirToExp(int row, int col, int colour) {
+    aroundElementToExp(row, col - 1, colour);
+    aroundElementToExp(row, col + 1, colour);
+    aroundElementToExp(row - 1, col, colour);
+    aroundElementToExp(row + 1, col, colour);
+}
+
+void Board::aroundElementToExp(int row, int col, int colour) {
+    if (!onBoard(row, col)) return;
+    const int id = at(row, col).kind;
+    if (kind::breaksByAnyNeighbour(id) || kind::colourBoundBreaks(id, colour)) setDisExp(row, col, false);
+}
+
+// ---------------------------------------------------- one element's fate
+
+void Board::changeKind(int row, int col, int newKind) {
+    Cell& e = cell(row, col);
+    emit(EventType::Changed, row, col, e.kind, newKind);
+    e.kind = newKind;
+}
+
+void Board::removeOverlayAlone(int row, int col) {
+    score_ += kClearScore;
+    Cell& e = cell(row, col);
+    const int removed = e.overlay;
+    emit(EventType::OverlayRemoved, row, col, removed);
+    collectElementToTask(GOAL_EMPTY, removed, row, col);
+    e.overlay = ADD_NONE;
+}
+
+void Board::setDisExp(int row, int col, bool byTool) {
+    Cell& e = cell(row, col);
+    if (e.changeTarget || e.changing || e.kind < ELEMENT_BLANK) return;
+    if (e.kind == ELEMENT_BLANK) {
+        if (e.overlay > ADD_NONE) removeOverlayAlone(row, col);
+        return;
+    }
+    if (e.overlay == ADD_LOCK && kind::isGoods(e.kind)) {
+        removeOverlayAlone(row, col);
+        return;
+    }
+    score_ += kClearScore;
+    // The neighbours are hit before this element changes.
+    if (!byTool && kind::hitsNeighbours(e.kind)) searchAround4DirToExp(row, col, e.kind);
+    // A bubble stays on the cell when what is under it is an obstacle.
+    const bool overlayGoes =
+        !(e.overlay == ADD_BUBBLE && !(kind::isColourOrJewel(e.kind) || kind::isTool(e.kind)));
+    const int overlayGone = overlayGoes ? e.overlay : ADD_NONE;
+    emit(EventType::Cleared, row, col, e.kind, overlayGone);
+    collectElementToTask(kind::goalKindOf(e.kind), overlayGone, row, col);
+    if (e.kind == ELEMENT_ICE) iceCanExtend_ = false;
+    if (kind::isPeelingLayerBlock(e.kind)) {
+        e.changing = true;
+        changeKind(row, col, e.kind - 1);
+        later(kChangeSeconds, Work::ChangeEnd, e.uid);
+    } else if (kind::isColourBox(e.kind)) {
+        // With nothing to turn into the box stays as it is.
+        if (!level_.changes.empty()) {
+            e.changing = true;
+            const int next =
+                level_.changes[static_cast<size_t>(random_.below(static_cast<int>(level_.changes.size())))];
+            changeKind(row, col, next);
+            later(kChangeSeconds, Work::ChangeEnd, e.uid);
+        }
+    } else if (e.kind == ELEMENT_DOUBLE_SHELL) {
+        e.changing = true;
+        changeKind(row, col, ELEMENT_SHELL);
+        later(kChangeSeconds, Work::ChangeEnd, e.uid);
+    } else {
+        e.kind = ELEMENT_BLANK;
+    }
+    e.shadow = 0;
+    if (overlayGone != ADD_NONE) e.overlay = ADD_NONE;
+}
+
+void Board::setDisExpByTools(int row, int col) {
+    const Cell& e = at(row, col);
+    // Free goods are passed by tools: they leave by falling out.
+    if (kind::isGoods(e.kind) && e.overlay != ADD_LOCK) return;
+    setDisExp(row, col, true);
+}
+
+void Board::setCollectToBlank(int row, int col) {
+    Cell& e = cell(row, col);
+    if (e.kind <= ELEMENT_BLANK) return;
+    score_ += kClearScore;
+    for (int i = 0; i < GOAL_SLOTS; ++i) {
+        const int goal = level_.goals[static_cast<size_t>(i)].kind;
+        int& left = goalLeft_[static_cast<size_t>(i)];
+        if (left > 0 && kind::isElementGoal(goal) && goal == e.kind) {
+            left -= 1;
+            emit(EventType::GoalCounted, row, col, i);
+        }
+    }
+    if (kind::hitsNeighbours(e.kind)) searchAround4DirToExp(row, col, e.kind);
+    emit(EventType::Collected, row, col, e.kind);
+    e.kind = ELEMENT_BLANK;
+    e.shadow = 0;
+    // A colour that was turning into ice is gone: its ice forming ends with it.
+    if (e.iceForming) {
+        e.iceForming = false;
+        ++e.iceToken;
+        e.changing = false;
+    }
+    if (e.overlay != ADD_NONE) {
+        const int removed = e.overlay;
+        emit(EventType::OverlayRemoved, row, col, removed);
+        collectElementToTask(GOAL_EMPTY, removed, row, col);
+        e.overlay = ADD_NONE;
+    }
+}
+
+void Board::collectElementToTask(int goalKind, int addId, int row, int col) {
+    for (int i = 0; i < GOAL_SLOTS; ++i) {
+        int& left = goalLeft_[static_cast<size_t>(i)];
+        if (left <= 0) continue;
+        const int id = level_.goals[static_cast<size_t>(i)].kind;
+        const bool overlayGoal = kind::isOverlayGoal(id) && kind::overlayOfGoal(id) == addId;
+        const bool elementGoal = kind::isElementGoal(id) && id == goalKind;
+        if (!overlayGoal && !elementGoal) continue;
+        left -= 1;
+        emit(EventType::GoalCounted, row, col, i);
+    }
+}
+
+// ------------------------------------------------------------------ tools
+
+bool Board::isElementToolDis(int id, int row, int col) {
+    if (!onBoard(row, col) || at(row, col).changing || !kind::isTool(id)) return false;
+    int rows[SEARCH_LIMIT], cols[SEARCH_LIMIT];
+    const int n = searchTools(row, col, rows, cols);
+    if (n < 2) {
+        fireSingleTool(id, row, col);
+    } else {
+        collectDubbleToolsElement(rows, cols, n, id, row, col);
+    }
+    return true;
+}
+
+bool Board::isElementToolDisByTools(int id, int row, int col) {
+    if (!onBoard(row, col) || at(row, col).changing || !kind::isTool(id)) return false;
+    fireSingleTool(id, row, col);
+    return true;
+}
+
+void Board::fireSingleTool(int id, int row, int col) {
+    firing_.push_back(at(row, col).uid);
+    emit(EventType::ToolFired, row, col, id);
+    if (id == ELEMENT_TOOL_ROW) {
+        elementDisRow(row, col);
+        delayCheckDownLogic(0.4f);
+    } else if (id == ELEMENT_TOOL_COL) {
+        elementDisCol(row, col);
+        delayCheckDownLogic(0.4f);
+    } else if (id == ELEMENT_TOOL_EXP3) {
+        elementDisExp3(row, col);
+        delayCheckDownLogic(0.4f);
+    } else if (!elementDisChange(id, row, col)) {
+        // With targets, each beam asks for the gravity when it arrives.
+        delayCheckDownLogic(0.15f);
+    }
+    firing_.pop_back();
+}
+
+void Board::toolHitCell(int row, int col, bool own) {
+    if (!onBoard(row, col)) return;
+    const int id = at(row, col).kind;
+    const uint32_t uid = at(row, col).uid;
+    setDisExpByTools(row, col);
+    if (own) return;
+    // A tool caught in the area fires at once, alone, unless its own area is
+    // the one running.
+    if (std::find(firing_.begin(), firing_.end(), uid) != firing_.end()) return;
+    isElementToolDis(id, row, col);
+}
+
+void Board::collectDubbleToolsElement(const int* rows, const int* cols, int n, int /*id*/, int row, int col) {
+    if (n < 2) return;
+    // Largest kind first, then the largest of the rest; ties keep the order found.
+    std::array<int, SEARCH_LIMIT> order{};
+    for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.begin() + n,
+                     [&](int x, int y) { return at(rows[x], cols[x]).kind > at(rows[y], cols[y]).kind; });
+    busy_ = true;
+    const int a = at(rows[order[0]], cols[order[0]]).kind;
+    const int b = at(rows[order[1]], cols[order[1]]).kind;
+    later(kCollectSeconds, Work::Combination, 0, a, b, row, col);
+    for (int i = 0; i < n; ++i) {
+        const size_t k = static_cast<size_t>(order[static_cast<size_t>(i)]);
+        setCollectToBlank(rows[k], cols[k]);
+    }
+}
+
+void Board::disDubbleToolsLinks(int a, int b, int row, int col) {
+    emit(EventType::ToolFired, row, col, a, b);
+    if (kind::isColourTool(a) && kind::isColourTool(b)) {
+        for (int r = 0; r < ROWS; ++r) {
+            for (int c = 0; c < COLS; ++c) toolHitCell(r, c, false);
+        }
+    } else if (kind::isColourTool(a)) {
+        elementDoubleDisChangeTo(a, b);
+    } else if (a == ELEMENT_TOOL_EXP3 && b == ELEMENT_TOOL_EXP3) {
+        for (int r = row - 3; r <= row + 3; ++r) {
+            for (int c = col - 3; c <= col + 3; ++c) toolHitCell(r, c, false);
+        }
+    } else if (a == ELEMENT_TOOL_EXP3) {
+        for (int r = row - 1; r <= row + 1; ++r) {
+            if (r < 0 || r >= ROWS) continue;
+            for (int c = 0; c < COLS; ++c) toolHitCell(r, c, false);
+        }
+        for (int c = col - 1; c <= col + 1; ++c) {
+            if (c < 0 || c >= COLS) continue;
+            for (int r = 0; r < ROWS; ++r) toolHitCell(r, c, false);
+        }
+    } else {
+        for (int c = 0; c < COLS; ++c) toolHitCell(row, c, false);
+        for (int r = 0; r < ROWS; ++r) toolHitCell(r, col, false);
+    }
+    delayCheckDownLogic(0.4f);
+}
+
+void Board::elementDisRow(int row, int col) {
+    for (int c = 0; c < COLS; ++c) toolHitCell(row, c, c == col);
+}
+
+void Board::elementDisCol(int row, int col) {
+    for (int r = 0; r < ROWS; ++r) toolHitCell(r, col, r == row);
+}
+
+void Board::elementDisExp3(int row, int col) {
+    for (int r = row - 1; r <= row + 1; ++r) {
+        for (int c = col - 1; c <= col + 1; ++c) toolHitCell(r, c, r == row && c == col);
+    }
+}
+
+bool Board::elementDisChange(int toolId, int row, int col) {
+    setDisExp(row, col, false);
+    bool any = false;
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) {
+            Cell& e = cell(r, c);
+            if (!kind::isColourOrJewelOf(e.kind, kind::colourOf(toolId))) continue;
+            e.changeTarget = true;
+            changeLightRunning_ = true;
+            emit(EventType::Beam, r, c, toolId);
+            laterFrames(timing_.beam, Work::BeamClear, e.uid);
+            any = true;
+        }
+    }
+    return any;
+}
+
+void Board::beamClear(uint32_t uid) {
+    changeLightRunning_ = false;
+    const int at = find(uid);
+    if (at >= 0) {
+        cell(at / COLS, at % COLS).changeTarget = false;
+        busy_ = true;
+        setDisExp(at / COLS, at % COLS, false);
+    } else {
+        busy_ = true;
+    }
+    delayCheckDownLogic(0.4f);
+}
+
+void Board::elementDoubleDisChangeTo(int colourToolId, int otherToolId) {
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) {
+            Cell& e = cell(r, c);
+            if (!kind::isColourOrJewelOf(e.kind, kind::colourOf(colourToolId))) continue;
+            changeTo_.push_back(e.uid);
+            e.changeTarget = true;
+            const int newId = otherToolId == ELEMENT_TOOL_EXP3
+                                  ? ELEMENT_TOOL_EXP3
+                                  : (random_.happened(50) ? ELEMENT_TOOL_ROW : ELEMENT_TOOL_COL);
+            emit(EventType::Beam, r, c, colourToolId, newId);
+            laterFrames(timing_.beam, Work::BeamConvert, e.uid, newId);
+        }
+    }
+}
+
+void Board::beamConvert(uint32_t uid, int newToolId) {
+    const int at = find(uid);
+    if (at >= 0) {
+        cell(at / COLS, at % COLS).changeTarget = false;
+        changeKind(at / COLS, at % COLS, newToolId);
+    }
+    changeToRunning_ = true;
+    busy_ = true;
+    if (!timerActive_) {
+        timerActive_ = true;
+        timerNextIn_ = ticksOf(kChangeToInterval);
+    }
+}
+
+void Board::updateChangeAniAction() {
+    for (size_t i = changeTo_.size(); i-- > 0;) {
+        const int at = find(changeTo_[i]);
+        // An element gone from the board was a blank.
+        const int id = at >= 0 ? cells_[static_cast<size_t>(at)].kind : ELEMENT_BLANK;
+        if (!kind::isAreaTool(id)) changeTo_.erase(changeTo_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (changeTo_.empty()) {
+        changeToRunning_ = false;
+        changeLightRunning_ = false;
+        // The board is not idle until the pass asked for here has settled it.
+        busy_ = true;
+        delayCheckDownLogic(0.25f);
+        timerActive_ = false;
+        return;
+    }
+    const uint32_t next = changeTo_.front();
+    changeTo_.erase(changeTo_.begin());
+    // It may have fallen since it was converted: it fires where it is now.
+    const int at = find(next);
+    if (at < 0) return;
+    const int row = at / COLS, col = at % COLS;
+    const int id = cells_[static_cast<size_t>(at)].kind;
+    firing_.push_back(next);
+    emit(EventType::ToolFired, row, col, id);
+    if (id == ELEMENT_TOOL_ROW) {
+        elementDisRow(row, col);
+    } else if (id == ELEMENT_TOOL_COL) {
+        elementDisCol(row, col);
+    } else {
+        elementDisExp3(row, col);
+    }
+    firing_.pop_back();
+}
+
+// ------------------------------------------------- gravity and refill
+
+void Board::delayCheckDownLogic(double seconds) {
+    // A colour-tool sequence asks again when it ends.
+    if (changeToRunning_ || changeLightRunning_) return;
+    ++pendingDownPasses_;
+    later(seconds, Work::Gravity);
+}
+
+void Board::fall(int row, int col, double seconds) {
+    Cell& e = cell(row, col);
+    e.falling = true;
+    ++e.fallToken;
+    later(seconds, Work::FallEnd, e.uid, e.fallToken);
+}
+
+void Board::checkDownAndCreateNewElements() {
+    double longest = 0.1;
+    for (int c = 0; c < COLS; ++c) {
+        int created = 0;
+        for (int r = ROWS - 1; r >= 0; --r) {
+            const Cell& blank = at(r, c);
+            if (!(blank.kind == ELEMENT_BLANK && blank.overlay != ADD_LOCK)) continue;
+            int up = r - 1;
+            // Holes and blank cells are passed; the first other cell decides.
+            while (up >= 0 && (at(up, c).kind == ELEMENT_NONE ||
+                               (at(up, c).kind == ELEMENT_BLANK && at(up, c).overlay != ADD_LOCK)))
+                --up;
+            if (up >= 0) {
+                const Cell& e = at(up, c);
+                // A fixed cell stops everything above it: nothing falls here this pass.
+                if (e.overlay == ADD_LOCK || kind::isFixed(e.kind)) continue;
+                // The element moves; the overlays stay with their cells.
+                Cell& lower = cell(r, c);
+                Cell& upper = cell(up, c);
+                std::swap(lower, upper);
+                std::swap(lower.overlay, upper.overlay);
+                const double duration = 0.04 * (r - up) + 0.1;
+                longest = std::max(longest, duration);
+                fall(r, c, duration);
+                emit(EventType::Fell, r, c, lower.kind, up, framesOf(ticksOf(duration)));
+                continue;
+            }
+            // A level without refill colours leaves the cell empty.
+            if (level_.colours.empty()) continue;
+            ++created;
+            const int id =
+                level_.colours[static_cast<size_t>(random_.below(static_cast<int>(level_.colours.size())))];
+            Cell& e = cell(r, c);
+            const int overlay = e.overlay;
+            e = Cell{};
+            e.kind = id;
+            e.overlay = overlay;
+            e.uid = newUid();
+            // New elements enter from above the board, one row further up each.
+            const double duration = 0.04 * (r + created + 1) + 0.1;
+            longest = std::max(longest, duration);
+            fall(r, c, duration);
+            emit(EventType::Refilled, r, c, id, created, framesOf(ticksOf(duration)));
+        }
+    }
+    later(static_cast<double>(static_cast<float>(longest)), Work::SettleCheck);
+}
+
+void Board::checkDownDropGoods() {
+    // A settle check that runs while a pass is still to come must not open
+    // the board to taps before that pass.
+    busy_ = pendingDownPasses_ > 0;
+    bool collected = false;
+    for (int c = 0; c < COLS; ++c) {
+        for (int r = ROWS - 1; r >= 0; --r) {
+            const Cell& e = at(r, c);
+            if (e.kind == ELEMENT_NONE) continue;
+            // The lowest real cell of the column: goods there leave the board.
+            if (kind::isGoods(e.kind) && e.overlay != ADD_LOCK) {
+                setDisExp(r, c, false);
+                collected = true;
+            }
+            break;
+        }
+    }
+    if (collected) {
+        busy_ = true;
+        delayCheckDownLogic(0.45f);
+        return;
+    }
+    if (moveMade_) {
+        moveMade_ = false;
+        // Jewels take a new colour from the level's jewels.
+        for (int r = 0; r < ROWS; ++r) {
+            for (int c = 0; c < COLS; ++c) {
+                if (!kind::isJewel(at(r, c).kind) || jewels_.empty()) continue;
+                const int next =
+                    jewels_[static_cast<size_t>(random_.below(static_cast<int>(jewels_.size())))];
+                changeKind(r, c, next);
+            }
+        }
+        // At most one new ice cell per move, and none after a move that broke ice.
+        for (int r = ROWS - 1; r >= 0; --r) {
+            for (int c = 0; c < COLS && iceCanExtend_; ++c) {
+                if (searchExtendIceElement(r, c)) iceCanExtend_ = false;
+            }
+        }
+        iceCanExtend_ = true;
+    }
+    setShowHint();
+    emit(EventType::Settled, 0, 0);
+}
+
+bool Board::searchExtendIceElement(int row, int col) {
+    if (at(row, col).kind != ELEMENT_ICE) return false;
+    return changeColorToIce(row, col - 1) || changeColorToIce(row, col + 1) ||
+           changeColorToIce(row - 1, col) || changeColorToIce(row + 1, col);
+}
+
+bool Board::changeColorToIce(int row, int col) {
+    if (!onBoard(row, col)) return false;
+    Cell& e = cell(row, col);
+    if (!kind::isColourOrJewel(e.kind) || e.overlay == ADD_LOCK) return false;
+    // A cell still turning into ice is no target: the spread moves on.
+    if (e.changing) return false;
+    if (e.iceForming) return true;
+    e.changing = true;
+    e.iceForming = true;
+    ++e.iceToken;
+    emit(EventType::IceStarted, row, col, e.kind);
+    laterFrames(timing_.iceForming, Work::IceFormed, e.uid, e.iceToken);
+    return true;
+}
+
+// ------------------------------------------------- hints and reshuffle
+
+void Board::setShowHint() {
+    hint_.clear();
+    for (Cell& e : cells_) e.shadow = 0;
+    bool anyMove = false;
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) anyMove = searchHint(r, c) || anyMove;
+    }
+    // A board without moves is reshuffled once per level; it takes no tap
+    // until the gravity pass after the reshuffle has settled it.
+    if (!anyMove && !autoShuffleUsed_) {
+        autoShuffleUsed_ = true;
+        busy_ = true;
+        reshuffle();
+    }
+}
+
+bool Board::searchHint(int row, int col) {
+    const Cell& e = at(row, col);
+    if (e.shadow != 0) return false;
+    int rows[SEARCH_LIMIT], cols[SEARCH_LIMIT];
+    if (kind::isColour(e.kind)) {
+        const int n = searchGroup(row, col, e.kind, rows, cols);
+        bool move = false;
+        if (n >= 5) {
+            // The preview of the tool the group would leave.
+            const int preview = n >= 10 ? 4 : n >= 7 ? 3 : n == 6 ? 2 : 1;
+            for (int i = 0; i < n; ++i) cell(rows[i], cols[i]).shadow = preview;
+            move = true;
+        }
+        if (n >= 2 && static_cast<size_t>(n) > hint_.size()) {
+            hint_.clear();
+            for (int i = 0; i < n; ++i) hint_.push_back(rows[i] * COLS + cols[i]);
+            move = true;
+        }
+        return move;
+    }
+    if (kind::isTool(e.kind)) {
+        const int n = searchTools(row, col, rows, cols);
+        if (n >= 2) {
+            for (int i = 0; i < n; ++i) cell(rows[i], cols[i]).shadow = 1;
+        }
+        return true;  // a tool can always be tapped
+    }
+    return false;
+}
+
+void Board::reshuffle() {
+    // The plain elements that show no preview and carry no overlay, in
+    // reverse order.
+    int list[SEARCH_LIMIT];
+    int n = 0;
+    for (int i = 0; i < ROWS * COLS; ++i) {
+        const Cell& e = cells_[static_cast<size_t>(i)];
+        if (kind::isColourOrJewel(e.kind) && e.overlay == ADD_NONE && e.shadow == 0) list[n++] = i;
+    }
+    for (int i = 0; i < n / 2; ++i) {
+        const int a = list[i], b = list[n - 1 - i];
+        std::swap(cells_[static_cast<size_t>(a)], cells_[static_cast<size_t>(b)]);
+        emit(EventType::Reshuffled, a / COLS, a % COLS, b / COLS, b % COLS);
+    }
+    delayCheckDownLogic(0.5f);
+}
+
+// -------------------------------------------------------------- boosters
+
+bool Board::canAimBooster(int id, int row, int col) const {
+    if (!onBoard(row, col)) return false;
+    const Cell& e = at(row, col);
+    if (id == kMagnet && !kind::isColourOrJewel(e.kind)) return false;
+    if (kind::isGoods(e.kind) && e.overlay != ADD_LOCK) return false;
+    return !(e.kind < ELEMENT_COLOR && e.overlay <= ADD_NONE);
+}
+
+void Board::fireBooster(int id, int row, int col) {
+    busy_ = true;
+    emit(EventType::BoosterFired, row, col, id);
+    const int frames = id >= 0 && id < 5 ? timing_.booster[static_cast<size_t>(id)] : 1;
+    laterFrames(frames, Work::Booster, 0, id, row, col);
+}
+
+void Board::resolveBooster(int id, int row, int col) {
+    switch (id) {
+        case 0:
+            // A tool fires alone, and its own resolution drops the board.
+            if (boosterFiresTool(row, col)) return;
+            setDisExp(row, col, false);
+            delayCheckDownLogic(0.25f);
+            break;
+        case 1:
+            clearBoosterLine(true, row);
+            break;
+        case 2:
+            clearBoosterLine(false, col);
+            break;
+        case kMagnet:
+            magnet(row, col);
+            break;
+        default:
+            reshuffle();
+            break;
+    }
+}
+
+bool Board::boosterFiresTool(int row, int col) {
+    if (!isElementToolDisByTools(at(row, col).kind, row, col)) return false;
+    score_ += kToolScore;
+    return true;
+}
+
+void Board::clearBoosterLine(bool isRow, int index) {
+    bool toolFired = false;
+    for (int i = 0; i < (isRow ? COLS : ROWS); ++i) {
+        const int row = isRow ? index : i, col = isRow ? i : index;
+        const Cell& e = at(row, col);
+        if (kind::isGoods(e.kind) && e.overlay != ADD_LOCK) continue;
+        if (boosterFiresTool(row, col)) {
+            toolFired = true;
+        } else {
+            setDisExp(row, col, false);
+        }
+    }
+    // A tool that fired asks for the gravity itself.
+    if (!toolFired) delayCheckDownLogic(0.25f);
+}
+
+void Board::magnet(int row, int col) {
+    const int k = at(row, col).kind;
+    // The target first, then every other element of its kind, row by row;
+    // chosen before any of them is cleared.
+    int taken[SEARCH_LIMIT];
+    int n = 0;
+    taken[n++] = row * COLS + col;
+    for (int i = 0; i < ROWS * COLS; ++i) {
+        if (i != row * COLS + col && cells_[static_cast<size_t>(i)].kind == k) taken[n++] = i;
+    }
+    for (int i = 0; i < n; ++i) {
+        const int r = taken[i] / COLS, c = taken[i] % COLS;
+        if (kind::isPeelingLayerBlock(k)) {
+            cell(r, c).kind = ELEMENT_LAYER_BLOCK;
+            setCollectToBlank(r, c);
+        } else {
+            setDisExp(r, c, false);
+        }
+    }
+    delayCheckDownLogic(0);
+}
+
+}  // namespace board

@@ -1,0 +1,258 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "board/BoardEvent.h"
+#include "board/BoardLevel.h"
+#include "board/BoardRandom.h"
+
+namespace board {
+
+/// One cell of the board: the element lying in it and the cell's overlay.
+///
+/// The element (its kind and flags, `uid`) moves when it falls or is
+/// reshuffled; the overlay belongs to the cell and stays. A cleared element
+/// stays as the blank element of its cell (kind `ELEMENT_BLANK`) until a
+/// refill or a new tool replaces it.
+struct Cell {
+    int kind = ELEMENT_NONE;    ///< the element kind (colour id)
+    int overlay = ADD_NONE;     ///< the cell's overlay (add-id)
+    int shadow = 0;             ///< the preview shown: 0 none, 1..4 the tool a group would leave
+    bool changing = false;      ///< a change runs (a peeled layer, ice forming): it cannot be cleared
+    bool changeTarget = false;  ///< a light beam is on its way: it cannot be cleared
+    bool falling = false;       ///< a fall runs
+    bool iceForming = false;    ///< turning into ice
+    uint16_t fallToken = 0;     ///< the number of the running fall
+    uint16_t iceToken = 0;      ///< the number of the running ice forming
+    uint32_t uid = 0;           ///< the element's identity, new for every element made
+};
+
+/// The rules of one level on the 9 x 9 board, as plain data: the cells, the
+/// goal counters, the steps and the score, the random generator and the frame
+/// clock, and the moves in progress as a queue of timed work in frames.
+///
+/// Time runs in the frames of the game's 60 Hz clock. Whatever the level scene
+/// waits for (a group's clear before the gravity, a fall, a beam on its way, a
+/// converted tool's turn, ice forming, a booster's animation) is an entry of
+/// the queue due at a frame; a frame runs the turn loop's decision, then the
+/// converted tools' timer, then the entries due, in the order they were made.
+/// A tap between two frames (`tap`) does its immediate work at once.
+///
+/// Copying a board is a plain copy: the copy plays on independently.
+class Board {
+public:
+    static constexpr int ROWS = 9;
+    static constexpr int COLS = 9;
+    static constexpr int SEARCH_LIMIT = ROWS * COLS;
+
+    Board() = default;
+    /// The level's starting board, its goals and steps, the generator at
+    /// `seed`; ends with the first hint search (a board without moves is
+    /// reshuffled).
+    Board(const Level& level, uint64_t seed, const Timing& timing = Timing{});
+
+    // ---- the cells ----
+    static bool onBoard(int row, int col) { return row >= 0 && row < ROWS && col >= 0 && col < COLS; }
+    const Cell& at(int row, int col) const { return cells_[static_cast<size_t>(row * COLS + col)]; }
+    /// The flood fill of the group of (row, col) for `kind` (a jewel joins its
+    /// colour), in the order the board searches it: the cell, then left, up,
+    /// right, down of each member. Returns the members' count; `rows`/`cols`
+    /// get them (at least `SEARCH_LIMIT` entries each).
+    int searchGroup(int row, int col, int kind, int* rows, int* cols) const;
+    /// The flood fill of the unlocked tools touching (row, col), in the same order.
+    int searchTools(int row, int col, int* rows, int* cols) const;
+    /// True when a tap on (row, col) reaches an element: a colour, a jewel or an unlocked tool.
+    bool isTappable(int row, int col) const;
+
+    // ---- the player's tap ----
+    /// True when the board takes a tap now: it has settled and the level is not decided.
+    bool takesTap() const { return !busy_ && !isLevelDecided() && isBoardSettled(); }
+    /// No clear being resolved, nothing falling, no colour-tool sequence running.
+    bool isBoardSettled() const;
+    bool isLevelDecided() const { return gameOver_ || checkGameWin() || checkGameFail(); }
+    /// The tap on (row, col) while the board takes taps: a tool fires or a
+    /// group of two or more is cleared (a step is spent) and true; false (the
+    /// element shakes) when nothing happened or the board took no tap.
+    bool tap(int row, int col);
+
+    // ---- boosters ----
+    /// True when booster `id` (0 hammer, 1 train, 2 brush, 3 magnet, 4 bucket)
+    /// may be aimed at (row, col): free goods are passed, the magnet takes a
+    /// colour or jewel only, and a blank cell without overlay holds nothing.
+    bool canAimBooster(int id, int row, int col) const;
+    /// Starts booster `id` on (row, col): its board effect follows at the end
+    /// of its animation, and the board is busy until it has settled.
+    void fireBooster(int id, int row, int col);
+
+    // ---- time ----
+    /// The frame last run.
+    int64_t frame() const { return frame_; }
+    /// Runs the next frame.
+    void advanceFrame();
+    /// Runs frames up to and including the next one on which anything
+    /// happens (an entry due, the timer, the turn loop's decision); one frame
+    /// when nothing is pending.
+    void advanceToNextEvent();
+    /// Runs frames until the board takes a tap or the level has ended, at most
+    /// `limit` frames; false when the limit was reached.
+    bool settle(int64_t limit = 60 * 60 * 20);
+
+    // ---- goals, steps, score, outcome ----
+    bool checkGameWin() const;
+    bool checkGameFail() const { return steps_ < 1; }
+    /// The turn loop has ended the level (win or fail) on a quiet board.
+    bool isGameOver() const { return gameOver_; }
+    bool won() const { return gameOver_ && checkGameWin(); }
+    int steps() const { return steps_; }
+    /// Stars of a won level by its steps left: 3 for 6 or more, 2 for 3 to 5, else 1.
+    static int starsForSteps(int steps) { return steps >= 6 ? 3 : steps >= 3 ? 2 : 1; }
+    int score() const { return score_; }
+    /// The remaining count of goal slot `slot` (0 to 3).
+    int goalLeft(int slot) const { return goalLeft_[static_cast<size_t>(slot)]; }
+    const std::array<Goal, GOAL_SLOTS>& goals() const { return level_.goals; }
+
+    // ---- the random generator ----
+    BoardRandom& random() { return random_; }
+    const BoardRandom& random() const { return random_; }
+
+    // ---- what happened ----
+    /// Events since the last `clearEvents` (only when recording).
+    const std::vector<Event>& events() const { return events_; }
+    void clearEvents() { events_.clear(); }
+    /// Keeps events (the level scene presents them); off by default for searches.
+    void setRecording(bool on) { recording_ = on; }
+
+    /// The hint group of the last hint search (the largest group that can be tapped).
+    const std::vector<int>& hintCells() const { return hint_; }
+
+    /// Sets the level's goal counters and steps directly (fixtures).
+    void setGoalLeft(int slot, int count) { goalLeft_[static_cast<size_t>(slot)] = count; }
+    /// Sets goal slot `slot`'s kind and count (a board read from elsewhere).
+    void setGoal(int slot, const Goal& goal) { level_.goals[static_cast<size_t>(slot)] = goal; }
+    void setSteps(int steps) { steps_ = steps; }
+    /// A cell to edit (fixtures, a copy of a board shown elsewhere).
+    Cell& cellAt(int row, int col) { return cell(row, col); }
+    /// Replaces a cell's content (fixtures): a new element of `kind` with `overlay`.
+    void setCell(int row, int col, int kind, int overlay = ADD_NONE);
+    /// The hint search again, as the end of a move runs it (fixtures).
+    void searchHints() { setShowHint(); }
+
+private:
+    enum class Work : uint8_t {
+        Gravity,      // a gravity pass with refill
+        SettleCheck,  // goods at the bottom, the end of a move
+        FallEnd,      // an element's fall has ended
+        ChangeEnd,    // a 0.2 s change has ended
+        IceFormed,    // an element has turned into ice
+        ToolMade,     // a merged group leaves its tool
+        Combination,  // touching tools resolve as a combination
+        BeamClear,    // a colour tool's beam reaches its target
+        BeamConvert,  // a combination's beam turns its target into a tool
+        Booster,      // a booster's board effect
+    };
+    struct Timed {
+        int64_t due;
+        uint32_t seq;
+        Work work;
+        uint32_t uid;
+        int a, b, c, d;
+    };
+
+    Cell& cell(int row, int col) { return cells_[static_cast<size_t>(row * COLS + col)]; }
+    /// The cell of element `uid`, or -1 when it has left the board.
+    int find(uint32_t uid) const;
+    uint32_t newUid() { return ++lastUid_; }
+    void emit(EventType type, int row, int col, int kind = 0, int other = 0, int extra = 0);
+    /// Queues work `work` after `seconds` of game time.
+    void later(double seconds, Work work, uint32_t uid = 0, int a = 0, int b = 0, int c = 0, int d = 0);
+    void laterFrames(int frames, Work work, uint32_t uid = 0, int a = 0, int b = 0, int c = 0, int d = 0);
+    void run(const Timed& t);
+    void runFrame();
+    void fall(int row, int col, double seconds);
+    int64_t nextDue() const;
+    bool turnLoopActs() const;
+
+    // The tap and the group.
+    bool checkDis(int row, int col);
+    void disSameLinks(const int* rows, const int* cols, int n, int colour, int row, int col);
+    void collectSameToNewElement(const int* rows, const int* cols, int n, int toolId, int row, int col);
+    void createNewToolElement(int toolId, int row, int col);
+    void searchAround4DirToExp(int row, int col, int colour);
+    void aroundElementToExp(int row, int col, int colour);
+
+    // What happens to one element.
+    void setDisExp(int row, int col, bool byTool);
+    void setDisExpByTools(int row, int col);
+    void setCollectToBlank(int row, int col);
+    void removeOverlayAlone(int row, int col);
+    void collectElementToTask(int goalKind, int addId, int row, int col);
+    void changeKind(int row, int col, int kind);
+
+    // Tools.
+    bool isElementToolDis(int id, int row, int col);
+    bool isElementToolDisByTools(int id, int row, int col);
+    void fireSingleTool(int id, int row, int col);
+    void toolHitCell(int row, int col, bool own);
+    void collectDubbleToolsElement(const int* rows, const int* cols, int n, int id, int row, int col);
+    void disDubbleToolsLinks(int a, int b, int row, int col);
+    void elementDisRow(int row, int col);
+    void elementDisCol(int row, int col);
+    void elementDisExp3(int row, int col);
+    bool elementDisChange(int toolId, int row, int col);
+    void elementDoubleDisChangeTo(int colourToolId, int otherToolId);
+    void beamClear(uint32_t uid);
+    void beamConvert(uint32_t uid, int newToolId);
+    void updateChangeAniAction();
+
+    // Gravity and the end of a move.
+    void delayCheckDownLogic(double seconds);
+    void checkDownAndCreateNewElements();
+    void checkDownDropGoods();
+    bool searchExtendIceElement(int row, int col);
+    bool changeColorToIce(int row, int col);
+    void setShowHint();
+    bool searchHint(int row, int col);
+    void reshuffle();
+
+    // Boosters.
+    void resolveBooster(int id, int row, int col);
+    bool boosterFiresTool(int row, int col);
+    void clearBoosterLine(bool isRow, int index);
+    void magnet(int row, int col);
+
+    Level level_;
+    Timing timing_;
+    std::array<Cell, ROWS * COLS> cells_{};
+    std::array<int, GOAL_SLOTS> goalLeft_{};
+    std::vector<int> jewels_;  // distinct jewel kinds of the starting board
+    BoardRandom random_;
+    int steps_ = 0;
+    int score_ = 0;
+    int64_t frame_ = 0;
+    uint32_t seq_ = 0;
+    uint32_t lastUid_ = 0;
+    std::vector<Timed> queue_;  // sorted by (due, seq)
+
+    bool busy_ = false;                // a clear is being resolved; taps wait
+    bool gameOver_ = false;            // the turn loop has ended the level
+    bool changeToRunning_ = false;     // converted tools are firing one by one
+    bool changeLightRunning_ = false;  // colour-tool beams are on their way
+    bool moveMade_ = false;            // a tap was accepted since the last settle
+    bool autoShuffleUsed_ = false;
+    bool iceCanExtend_ = true;
+    int pendingDownPasses_ = 0;
+    // The converted tools' timer (every 0.4 s while they fire).
+    bool timerActive_ = false;
+    int64_t timerNextIn_ = 0;         // ticks until it fires
+    bool inTimer_ = false;            // the timer's work is running
+    std::vector<uint32_t> changeTo_;  // converted tools waiting to fire
+    std::vector<uint32_t> firing_;    // tools whose own area is being run
+    std::vector<int> hint_;           // cells (row * COLS + col) of the hint group
+
+    bool recording_ = false;
+    std::vector<Event> events_;
+};
+
+}  // namespace board
