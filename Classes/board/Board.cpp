@@ -169,8 +169,18 @@ void Board::runFrame() {
     }
 }
 
+void Board::laterFor(int frames, Work work, int row, int col, int a) {
+    laterFrames(frames, work, at(row, col).uid, a, row * COLS + col);
+}
+
+int Board::locate(uint32_t uid, int hint) const {
+    if (hint >= 0 && hint < ROWS * COLS && cells_[static_cast<size_t>(hint)].uid == uid) return hint;
+    return find(uid);
+}
+
 void Board::run(const Timed& t) {
-    const int at = t.uid ? find(t.uid) : -1;
+    // Work tied to an element looks where the element was when the work was made first.
+    const int at = t.uid ? locate(t.uid, t.b) : -1;
     const int row = at / COLS, col = at % COLS;
     switch (t.work) {
         case Work::Gravity:
@@ -201,10 +211,10 @@ void Board::run(const Timed& t) {
             disDubbleToolsLinks(t.a, t.b, t.c, t.d);
             break;
         case Work::BeamClear:
-            beamClear(t.uid);
+            beamClear(at);
             break;
         case Work::BeamConvert:
-            beamConvert(t.uid, t.a);
+            beamConvert(at, t.a);
             break;
         case Work::Booster:
             resolveBooster(t.a, t.b, t.c);
@@ -243,7 +253,7 @@ int Board::searchGroup(int row, int col, int groupKind, int* rows, int* cols) co
     struct Frame {
         int r, c, next;
     };
-    std::array<Frame, ROWS * COLS + 1> stack{};
+    std::array<Frame, ROWS * COLS + 1> stack;  // only the entries below `depth` are read
     int depth = 0;
     auto enter = [&](int r, int c) {
         if (!onBoard(r, c) || seen[static_cast<size_t>(r * COLS + c)]) return;
@@ -275,7 +285,7 @@ int Board::searchTools(int row, int col, int* rows, int* cols) const {
     struct Frame {
         int r, c, next;
     };
-    std::array<Frame, ROWS * COLS + 1> stack{};
+    std::array<Frame, ROWS * COLS + 1> stack;  // only the entries below `depth` are read
     int depth = 0;
     auto enter = [&](int r, int c) {
         if (!onBoard(r, c) || seen[static_cast<size_t>(r * COLS + c)]) return;
@@ -414,7 +424,7 @@ void Board::setDisExp(int row, int col, bool byTool) {
     if (kind::isPeelingLayerBlock(e.kind)) {
         e.changing = true;
         changeKind(row, col, e.kind - 1);
-        later(kChangeSeconds, Work::ChangeEnd, e.uid);
+        laterFor(framesOf(ticksOf(kChangeSeconds)), Work::ChangeEnd, row, col);
     } else if (kind::isColourBox(e.kind)) {
         // With nothing to turn into the box stays as it is.
         if (!level_.changes.empty()) {
@@ -422,12 +432,12 @@ void Board::setDisExp(int row, int col, bool byTool) {
             const int next =
                 level_.changes[static_cast<size_t>(random_.below(static_cast<int>(level_.changes.size())))];
             changeKind(row, col, next);
-            later(kChangeSeconds, Work::ChangeEnd, e.uid);
+            laterFor(framesOf(ticksOf(kChangeSeconds)), Work::ChangeEnd, row, col);
         }
     } else if (e.kind == ELEMENT_DOUBLE_SHELL) {
         e.changing = true;
         changeKind(row, col, ELEMENT_SHELL);
-        later(kChangeSeconds, Work::ChangeEnd, e.uid);
+        laterFor(framesOf(ticksOf(kChangeSeconds)), Work::ChangeEnd, row, col);
     } else {
         e.kind = ELEMENT_BLANK;
     }
@@ -605,16 +615,15 @@ bool Board::elementDisChange(int toolId, int row, int col) {
             e.changeTarget = true;
             changeLightRunning_ = true;
             emit(EventType::Beam, r, c, toolId);
-            laterFrames(timing_.beam, Work::BeamClear, e.uid);
+            laterFor(timing_.beam, Work::BeamClear, r, c);
             any = true;
         }
     }
     return any;
 }
 
-void Board::beamClear(uint32_t uid) {
+void Board::beamClear(int at) {
     changeLightRunning_ = false;
-    const int at = find(uid);
     if (at >= 0) {
         cell(at / COLS, at % COLS).changeTarget = false;
         busy_ = true;
@@ -636,13 +645,12 @@ void Board::elementDoubleDisChangeTo(int colourToolId, int otherToolId) {
                                   ? ELEMENT_TOOL_EXP3
                                   : (random_.happened(50) ? ELEMENT_TOOL_ROW : ELEMENT_TOOL_COL);
             emit(EventType::Beam, r, c, colourToolId, newId);
-            laterFrames(timing_.beam, Work::BeamConvert, e.uid, newId);
+            laterFor(timing_.beam, Work::BeamConvert, r, c, newId);
         }
     }
 }
 
-void Board::beamConvert(uint32_t uid, int newToolId) {
-    const int at = find(uid);
+void Board::beamConvert(int at, int newToolId) {
     if (at >= 0) {
         cell(at / COLS, at % COLS).changeTarget = false;
         changeKind(at / COLS, at % COLS, newToolId);
@@ -703,7 +711,7 @@ void Board::fall(int row, int col, double seconds) {
     Cell& e = cell(row, col);
     e.falling = true;
     ++e.fallToken;
-    later(seconds, Work::FallEnd, e.uid, e.fallToken);
+    laterFor(framesOf(ticksOf(seconds)), Work::FallEnd, row, col, e.fallToken);
 }
 
 void Board::checkDownAndCreateNewElements() {
@@ -816,7 +824,7 @@ bool Board::changeColorToIce(int row, int col) {
     e.iceForming = true;
     ++e.iceToken;
     emit(EventType::IceStarted, row, col, e.kind);
-    laterFrames(timing_.iceForming, Work::IceFormed, e.uid, e.iceToken);
+    laterFor(timing_.iceForming, Work::IceFormed, row, col, e.iceToken);
     return true;
 }
 
@@ -825,9 +833,76 @@ bool Board::changeColorToIce(int row, int col) {
 void Board::setShowHint() {
     hint_.clear();
     for (Cell& e : cells_) e.shadow = 0;
+    // The groups of colours and jewels, labelled in one pass: a group's label
+    // is taken at its first cell in row order.
+    constexpr int kCells = ROWS * COLS;
+    std::array<int8_t, kCells> group;
+    group.fill(-1);
+    std::array<uint8_t, kCells> size{}, firstColour{};
+    int groups = 0;
+    for (int i = 0; i < kCells; ++i) {
+        const int id = cells_[static_cast<size_t>(i)].kind;
+        if (group[static_cast<size_t>(i)] >= 0 || !kind::isColourOrJewel(id)) continue;
+        const int label = groups++;
+        std::array<uint8_t, kCells> stack;
+        int depth = 0, n = 0, first = kCells;
+        stack[static_cast<size_t>(depth++)] = static_cast<uint8_t>(i);
+        group[static_cast<size_t>(i)] = static_cast<int8_t>(label);
+        while (depth > 0) {
+            const int at = stack[static_cast<size_t>(--depth)];
+            ++n;
+            if (kind::isColour(cells_[static_cast<size_t>(at)].kind)) first = std::min(first, at);
+            const int r = at / COLS, c = at % COLS;
+            const int next[4][2] = {{r, c - 1}, {r - 1, c}, {r, c + 1}, {r + 1, c}};
+            for (const auto& x : next) {
+                if (!onBoard(x[0], x[1])) continue;
+                const size_t k = static_cast<size_t>(x[0] * COLS + x[1]);
+                if (group[k] >= 0 || !kind::joinsGroup(cells_[k].kind, id)) continue;
+                group[k] = static_cast<int8_t>(label);
+                stack[static_cast<size_t>(depth++)] = static_cast<uint8_t>(k);
+            }
+        }
+        size[static_cast<size_t>(label)] = static_cast<uint8_t>(n);
+        firstColour[static_cast<size_t>(label)] = static_cast<uint8_t>(first);
+    }
+    // The board's own order: each group judged at its first colour cell in
+    // row order (a group of jewels alone is no move), tools where they lie.
     bool anyMove = false;
-    for (int r = 0; r < ROWS; ++r) {
-        for (int c = 0; c < COLS; ++c) anyMove = searchHint(r, c) || anyMove;
+    int hintAt = -1;
+    size_t hintSize = 0;
+    int rows[SEARCH_LIMIT], cols[SEARCH_LIMIT];
+    for (int i = 0; i < kCells; ++i) {
+        Cell& e = cells_[static_cast<size_t>(i)];
+        if (kind::isTool(e.kind)) {
+            anyMove = true;  // a tool can always be tapped
+            if (e.shadow != 0) continue;
+            const int n = searchTools(i / COLS, i % COLS, rows, cols);
+            if (n >= 2) {
+                for (int m = 0; m < n; ++m) cell(rows[m], cols[m]).shadow = 1;
+            }
+            continue;
+        }
+        const int label = group[static_cast<size_t>(i)];
+        if (label < 0 || firstColour[static_cast<size_t>(label)] != i) continue;
+        const int n = size[static_cast<size_t>(label)];
+        if (n >= 5) {
+            // The preview of the tool the group would leave.
+            const int preview = n >= 10 ? 4 : n >= 7 ? 3 : n == 6 ? 2 : 1;
+            for (int k = 0; k < kCells; ++k) {
+                if (group[static_cast<size_t>(k)] == label) cells_[static_cast<size_t>(k)].shadow = preview;
+            }
+        }
+        if (n >= 2) anyMove = true;
+        if (n >= 2 && static_cast<size_t>(n) > hintSize) {
+            hintAt = i;
+            hintSize = static_cast<size_t>(n);
+        }
+    }
+    // The hint group in the order the group search finds it.
+    if (hintAt >= 0) {
+        const int n =
+            searchGroup(hintAt / COLS, hintAt % COLS, cells_[static_cast<size_t>(hintAt)].kind, rows, cols);
+        for (int m = 0; m < n; ++m) hint_.push_back(rows[m] * COLS + cols[m]);
     }
     // A board without moves is reshuffled once per level; it takes no tap
     // until the gravity pass after the reshuffle has settled it.
@@ -836,36 +911,6 @@ void Board::setShowHint() {
         busy_ = true;
         reshuffle();
     }
-}
-
-bool Board::searchHint(int row, int col) {
-    const Cell& e = at(row, col);
-    if (e.shadow != 0) return false;
-    int rows[SEARCH_LIMIT], cols[SEARCH_LIMIT];
-    if (kind::isColour(e.kind)) {
-        const int n = searchGroup(row, col, e.kind, rows, cols);
-        bool move = false;
-        if (n >= 5) {
-            // The preview of the tool the group would leave.
-            const int preview = n >= 10 ? 4 : n >= 7 ? 3 : n == 6 ? 2 : 1;
-            for (int i = 0; i < n; ++i) cell(rows[i], cols[i]).shadow = preview;
-            move = true;
-        }
-        if (n >= 2 && static_cast<size_t>(n) > hint_.size()) {
-            hint_.clear();
-            for (int i = 0; i < n; ++i) hint_.push_back(rows[i] * COLS + cols[i]);
-            move = true;
-        }
-        return move;
-    }
-    if (kind::isTool(e.kind)) {
-        const int n = searchTools(row, col, rows, cols);
-        if (n >= 2) {
-            for (int i = 0; i < n; ++i) cell(rows[i], cols[i]).shadow = 1;
-        }
-        return true;  // a tool can always be tapped
-    }
-    return false;
 }
 
 void Board::reshuffle() {

@@ -168,6 +168,10 @@ private:
     /// Queues work `work` after `seconds` of game time.
     void later(double seconds, Work work, uint32_t uid = 0, int a = 0, int b = 0, int c = 0, int d = 0);
     void laterFrames(int frames, Work work, uint32_t uid = 0, int a = 0, int b = 0, int c = 0, int d = 0);
+    /// Queues work on the element of (row, col) after `frames` frames.
+    void laterFor(int frames, Work work, int row, int col, int a = 0);
+    /// The cell of element `uid`, looked for first in cell `hint`; -1 when it has left the board.
+    int locate(uint32_t uid, int hint) const;
     void run(const Timed& t);
     void runFrame();
     void fall(int row, int col, double seconds);
@@ -202,8 +206,9 @@ private:
     void elementDisExp3(int row, int col);
     bool elementDisChange(int toolId, int row, int col);
     void elementDoubleDisChangeTo(int colourToolId, int otherToolId);
-    void beamClear(uint32_t uid);
-    void beamConvert(uint32_t uid, int newToolId);
+    /// A beam has reached the element now in cell `at` (-1: it has left the board).
+    void beamClear(int at);
+    void beamConvert(int at, int newToolId);
     void updateChangeAniAction();
 
     // Gravity and the end of a move.
@@ -213,7 +218,6 @@ private:
     bool searchExtendIceElement(int row, int col);
     bool changeColorToIce(int row, int col);
     void setShowHint();
-    bool searchHint(int row, int col);
     void reshuffle();
 
     // Boosters.

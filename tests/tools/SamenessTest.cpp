@@ -17,8 +17,8 @@ using autoplay::Policy;
 using autoplay::Table;
 using autoplay::TapPoint;
 
-/// The cells (kind and overlay, unless `cells` is false), steps, goal counts
-/// and generator state, as text.
+/// The cells (kind, overlay and tool preview, unless `cells` is false),
+/// steps, goal counts and generator state, as text.
 std::string stateOf(Table& table, bool cells) {
     const board::Board& b = table.view();
     std::string out;
@@ -26,6 +26,7 @@ std::string stateOf(Table& table, bool cells) {
         for (int c = 0; c < board::Board::COLS; ++c) {
             const board::Cell& cell = b.at(r, c);
             out += (c ? " " : "") + std::to_string(cell.overlay * 1000 + cell.kind);
+            if (cell.shadow) out += "/" + std::to_string(cell.shadow);  // the tool a group would leave
         }
         out += '\n';
     }
