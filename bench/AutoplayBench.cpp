@@ -1,7 +1,8 @@
 // The automatic player's costs, on the shipped levels:
 //
 // - BM_LevelEstimate: one level's estimate, 100 plays of the `player` policy,
-//   each a fresh level scene played to its end through the fast-forward clock,
+//   each a fresh level scene played to its end through the fast-forward clock
+//   (bench_RulesBench plays the same on the board model alone),
 //   in this process (no worker). The time is processor time per estimate;
 //   `taps` is the mean taps per play. `level` picks the level number.
 //
@@ -16,7 +17,7 @@ namespace {
 
 void BM_LevelEstimate(benchmark::State& state) {
     engine::Files::instance().setAssetRoot(ZOPPEL_ASSET_ROOT);
-    autoplay::LevelPlayer player;
+    autoplay::LevelPlayer player("", autoplay::Engine::Scene);
     const int level = static_cast<int>(state.range(0));
     int64_t taps = 0, plays = 0;
     for (auto _ : state) {
