@@ -16,13 +16,13 @@ using rules_test::cellsOf;
 using rules_test::kindsOf;
 using rules_test::levelOf;
 
-constexpr int kRefill = ELEMENT_COLOR + 4;  // "c5": what the fixtures refill with
+constexpr int kRefill = ELEMENT_COLOR + 4;  // what the fixtures refill with
 
-/// A checkerboard of c2 and c3 (no group anywhere) with `words` put on cells.
+/// A checkerboard of colours 2 and 3 (no group anywhere) with `words` put on cells.
 std::vector<std::string> checker(const std::vector<std::pair<int, std::string>>& words) {
     std::vector<std::vector<std::string>> cells(9, std::vector<std::string>(9));
     for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c) cells[r][c] = (r + c) % 2 ? "c3" : "c2";
+        for (int c = 0; c < 9; ++c) cells[r][c] = (r + c) % 2 ? "3" : "2";
     for (const auto& [at, word] : words)
         cells[static_cast<size_t>(at / 9)][static_cast<size_t>(at % 9)] = word;
     std::vector<std::string> rows;
@@ -64,9 +64,9 @@ TEST_P(GroupSize, AGroupBurstsOrMergesIntoTheToolOfItsSizeAndOnlyAGroupOfTwoOrMo
     const GroupCase& g = GetParam();
     // The group lies along the bottom row from the left, the tenth above its first cell.
     std::vector<std::pair<int, std::string>> words;
-    for (int i = 0; i < g.size; ++i) words.push_back({i < 9 ? cellAt(8, i) : cellAt(7, 0), "c1"});
-    words.push_back({cellAt(0, 0), "c4"});  // a move elsewhere, so that no reshuffle comes
-    words.push_back({cellAt(0, 1), "c4"});
+    for (int i = 0; i < g.size; ++i) words.push_back({i < 9 ? cellAt(8, i) : cellAt(7, 0), "1"});
+    words.push_back({cellAt(0, 0), "4"});  // a move elsewhere, so that no reshuffle comes
+    words.push_back({cellAt(0, 1), "4"});
     Board b = ready(levelOf(checker(words)));
     const bool taken = b.tap(8, 0);
     ASSERT_TRUE(b.settle());
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GroupSize,
                                            GroupCase{10, kind::colourToolOf(1)}));
 
 TEST(Groups, AJewelJoinsTheGroupOfItsColour) {
-    Board b = ready(levelOf(checker({{cellAt(8, 0), "c1"}, {cellAt(8, 1), "j1"}})));
+    Board b = ready(levelOf(checker({{cellAt(8, 0), "1"}, {cellAt(8, 1), "jewel1"}})));
     EXPECT_TRUE(b.tap(8, 1));
     EXPECT_EQ(distinct(cellsOf(b, EventType::Cleared)), (std::set<int>{cellAt(8, 0), cellAt(8, 1)}));
 }
@@ -105,38 +105,35 @@ class NeighbourHit : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(NeighbourHit, AClearHitsTheObstacleAboveIt) {
     const HitCase& h = GetParam();
-    // A pair of c1 on the bottom row, the obstacle above its left cell.
-    Board b =
-        ready(levelOf(checker({{cellAt(8, 0), "c1"}, {cellAt(8, 1), "c1"}, {cellAt(7, 0), h.obstacle}})));
+    // A pair of colour 1 on the bottom row, the obstacle above its left cell.
+    Board b = ready(levelOf(checker({{cellAt(8, 0), "1"}, {cellAt(8, 1), "1"}, {cellAt(7, 0), h.obstacle}})));
     ASSERT_TRUE(b.tap(8, 1));
     const std::vector<int> cleared = cellsOf(b, EventType::Cleared);
     EXPECT_EQ(distinct(cleared).count(cellAt(7, 0)) == 1, h.cleared) << h.obstacle;
     ASSERT_TRUE(b.settle());
     if (h.after) {
-        EXPECT_EQ(rules_test::wordOf(b.at(7, 0).kind), h.after) << h.obstacle;
+        EXPECT_EQ(b.at(7, 0).kind, rules_test::kindOf(h.after)) << h.obstacle;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Obstacles, NeighbourHit,
-                         ::testing::Values(HitCase{"soft", true, nullptr}, HitCase{"stone1", true, nullptr},
-                                           HitCase{"stone2", false, "stone2"},
-                                           HitCase{"layer3", true, "layer2"},
-                                           HitCase{"shell2", true, nullptr}, HitCase{"hard", false, nullptr},
-                                           HitCase{"ice", true, nullptr}, HitCase{"box", true, nullptr}),
-                         [](const ::testing::TestParamInfo<HitCase>& param) {
-                             return std::string(param.param.obstacle);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, NeighbourHit,
+    ::testing::Values(HitCase{"soft", true, nullptr}, HitCase{"block1", true, nullptr},
+                      HitCase{"block2", false, "block2"}, HitCase{"layer3", true, "layer2"},
+                      HitCase{"doubleshell", true, nullptr}, HitCase{"hard", false, nullptr},
+                      HitCase{"ice", true, nullptr}, HitCase{"box", true, nullptr}),
+    [](const ::testing::TestParamInfo<HitCase>& param) { return std::string(param.param.obstacle); });
 
 // ---------------------------------------------------------- gravity
 
 TEST(Gravity, ElementsFallThroughHolesAndALockStopsWhatIsAboveIt) {
-    // Column 0: a c4 above a hole falls into the cleared cell below the hole.
-    // Column 1: the locked c2 above the cleared cell holds everything above it.
-    Board b = ready(levelOf(checker({{cellAt(8, 0), "c1"},
-                                     {cellAt(8, 1), "c1"},
+    // Column 0: a colour 4 above a hole falls into the cleared cell below the hole.
+    // Column 1: the locked colour 2 above the cleared cell holds everything above it.
+    Board b = ready(levelOf(checker({{cellAt(8, 0), "1"},
+                                     {cellAt(8, 1), "1"},
                                      {cellAt(7, 0), "."},
-                                     {cellAt(6, 0), "c4"},
-                                     {cellAt(7, 1), "c2+lock"}})));
+                                     {cellAt(6, 0), "4"},
+                                     {cellAt(7, 1), "2+lock"}})));
     ASSERT_TRUE(b.tap(8, 0));
     ASSERT_TRUE(b.settle());
     EXPECT_EQ(b.at(8, 0).kind, ELEMENT_COLOR + 3);
@@ -148,9 +145,9 @@ TEST(Gravity, ElementsFallThroughHolesAndALockStopsWhatIsAboveIt) {
 }
 
 TEST(Gravity, RefillsDrawFromTheBoardsGeneratorWhoseStateCanBeSet) {
-    const board::Level level = levelOf(
-        checker({{cellAt(8, 0), "c1"}, {cellAt(8, 1), "c1"}, {cellAt(8, 2), "c1"}, {cellAt(8, 3), "c1"}}),
-        {ELEMENT_COLOR, ELEMENT_COLOR + 1, ELEMENT_COLOR + 2, ELEMENT_COLOR + 3});
+    const board::Level level =
+        levelOf(checker({{cellAt(8, 0), "1"}, {cellAt(8, 1), "1"}, {cellAt(8, 2), "1"}, {cellAt(8, 3), "1"}}),
+                {ELEMENT_COLOR, ELEMENT_COLOR + 1, ELEMENT_COLOR + 2, ELEMENT_COLOR + 3});
     Board a = ready(level, 5), b = ready(level, 9), c = ready(level, 9);
     c.random().setState(a.random().state());
     for (Board* x : {&a, &b, &c}) {
@@ -176,7 +173,7 @@ TEST_P(LevelEnd, TheTurnLoopEndsTheLevelOnTheFrameAfterTheLastMoveSettles) {
     const EndCase& e = GetParam();
     // The goods above the pair fall to the bottom and leave the board there.
     board::Level level = levelOf(
-        checker({{cellAt(8, 0), "c1"}, {cellAt(8, 1), "c1"}, {cellAt(7, 0), "goods"}}), {kRefill}, e.steps);
+        checker({{cellAt(8, 0), "1"}, {cellAt(8, 1), "1"}, {cellAt(7, 0), "goods1"}}), {kRefill}, e.steps);
     level.goals[0] = {ELEMENT_GOODS, e.goodsGoal};
     Board b = ready(level);
     ASSERT_TRUE(b.tap(8, 0));
@@ -209,8 +206,8 @@ class Tools : public ::testing::TestWithParam<ToolCase> {};
 TEST_P(Tools, ATappedToolClearsItsAreaAndTouchingToolsCombine) {
     const ToolCase& t = GetParam();
     std::vector<std::pair<int, std::string>> words = t.tools;
-    // Three lone c1 for the colour tools' beams.
-    for (int at : {cellAt(0, 0), cellAt(0, 8), cellAt(8, 8)}) words.push_back({at, "c1"});
+    // Three lone colour 1 for the colour tools' beams.
+    for (int at : {cellAt(0, 0), cellAt(0, 8), cellAt(8, 8)}) words.push_back({at, "1"});
     Board b = ready(levelOf(checker(words)));
     ASSERT_TRUE(b.tap(4, 4));
     EXPECT_EQ(b.steps(), 19);
@@ -220,27 +217,27 @@ TEST_P(Tools, ATappedToolClearsItsAreaAndTouchingToolsCombine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Areas, Tools,
-    ::testing::Values(ToolCase{"row", {{cellAt(4, 4), "row"}}, 9},
-                      ToolCase{"column", {{cellAt(4, 4), "col"}}, 9},
-                      ToolCase{"bomb", {{cellAt(4, 4), "bomb"}}, 9},
-                      // The tool and the three c1 its beams reach.
-                      ToolCase{"colourTool", {{cellAt(4, 4), "tool1"}}, 4},
-                      // Row and column of the tapped cell; the two tools went into the combination.
-                      ToolCase{"rowAndColumn", {{cellAt(4, 4), "row"}, {cellAt(4, 5), "col"}}, 15},
-                      ToolCase{"twoBombs", {{cellAt(4, 4), "bomb"}, {cellAt(4, 5), "bomb"}}, 47},
-                      // Three rows and three columns round the tapped cell.
-                      ToolCase{"bombAndRow", {{cellAt(4, 4), "bomb"}, {cellAt(4, 5), "row"}}, 43},
-                      ToolCase{"twoColourTools", {{cellAt(4, 4), "tool1"}, {cellAt(4, 5), "tool2"}}, 79},
-                      // A row tool caught in a column's area fires too.
-                      ToolCase{"chain", {{cellAt(4, 4), "col"}, {cellAt(0, 4), "row"}}, 17}),
+    ::testing::Values(
+        ToolCase{"row", {{cellAt(4, 4), "row"}}, 9}, ToolCase{"column", {{cellAt(4, 4), "column"}}, 9},
+        ToolCase{"bomb", {{cellAt(4, 4), "bomb"}}, 9},
+        // The tool and the three colour 1 its beams reach.
+        ToolCase{"colourTool", {{cellAt(4, 4), "colourtool1"}}, 4},
+        // Row and column of the tapped cell; the two tools went into the combination.
+        ToolCase{"rowAndColumn", {{cellAt(4, 4), "row"}, {cellAt(4, 5), "column"}}, 15},
+        ToolCase{"twoBombs", {{cellAt(4, 4), "bomb"}, {cellAt(4, 5), "bomb"}}, 47},
+        // Three rows and three columns round the tapped cell.
+        ToolCase{"bombAndRow", {{cellAt(4, 4), "bomb"}, {cellAt(4, 5), "row"}}, 43},
+        ToolCase{"twoColourTools", {{cellAt(4, 4), "colourtool1"}, {cellAt(4, 5), "colourtool2"}}, 79},
+        // A row tool caught in a column's area fires too.
+        ToolCase{"chain", {{cellAt(4, 4), "column"}, {cellAt(0, 4), "row"}}, 17}),
     [](const ::testing::TestParamInfo<ToolCase>& param) { return std::string(param.param.name); });
 
 TEST(Tools, AColourToolWithALineToolTurnsItsColourIntoToolsThatFireOneByOne) {
     Board b = ready(levelOf(checker(
-        {{cellAt(4, 4), "tool1"}, {cellAt(4, 5), "row"}, {cellAt(0, 0), "c1"}, {cellAt(8, 8), "c1"}})));
+        {{cellAt(4, 4), "colourtool1"}, {cellAt(4, 5), "row"}, {cellAt(0, 0), "1"}, {cellAt(8, 8), "1"}})));
     ASSERT_TRUE(b.tap(4, 4));
     ASSERT_TRUE(b.settle());
-    // Both c1 became line tools and fired: two rows or columns, the one through a corner each.
+    // Both colour 1 became line tools and fired: two rows or columns, the one through a corner each.
     const std::set<int> cleared = distinct(cellsOf(b, EventType::Cleared));
     EXPECT_GE(cleared.size(), 16u);
     EXPECT_TRUE(cleared.count(cellAt(0, 0)) && cleared.count(cellAt(8, 8)));
@@ -250,7 +247,7 @@ TEST(Tools, AColourToolWithALineToolTurnsItsColourIntoToolsThatFireOneByOne) {
 
 TEST(Ice, IceSpreadsToOneNeighbourAfterAMoveButNotAfterAMoveThatBrokeIce) {
     // Far from the pair, the ice takes its left neighbour (left, right, up, down: the first that may freeze).
-    Board far = ready(levelOf(checker({{cellAt(8, 0), "c1"}, {cellAt(8, 1), "c1"}, {cellAt(0, 4), "ice"}})));
+    Board far = ready(levelOf(checker({{cellAt(8, 0), "1"}, {cellAt(8, 1), "1"}, {cellAt(0, 4), "ice"}})));
     ASSERT_TRUE(far.tap(8, 0));
     ASSERT_TRUE(far.settle());
     EXPECT_EQ(cellsOf(far, EventType::IceStarted), (std::vector<int>{cellAt(0, 3)}));
@@ -260,7 +257,7 @@ TEST(Ice, IceSpreadsToOneNeighbourAfterAMoveButNotAfterAMoveThatBrokeIce) {
     EXPECT_EQ(far.at(0, 3).kind, ELEMENT_ICE);
     // Next to the pair, the ice is broken and no other ice spreads in that move.
     Board near = ready(levelOf(
-        checker({{cellAt(8, 0), "c1"}, {cellAt(8, 1), "c1"}, {cellAt(7, 1), "ice"}, {cellAt(0, 4), "ice"}})));
+        checker({{cellAt(8, 0), "1"}, {cellAt(8, 1), "1"}, {cellAt(7, 1), "ice"}, {cellAt(0, 4), "ice"}})));
     ASSERT_TRUE(near.tap(8, 0));
     ASSERT_TRUE(near.settle());
     EXPECT_TRUE(cellsOf(near, EventType::IceStarted).empty());
@@ -278,7 +275,7 @@ class Booster : public ::testing::TestWithParam<BoosterCase> {};
 
 TEST_P(Booster, ABoostersBoardEffectFollowsItsAnimationAndSpendsNoStep) {
     const BoosterCase& c = GetParam();
-    Board b = ready(levelOf(checker({{cellAt(4, 4), "c1"}, {cellAt(0, 0), "c1"}, {cellAt(8, 8), "c1"}})));
+    Board b = ready(levelOf(checker({{cellAt(4, 4), "1"}, {cellAt(0, 0), "1"}, {cellAt(8, 8), "1"}})));
     ASSERT_TRUE(b.canAimBooster(c.id, 4, 4));
     b.fireBooster(c.id, 4, 4);
     EXPECT_FALSE(b.takesTap());
@@ -301,10 +298,10 @@ INSTANTIATE_TEST_SUITE_P(Boosters, Booster,
 
 TEST(Booster, TheMagnetTakesOnlyAColourAndNoBoosterTakesFreeGoodsOrAnEmptyCell) {
     Board b = ready(levelOf(checker({{cellAt(4, 4), "soft"},
-                                     {cellAt(4, 5), "goods"},
-                                     {cellAt(4, 6), "_"},
-                                     {cellAt(0, 0), "c4"},
-                                     {cellAt(0, 1), "c4"}})));
+                                     {cellAt(4, 5), "goods1"},
+                                     {cellAt(4, 6), "0"},
+                                     {cellAt(0, 0), "4"},
+                                     {cellAt(0, 1), "4"}})));
     EXPECT_FALSE(b.canAimBooster(3, 4, 4));
     EXPECT_TRUE(b.canAimBooster(0, 4, 4));
     for (int id = 0; id < 5; ++id) {
@@ -320,13 +317,13 @@ TEST(Reshuffle, ABoardWithoutMovesIsReshuffledOnceAndTakesTapsWhenItHasSettled) 
     std::vector<std::string> rows;
     for (int r = 0; r < 9; ++r) {
         std::string line;
-        for (int c = 0; c < 9; ++c) line += "c" + std::to_string(1 + (r + 2 * c) % 3) + " ";
+        for (int c = 0; c < 9; ++c) line += std::to_string(1 + (r + 2 * c) % 3) + " ";
         rows.push_back(line);
     }
     const board::Level level = levelOf(rows);
     std::string laid;
     for (const auto& row : level.cells) {
-        for (size_t c = 0; c < row.size(); ++c) laid += (c ? " " : "") + rules_test::wordOf(row[c]);
+        for (size_t c = 0; c < row.size(); ++c) laid += (c ? " " : "") + std::to_string(row[c]);
         laid += '\n';
     }
     Board start(level, 1);
@@ -337,8 +334,8 @@ TEST(Reshuffle, ABoardWithoutMovesIsReshuffledOnceAndTakesTapsWhenItHasSettled) 
 }
 
 TEST(Hint, TheHintIsTheLargestGroupAndGroupsOfFiveOrMoreShowTheirTool) {
-    std::vector<std::pair<int, std::string>> words = {{cellAt(0, 0), "c1"}, {cellAt(0, 1), "c1"}};
-    for (int c = 0; c < 6; ++c) words.push_back({cellAt(8, c), "c4"});
+    std::vector<std::pair<int, std::string>> words = {{cellAt(0, 0), "1"}, {cellAt(0, 1), "1"}};
+    for (int c = 0; c < 6; ++c) words.push_back({cellAt(8, c), "4"});
     Board b = ready(levelOf(checker(words)));
     EXPECT_EQ(b.hintCells().size(), 6u);
     EXPECT_EQ(b.at(8, 0).shadow, 2);  // a column tool
@@ -376,7 +373,7 @@ TEST(Copy, ACopyPlaysOnApartAndTheSameMovesBringItToTheSameState) {
         std::string line;
         for (int c = 0; c < 9; ++c) {
             x = x * 1103515245u + 12345u;
-            line += "c" + std::to_string(1 + (x >> 16) % 4) + " ";
+            line += std::to_string(1 + (x >> 16) % 4) + " ";
         }
         rows.push_back(line);
     }
