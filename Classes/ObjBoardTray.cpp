@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "engine/core/Canvas.h"
 
@@ -52,10 +54,198 @@ uint32_t toArgb(Paint p) {
     return (byte(p.a) << 24) | (byte(p.r) << 16) | (byte(p.g) << 8) | byte(p.b);
 }
 
+/// The colour of a tray pixel from the distances of its centre (`plate`) and
+/// of the point `kShadowDrop` above it (`shadow`) to the nearest real cell.
+/// Past `rim` + 0.5 either distance no longer matters: the plate is not drawn,
+/// the shadow is clear.
+uint32_t trayColour(float plate, float shadow, float rim) {
+    // Signed distance to the tray's edge: negative inside.
+    const float edge = plate - rim;
+    Paint p = scaled(kShadow, 0.5f - (shadow - rim));
+    if (edge < 0.5f) {
+        const float inside = 0.5f - edge;  // coverage of the plate
+        Paint paint = scaled(kPlate, inside);
+        paint = over(scaled(kInner, std::min(inside, 1.0f) *
+                                        std::clamp(1.0f - std::fabs(-edge - kInnerLine), 0.0f, 1.0f)),
+                     paint);
+        paint = over(scaled(kRim, std::min(inside, 0.5f + kRimLine + edge)), paint);
+        p = over(paint, p);
+    }
+    return toArgb(p);
+}
+
+constexpr float kFar = 1e9f;  // the distance of a point with no real cell round it
+
+/// Works out the tray's pixels. A pixel's colour depends only on the
+/// distances of two points, its centre and the point of its shadow, to the
+/// nearest real cell; a distance of 0 (a point in a real cell) gives one
+/// colour and every distance past the rim another. So only the band round the
+/// edge of the real cells is worked out pixel by pixel: the inside and the
+/// outside are filled with their colour. A distance is the nearest of the
+/// point's own cell and its eight neighbours, those being all that can be
+/// nearer than a cell, and the rim is narrower than that.
+class TrayPainter {
+public:
+    TrayPainter(const ObjBoardTray::Shape& shape, int top, int left, int rows, int cols, float cell,
+                float rim, float margin)
+        : top_(top),
+          left_(left),
+          gridRows_(rows + 2),
+          gridCols_(cols + 2),
+          cell_(cell),
+          rim_(rim),
+          margin_(margin),
+          reach_(rim + 1) {
+        const auto real = [&](int r, int c) {
+            return r >= top && r < top + rows && c >= left && c < left + cols &&
+                   shape[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        };
+        // The grid runs one cell round the real cells' box, which holds the
+        // margin and the shadow's points above the first row.
+        grid_.resize(static_cast<size_t>(gridRows_ * gridCols_));
+        for (int r = top - 1; r <= top + rows; ++r) {
+            for (int c = left - 1; c <= left + cols; ++c) {
+                GridCell& g = grid_[index(r, c)];
+                g.real = real(r, c);
+                g.left = margin + f(c - left) * cell;
+                for (int nr = r - 1; nr <= r + 1 && !g.real; ++nr) {
+                    for (int nc = c - 1; nc <= c + 1; ++nc) {
+                        if (real(nr, nc))
+                            g.around[g.count++] = {margin + f(nc - left) * cell, margin + f(nr - top) * cell,
+                                                   nc - c};
+                    }
+                }
+            }
+        }
+    }
+
+    void paint(int width, int height, std::vector<uint32_t>& pixels) {
+        std::vector<Run> runs;
+        for (int x = 0; x < width; ++x) {
+            const int column = cellOf(f(x) + 0.5f, left_);
+            if (runs.empty() || runs.back().column != column) runs.push_back({column, x, x});
+            runs.back().end = x + 1;
+        }
+        for (int y = 0; y < height; ++y) {
+            const float py = f(y) + 0.5f, shadowY = py - kShadowDrop;
+            const int plateRow = cellOf(py, top_), shadowRow = cellOf(shadowY, top_);
+            uint32_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+            for (const Run& run : runs) {
+                const Sample plate = sample(plateRow, run, py), shadow = sample(shadowRow, run, shadowY);
+                // The stretch in which neither point comes within the rim of a
+                // real cell to its side holds one colour.
+                const int low = std::max(plate.exactBelow, shadow.exactBelow);
+                const int high = std::max(low, std::min(plate.exactFrom, shadow.exactFrom));
+                for (int x = run.begin; x < low; ++x) row[x] = exact(plate, shadow, f(x) + 0.5f);
+                if (high > low) std::fill(row + low, row + high, colour(plate.far, shadow.far));
+                for (int x = high; x < run.end; ++x) row[x] = exact(plate, shadow, f(x) + 0.5f);
+            }
+        }
+    }
+
+private:
+    struct Run {
+        int column, begin, end;  // the pixel columns [begin, end) of one cell column
+    };
+    struct Around {
+        float x, y;  // top left corner of a real cell (pixels, origin top left)
+        int side;    // its column: -1 to the left of the cell it is round, 0 the same, 1 to the right
+    };
+    struct GridCell {
+        bool real = false;
+        float left = 0;  // the cell's left edge
+        int count = 0;
+        Around around[8];  // the real cells round it
+    };
+    /// A point's cell, for one row of pixels in one run, and the pixels of
+    /// the run whose distance has to be worked out: those below `exactBelow`
+    /// and from `exactFrom` on. Between them the distance is `far`: 0 in a
+    /// real cell, `kFar` past the rim.
+    struct Sample {
+        const GridCell* cell;
+        float y;
+        int exactBelow, exactFrom;
+        float far;
+    };
+
+    size_t index(int r, int c) const {
+        return static_cast<size_t>((r - top_ + 1) * gridCols_ + (c - left_ + 1));
+    }
+    /// The cell column (from `left_`) or row (from `top_`) of a coordinate.
+    int cellOf(float v, int first) const {
+        return first + static_cast<int>(std::floor((v - margin_) / cell_));
+    }
+
+    Sample sample(int gridRow, const Run& run, float y) const {
+        static const GridCell none{};
+        // Points two cells or more off the real cells' box have none round them.
+        const bool inGrid = gridRow >= top_ - 1 && gridRow < top_ - 1 + gridRows_ &&
+                            run.column >= left_ - 1 && run.column < left_ - 1 + gridCols_;
+        const GridCell& cell = inGrid ? grid_[index(gridRow, run.column)] : none;
+        Sample s{&cell, y, run.begin, run.end, cell.real ? 0.0f : kFar};
+        if (cell.real) return s;
+        // A real cell within reach of the row: one beside the point's cell
+        // reaches that far into it, one above or below it the whole run.
+        const int span = static_cast<int>(std::ceil(reach_)) + 1;
+        for (int i = 0; i < cell.count; ++i) {
+            const Around& a = cell.around[i];
+            if (std::max({a.y - y, 0.0f, y - (a.y + cell_)}) > reach_) continue;
+            if (a.side == 0) return {&cell, y, run.end, run.end, kFar};
+            if (a.side < 0) s.exactBelow = std::max(s.exactBelow, std::min(run.end, run.begin + span));
+            if (a.side > 0) s.exactFrom = std::min(s.exactFrom, std::max(run.begin, run.end - span));
+        }
+        return s;
+    }
+
+    /// The distance from (x, s.y) to the nearest real cell: exact within the
+    /// rim, more than the rim (`kFar` or the true distance) past it.
+    float distance(const Sample& s, float x) const {
+        if (s.cell->real) return 0.0f;
+        float best = kFar;
+        for (int i = 0; i < s.cell->count; ++i) {
+            const Around& a = s.cell->around[i];
+            const float dx = std::max({a.x - x, 0.0f, x - (a.x + cell_)});
+            const float dy = std::max({a.y - s.y, 0.0f, s.y - (a.y + cell_)});
+            if (dx > reach_ || dy > reach_) continue;
+            best = std::min(best, std::sqrt(dx * dx + dy * dy));
+        }
+        return best;
+    }
+
+    uint32_t exact(const Sample& plate, const Sample& shadow, float x) {
+        return colour(distance(plate, x), distance(shadow, x));
+    }
+
+    /// `trayColour`, remembered: along the straight edges the same pairs of
+    /// distances come back row after row.
+    uint32_t colour(float plate, float shadow) {
+        if (plate > reach_) plate = kFar;
+        if (shadow > reach_) shadow = kFar;
+        uint32_t pb, sb;
+        std::memcpy(&pb, &plate, sizeof pb);
+        std::memcpy(&sb, &shadow, sizeof sb);
+        const uint64_t key = (uint64_t{pb} << 32) | sb;
+        Memo& m = memo_[static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits))];
+        if (!m.used || m.key != key) m = {key, trayColour(plate, shadow, rim_), true};
+        return m.colour;
+    }
+
+    struct Memo {
+        uint64_t key = 0;
+        uint32_t colour = 0;
+        bool used = false;
+    };
+    static constexpr int kMemoBits = 12;
+
+    int top_, left_, gridRows_, gridCols_;
+    float cell_, rim_, margin_, reach_;
+    std::vector<GridCell> grid_;
+    std::vector<Memo> memo_ = std::vector<Memo>(size_t{1} << kMemoBits);
+};
+
 /// The pixels of the last tray made and what they were made from: a level
 /// played again (the automatic player plays each one by the hundred, a player
-/// retries) takes them as they are instead of working every pixel out anew,
-/// which costs more than the rest of building the level scene.
+/// retries) takes them as they are.
 struct LastTray {
     ObjBoardTray::Shape shape{};
     float cell = 0, rim = 0;
@@ -77,7 +267,7 @@ bool ObjBoardTray::init(const Shape& shape, float cell, float rim) {
     int top = ROWS, bottom = -1, left = COLS, right = -1;
     for (int r = 0; r < ROWS; ++r) {
         for (int c = 0; c < COLS; ++c) {
-            if (!shape[r][c]) continue;
+            if (!shape[static_cast<size_t>(r)][static_cast<size_t>(c)]) continue;
             top = std::min(top, r);
             bottom = std::max(bottom, r);
             left = std::min(left, c);
@@ -100,48 +290,7 @@ bool ObjBoardTray::init(const Shape& shape, float cell, float rim) {
         return true;
     }
     bitmap_ = Bitmap::make(width, height);
-
-    const auto real = [&](int r, int c) {
-        return r >= top && r <= bottom && c >= left && c <= right && shape[r][c];
-    };
-    // Distance from a point (pixels, origin top left) to the nearest real cell:
-    // 0 inside one. Only the point's own cell and its eight neighbours can be
-    // nearer than a cell, and the rim is narrower than that.
-    const auto distance = [&](float x, float y) {
-        const float cx = (x - margin_) / cell, cy = (y - margin_) / cell;
-        const int col = left + static_cast<int>(std::floor(cx)), row = top + static_cast<int>(std::floor(cy));
-        if (real(row, col)) return 0.0f;
-        float best = 1e9f;
-        for (int r = row - 1; r <= row + 1; ++r) {
-            for (int c = col - 1; c <= col + 1; ++c) {
-                if (!real(r, c)) continue;
-                const float x0 = margin_ + f(c - left) * cell, y0 = margin_ + f(r - top) * cell;
-                const float dx = std::max({x0 - x, 0.0f, x - (x0 + cell)});
-                const float dy = std::max({y0 - y, 0.0f, y - (y0 + cell)});
-                best = std::min(best, std::sqrt(dx * dx + dy * dy));
-            }
-        }
-        return best;
-    };
-    std::vector<uint32_t>& pixels = bitmap_->editPixels();
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float px = f(x) + 0.5f, py = f(y) + 0.5f;
-            // Signed distance to the tray's edge: negative inside.
-            const float edge = distance(px, py) - rim;
-            Paint p = scaled(kShadow, 0.5f - (distance(px, py - kShadowDrop) - rim));
-            if (edge < 0.5f) {
-                const float inside = 0.5f - edge;  // coverage of the plate
-                Paint plate = scaled(kPlate, inside);
-                plate = over(scaled(kInner, std::min(inside, 1.0f) *
-                                                std::clamp(1.0f - std::fabs(-edge - kInnerLine), 0.0f, 1.0f)),
-                             plate);
-                plate = over(scaled(kRim, std::min(inside, 0.5f + kRimLine + edge)), plate);
-                p = over(plate, p);
-            }
-            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = toArgb(p);
-        }
-    }
+    TrayPainter(shape, top, left, rows, cols, cell, rim, margin_).paint(width, height, bitmap_->editPixels());
     last = {shape, cell, rim, bitmap_};
     return true;
 }

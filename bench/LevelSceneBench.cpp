@@ -24,6 +24,13 @@
 //   level; `frames` and `passes` say how many frames that was and how many
 //   update passes ran for them.
 //
+// - BM_LevelOpen: a level opened: the level scene built (background, HUD,
+//   tray, board) and its first frame run, processor time per opening. With
+//   `new_tray:1` the levels opened take turns between two board shapes (the
+//   whole board, and one with a hole of 3 x 3 cells in its middle), so every
+//   opening works its tray out anew; with `new_tray:0` the same shape is
+//   opened again and takes the tray it made before.
+//
 // Every run starts from the same seed, so each does the same work.
 #include <benchmark/benchmark.h>
 
@@ -192,8 +199,28 @@ void BM_WholeLevel(benchmark::State& state) {
     state.counters["moves"] = moves / runs;
 }
 
+void BM_LevelOpen(benchmark::State& state) {
+    const bool newTray = state.range(0) != 0;
+    LevelOnBoard bench;
+    Director& director = Director::instance();
+    Cells holed = patternBoard();
+    for (int r = 3; r < 6; ++r)
+        for (int c = 3; c < 6; ++c) holed[static_cast<size_t>(r)][static_cast<size_t>(c)] = ELEMENT_NONE;
+    const Cells shapes[2] = {patternBoard(), holed};
+    int opened = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.load(shapes[newTray ? opened % 2 : 0], {{{1, 99}, {}, {}, {}}}, 30);
+        state.ResumeTiming();
+        bench.build(nullptr);
+        director.advanceFrames(1);
+        ++opened;
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_LevelOpen)->Arg(1)->Arg(0)->ArgName("new_tray")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusiestFrame)
     ->Args({0, 1})
     ->Args({1, 1})
