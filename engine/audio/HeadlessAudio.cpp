@@ -41,19 +41,19 @@ std::vector<std::string> HeadlessAudio::callLines() const {
 
 void HeadlessAudio::record(const char* method, const std::string& file, std::vector<std::string> arguments) {
     calls_.push_back({method, file, std::move(arguments)});
-    if (limit_ > 0 && calls_.size() > limit_) {
-        const size_t extra = calls_.size() - limit_;
-        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(extra));
-        dropped_ += extra;
-    }
+    trim();
 }
 
 void HeadlessAudio::setCallLimit(size_t limit) {
     limit_ = limit;
-    if (limit_ > 0 && calls_.size() > limit_) {
-        const size_t extra = calls_.size() - limit_;
-        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(extra));
-        dropped_ += extra;
+    trim();
+}
+
+void HeadlessAudio::trim() {
+    if (limit_ == 0) return;
+    while (calls_.size() > limit_) {
+        calls_.pop_front();
+        ++dropped_;
     }
 }
 

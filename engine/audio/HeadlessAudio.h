@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -42,8 +43,9 @@ public:
     void end() override;
 
     /// Every call since construction (or the last clearCalls), in order; with a
-    /// limit set, only the newest `limit` of them.
-    const std::vector<AudioCall>& calls() const { return calls_; }
+    /// limit set, only the newest `limit` of them. A deque, so that dropping
+    /// the oldest call costs the same however many are kept.
+    const std::deque<AudioCall>& calls() const { return calls_; }
     /// The calls as lines of `AudioCall::text`.
     std::vector<std::string> callLines() const;
     void clearCalls() {
@@ -67,8 +69,9 @@ public:
 
 private:
     void record(const char* method, const std::string& file, std::vector<std::string> arguments = {});
+    void trim();
 
-    std::vector<AudioCall> calls_;
+    std::deque<AudioCall> calls_;
     size_t limit_ = 0;
     size_t dropped_ = 0;
     std::string music_;
