@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Action.h"
 #include "engine/core/Canvas.h"
@@ -127,9 +128,14 @@ void Node::setLocalZOrder(int z) {
 // ---- geometry ----
 
 Transform Node::localTransform() const {
-    const Vec2 anchorPoints{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
-    return Transform::translation(position_.x, position_.y) * Transform::rotationClockwise(rotation_) *
-           Transform::scaling(scaleX_, scaleY_) * Transform::translation(-anchorPoints.x, -anchorPoints.y);
+    return transformUnder(Transform{});
+}
+
+Transform Node::turnedUnder(const Transform& outer) const {
+    const float ax = anchor_.x * contentSize_.width, ay = anchor_.y * contentSize_.height;
+    const Transform turn = Transform::rotationClockwise(rotation_);
+    const float a = turn.a * scaleX_, b = turn.b * scaleX_, c = turn.c * scaleY_, d = turn.d * scaleY_;
+    return outer * Transform{a, b, c, d, a * -ax + c * -ay + position_.x, b * -ax + d * -ay + position_.y};
 }
 
 Transform Node::worldTransform() const {
@@ -285,14 +291,43 @@ void Node::cleanup() {
 
 // ---- drawing ----
 
+namespace {
+
+/// `own` tinted by `parent`, channel by channel (white tints nothing, and is
+/// what nearly every node has). On a little-endian machine the channels are
+/// put together in one register: a colour built of three byte stores, handed
+/// on to every child's visit in a register, made each call wait on a load from
+/// those stores.
+Color3 tinted(Color3 own, Color3 parent) {
+    if (own == Color3{}) return parent;
+    if (parent == Color3{}) return own;
+    const auto channel = [](unsigned a, unsigned b) { return a * b / 255; };
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const uint32_t packed = channel(own.r, parent.r) | channel(own.g, parent.g) << 8 | channel(own.b, parent.b) << 16;
+    Color3 colour;
+    std::memcpy(static_cast<void*>(&colour), &packed, sizeof colour);
+    return colour;
+#else
+    return {static_cast<uint8_t>(channel(own.r, parent.r)), static_cast<uint8_t>(channel(own.g, parent.g)),
+            static_cast<uint8_t>(channel(own.b, parent.b))};
+#endif
+}
+
+/// `own` opacity under `parent` opacity.
+uint8_t faded(uint8_t own, uint8_t parent) {
+    if (own == 255) return parent;
+    return static_cast<uint8_t>(unsigned(own) * parent / 255);
+}
+
+}  // namespace
+
 void Node::visit(Canvas& canvas, const Transform& parentWorld, uint8_t parentOpacity, Color3 parentColor) {
     if (!visible_) return;
-    const Transform world = parentWorld * localTransform();
-    const uint8_t alpha = static_cast<uint8_t>(unsigned(opacity_) * parentOpacity / 255);
-    const Color3 colour{static_cast<uint8_t>(unsigned(color_.r) * parentColor.r / 255),
-                        static_cast<uint8_t>(unsigned(color_.g) * parentColor.g / 255),
-                        static_cast<uint8_t>(unsigned(color_.b) * parentColor.b / 255)};
-    const auto& kids = children();
+    const Transform world = transformUnder(parentWorld);
+    const uint8_t alpha = faded(opacity_, parentOpacity);
+    const Color3 colour = tinted(color_, parentColor);
+    if (childrenDirty_) sortChildren();
+    const auto& kids = children_;
     std::size_t i = 0;
     for (; i < kids.size() && kids[i]->z_ < 0; ++i) kids[i]->visit(canvas, world, alpha, colour);
     if (blend_ == BlendMode::Normal) {

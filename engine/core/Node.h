@@ -80,6 +80,26 @@ public:
 
     /// Transform from this node's space to its parent's.
     Transform localTransform() const;
+    /// `outer` applied after this node's local transform (outer * local): the
+    /// world transform of this node under a parent whose world is `outer`.
+    Transform transformUnder(const Transform& outer) const {
+        // The local matrix is the translation to the position, the rotation,
+        // the scale and the anchor's point moved to the origin, multiplied
+        // out: its linear part is the rotation's columns scaled, and the
+        // anchor's point lands on the position. A node that is not turned
+        // (most of them) needs no sine or cosine, and the zeros of its matrix
+        // need no multiplying. Inline: the drawing visit takes this path for
+        // nearly every node.
+        if (rotation_ != 0) return turnedUnder(outer);
+        const float tx = scaleX_ * -(anchor_.x * contentSize_.width) + position_.x;
+        const float ty = scaleY_ * -(anchor_.y * contentSize_.height) + position_.y;
+        return {outer.a * scaleX_,
+                outer.b * scaleX_,
+                outer.c * scaleY_,
+                outer.d * scaleY_,
+                outer.a * tx + outer.c * ty + outer.tx,
+                outer.b * tx + outer.d * ty + outer.ty};
+    }
     /// Transform from this node's space to the world (the scene).
     Transform worldTransform() const;
     /// A point of this node's space in world space.
@@ -183,6 +203,9 @@ protected:
     void detachChild(std::size_t index, bool cleanup);
 
 private:
+    /// `transformUnder` for a turned node.
+    Transform turnedUnder(const Transform& outer) const;
+
     Node* parent_ = nullptr;
     mutable std::vector<RefPtr<Node>> children_;
     mutable bool childrenDirty_ = false;

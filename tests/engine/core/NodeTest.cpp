@@ -110,6 +110,63 @@ TEST_F(NodeTest, WorldConversionFollowsAnchorScaleAndRotation) {
     EXPECT_FALSE(child->hitTest({110, 221}));
 }
 
+TEST_F(NodeTest, TransformsAreThoseOfTranslationRotationScaleAndAnchorMultiplied) {
+    struct Case {
+        const char* what;
+        Vec2 position, anchor;
+        Size size;
+        float scaleX, scaleY, rotation;
+    };
+    const Case cases[] = {
+        {"nothing set", {0, 0}, {0, 0}, {0, 0}, 1, 1, 0},
+        {"moved", {12.5f, -7.25f}, {0, 0}, {30, 40}, 1, 1, 0},
+        {"anchored", {100, 200}, {0.5f, 0.25f}, {77, 33}, 1, 1, 0},
+        {"scaled unevenly", {100, 200}, {0.5f, 0.5f}, {77, 33}, 1.7f, 0.3f, 0},
+        {"flipped", {-40, 15}, {1, 0}, {64, 64}, -1, 1, 0},
+        {"scaled to nothing", {5, 5}, {0.5f, 0.5f}, {10, 10}, 0, 0, 0},
+        {"turned by minus zero", {9, 9}, {0.5f, 0.5f}, {10, 20}, 1, 1, -0.0f},
+        {"turned", {100, 200}, {0.5f, 0.5f}, {77, 33}, 1, 1, 30},
+        {"quarter turn", {5, 5}, {0.5f, 0.5f}, {10, 20}, 2, 2, 90},
+        {"half turn back", {5, 5}, {0.2f, 0.9f}, {10, 20}, 1, 1, -180},
+        {"whole turn", {5, 5}, {0.5f, 0.5f}, {10, 20}, 1, 1, 360},
+        {"turned and scaled unevenly", {-3, 410}, {0.3f, 0.7f}, {50, 120}, 1.25f, -0.6f, -47.5f},
+    };
+    const auto reference = [](const Case& c) {
+        return Transform::translation(c.position.x, c.position.y) * Transform::rotationClockwise(c.rotation) *
+               Transform::scaling(c.scaleX, c.scaleY) *
+               Transform::translation(-c.anchor.x * c.size.width, -c.anchor.y * c.size.height);
+    };
+    const auto expectSame = [](const Transform& got, const Transform& want) {
+        EXPECT_EQ(got.a, want.a);
+        EXPECT_EQ(got.b, want.b);
+        EXPECT_EQ(got.c, want.c);
+        EXPECT_EQ(got.d, want.d);
+        EXPECT_EQ(got.tx, want.tx);
+        EXPECT_EQ(got.ty, want.ty);
+    };
+    const auto make = [](const Case& c) {
+        Node* n = Node::create();
+        n->setPosition(c.position);
+        n->setAnchorPoint(c.anchor);
+        n->setContentSize(c.size);
+        n->setScale(c.scaleX, c.scaleY);
+        n->setRotation(c.rotation);
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectSame(make(c)->localTransform(), reference(c));
+    }
+    // Under a parent scaled unevenly a turned child is sheared; the world
+    // transform is the parents' local transforms applied in turn, innermost first.
+    Node* outer = make(cases[3]);
+    Node* inner = make(cases[11]);
+    Node* leaf = make(cases[7]);
+    outer->addChild(inner);
+    inner->addChild(leaf);
+    expectSame(leaf->worldTransform(), reference(cases[3]) * (reference(cases[11]) * reference(cases[7])));
+}
+
 TEST_F(NodeTest, OpacityAndColourCascade) {
     Node* parent = Node::create();
     parent->setOpacity(128);
