@@ -426,13 +426,15 @@ void Board::setDisExp(int row, int col, bool byTool) {
         changeKind(row, col, e.kind - 1);
         laterFor(framesOf(ticksOf(kChangeSeconds)), Work::ChangeEnd, row, col);
     } else if (kind::isColourBox(e.kind)) {
-        // With nothing to turn into the box stays as it is.
+        // With nothing to turn into the box stays as it is (and says so).
         if (!level_.changes.empty()) {
             e.changing = true;
             const int next =
                 level_.changes[static_cast<size_t>(random_.below(static_cast<int>(level_.changes.size())))];
             changeKind(row, col, next);
             laterFor(framesOf(ticksOf(kChangeSeconds)), Work::ChangeEnd, row, col);
+        } else {
+            changeKind(row, col, e.kind);
         }
     } else if (e.kind == ELEMENT_DOUBLE_SHELL) {
         e.changing = true;
