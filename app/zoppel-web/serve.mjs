@@ -13,6 +13,9 @@ import {fileURLToPath} from 'node:url';
 const FILES = {
   '/': ['index.html', 'text/html; charset=utf-8'],
   '/index.html': ['index.html', 'text/html; charset=utf-8'],
+  '/editor.html': ['editor.html', 'text/html; charset=utf-8'],
+  '/editor.js': ['editor.js', 'text/javascript; charset=utf-8'],
+  '/editor-worker.js': ['editor-worker.js', 'text/javascript; charset=utf-8'],
   '/zoppel.js': ['zoppel.js', 'text/javascript; charset=utf-8'],
   '/zoppel.worker.js': ['zoppel.worker.js', 'text/javascript; charset=utf-8'],
   '/zoppel.wasm': ['zoppel.wasm', 'application/wasm'],

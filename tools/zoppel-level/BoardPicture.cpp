@@ -2,55 +2,19 @@
 
 #include <cstdlib>
 
-#include "ElementKind.h"
-#include "LayerZoppel/LayerZoppel.h"
-#include "ObjElement.h"
+#include "BoardNodes.h"
 #include "engine/backend/sdl/SoftwareFrame.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Sprite.h"
-#include "engine/ui/Layout.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int CELL = 76;
-constexpr int ROWS = uiLevelFile::ROW_LENGTH;
-
-/// Centre of cell (row, col): the 9 x 9 grid centred in the picture, row 0 on top.
-Vec2 centreOf(int row, int col) {
-    const float middle = BoardPicture::SIDE / 2.0f;
-    return {middle + static_cast<float>(CELL * (col - 4)), middle + static_cast<float>(CELL * (4 - row))};
-}
-
-/// Adds `node` at the centre of (row, col) with drawing order `z`.
-void putAt(Node* parent, Node* node, int row, int col, int z) {
-    if (!node) return;
-    node->setPosition(centreOf(row, col));
-    parent->addChild(node, z);
-}
-
-/// The board as nodes: tiles under every cell that exists, then the elements
-/// in the level scene's drawing order (tools above goods above the rest, upper
-/// rows above lower ones), then the bubbles, which the scene draws above all.
 Scene* boardScene(const LevelFileData& level) {
     Scene* scene = Scene::create();
-    for (int r = 0; r < ROWS; ++r) {
-        for (int c = 0; c < ROWS; ++c) {
-            const int code = level.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            if (code == uiLevelFile::NO_CELL) continue;
-            const int colour = uiLevelFile::colorIdOf(code), add = uiLevelFile::addIdOf(code);
-            putAt(scene,
-                  Sprite::create((r + c) % 2 ? "pictures/board/cell_alt.png" : "pictures/board/cell.png"), r,
-                  c, -1);
-            ObjElement* element = ObjElement::create(colour, add);
-            putAt(scene, element, r, c, LayerZoppel::elementZOrder(colour, r));
-            if (add == ADD_BUBBLE)
-                putAt(scene, Layout::load("elements2/Node_Element_ADD_ID_1.csb"), r, c,
-                      LayerZoppel::Z_BUBBLE - r);
-        }
-    }
+    const float middle = BoardPicture::SIDE / 2.0f;
+    BoardNodes::addBoard(scene, level, {middle, middle});
     return scene;
 }
 
