@@ -49,6 +49,8 @@ void EditorBoard::open() {
     if (showing()) return;
     // The palette is drawn once per visit of the editor, the board on every change.
     editorScene = Scene::create();
+    // The backdrop of zoppel-level show's pictures.
+    editorScene->addChild(ColorLayer::create({38, 30, 52, 255}), -10);
     // An overlay swatch shows the overlay on an empty cell.
     for (const Swatch& s : palette()) BoardNodes::addCell(editorScene.get(), s.code, 0, 0, {s.x, s.y});
     boardNode = Node::create();

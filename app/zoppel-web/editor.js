@@ -50,13 +50,22 @@
   }
 
   /// Makes `next` the level: the checker reads it, the board shows it.
-  function setLevel(next, {undoable = true} = {}) {
-    if (undoable && level) {
-      undoStack.push(textOf(level));
+  function setLevel(next, from = origin) {
+    if (level) {
+      undoStack.push(snapshot());
       redoStack.length = 0;
     }
     level = next;
+    origin = from;
     refresh();
+  }
+
+  /// What undo brings back: the level and what its board was generated from.
+  const snapshot = () => JSON.stringify({text: textOf(level), origin});
+  function restore(taken) {
+    const s = JSON.parse(taken);
+    level = fromText(s.text);
+    origin = s.origin;
   }
 
   function refresh() {
@@ -72,15 +81,15 @@
 
   function undo() {
     if (!undoStack.length) return;
-    redoStack.push(textOf(level));
-    level = fromText(undoStack.pop());
+    redoStack.push(snapshot());
+    restore(undoStack.pop());
     refresh();
   }
 
   function redo() {
     if (!redoStack.length) return;
-    undoStack.push(textOf(level));
-    level = fromText(redoStack.pop());
+    undoStack.push(snapshot());
+    restore(redoStack.pop());
     refresh();
   }
 
@@ -104,8 +113,8 @@
       showProblem(`${what} does not load: ${answer.fault}`);
       return false;
     }
-    origin = {seed: 1, shape: 'full', colours: answer.level.colourRow.filter((v) => v > 0).length || 4};
-    setLevel(levelFromChecked(answer, number));
+    setLevel(levelFromChecked(answer, number), {seed: 1, shape: 'full',
+                                                colours: answer.level.colourRow.filter((v) => v > 0).length || 4});
     return true;
   }
 
@@ -144,10 +153,9 @@
       return;
     }
     const checkedNew = json('editor_check', ['string', 'number'], [answer.file, number]);
-    origin = {seed, shape, colours};
     const next = levelFromChecked(checkedNew, number);
     if (level) next.goals = copyOf(level.goals);
-    setLevel(next);
+    setLevel(next, {seed, shape, colours});
   }
 
   const clampInt = (v, lo, hi, fallback) => {
@@ -185,7 +193,7 @@
     const now = level.cells[row][col], next = painted(now, chosen);
     if (now === next) return;
     if (!stroke.changed) {
-      undoStack.push(textOf(level));
+      undoStack.push(snapshot());
       redoStack.length = 0;
       stroke.changed = true;
     }
@@ -462,6 +470,7 @@
   function setMode(next) {
     mode = next;
     stage.classList.toggle('playing', next === 'play');
+    $('left').classList.toggle('playing', next === 'play');
     $('playBar').hidden = next !== 'play';
     $('editPanels').hidden = next === 'play';
     document.querySelectorAll('header button, header input, header select')
@@ -601,17 +610,16 @@
         `--policy ${policies.join(',')} plays this level saved as DIR/map/MapData_${run.number}.json`;
   }
 
-  /// The steps left of each play: a bar per number of steps left in a win, and one for the losses.
+  /// The steps left of each play: a bar per number of steps left in a win, and one apart for the losses.
   function histogram(policy, plays) {
     const svgNS = 'http://www.w3.org/2000/svg';
-    const W = 260, H = 120, pad = 18;
+    const W = 250, H = 130, left = 24, right = 6, top = 22, bottom = 18, gap = 10;
     const wins = plays.filter((p) => p[0]).map((p) => p[3]);
     const losses = plays.length - wins.length;
     const most = Math.max(0, ...wins);
     const counts = new Array(most + 1).fill(0);
     wins.forEach((s) => counts[s]++);
-    const bars = [{label: 'lost', count: losses, lost: true}, ...counts.map((c, s) => ({label: String(s), count: c}))];
-    const top = Math.max(1, ...bars.map((b) => b.count));
+    const highest = Math.max(1, losses, ...counts);
     const svg = document.createElementNS(svgNS, 'svg');
     svg.setAttribute('width', W);
     svg.setAttribute('height', H);
@@ -624,19 +632,27 @@
       svg.appendChild(e);
       return e;
     };
-    el('text', {x: 4, y: 11}, `${policy}: steps left (${plays.length} plays)`);
-    const bw = (W - 2 * pad) / bars.length;
-    bars.forEach((b, i) => {
-      const h = (H - 2 * pad - 4) * b.count / top;
-      const rect = el('rect', {x: pad + i * bw + 1, y: H - pad - h, width: Math.max(1, bw - 2), height: h,
-                               fill: b.lost ? '#ff7a6b' : '#7fd1b9'});
+    el('text', {x: 4, y: 12}, `${policy}: steps left in ${plays.length} plays`);
+    const bw = (W - left - right - gap) / (counts.length + 1);
+    const base = H - bottom, span = H - top - bottom;
+    const bar = (x, count, colour, tip) => {
+      const h = span * count / highest;
+      const rect = el('rect', {x: x + 1, y: base - h, width: Math.max(1, bw - 2), height: h, fill: colour});
       const title = document.createElementNS(svgNS, 'title');
-      title.textContent = b.lost ? `${b.count} lost` : `${b.count} won with ${b.label} steps left`;
+      title.textContent = tip;
       rect.appendChild(title);
-      if (b.lost || i === bars.length - 1 || (i - 1) % Math.ceil(bars.length / 8) === 0)
-        el('text', {x: pad + i * bw + bw / 2, y: H - 5, 'text-anchor': 'middle'}, b.label);
+    };
+    bar(left, losses, '#ff7a6b', `${losses} lost`);
+    el('text', {x: left + bw / 2, y: H - 5, 'text-anchor': 'middle'}, 'lost');
+    const step = Math.max(1, Math.ceil(counts.length / 6));
+    counts.forEach((c, s) => {
+      const x = left + gap + (s + 1) * bw;
+      bar(x, c, '#7fd1b9', `${c} won with ${s} steps left`);
+      if (s % step === 0 || s === counts.length - 1) el('text', {x: x + bw / 2, y: H - 5, 'text-anchor': 'middle'}, s);
     });
-    el('text', {x: W - 4, y: 11, 'text-anchor': 'end'}, `most ${top}`);
+    el('line', {x1: left, x2: W - right, y1: base, y2: base, stroke: '#574a6b'});
+    el('text', {x: left - 3, y: top + 8, 'text-anchor': 'end'}, highest);
+    el('text', {x: left - 3, y: base, 'text-anchor': 'end'}, 0);
     return svg;
   }
 
@@ -713,7 +729,8 @@
     window.addEventListener('resize', () => { if (checked) showFindings(); });
   }
 
-  window.zoppelEditor = {start, say};
+  // What the page's browser test reads: the level's text and the checker's answer.
+  window.zoppelEditor = {start, say, level: () => textOf(level), checked: () => checked, mode: () => mode};
   wire();
   setMode('loading');
   if (!self.crossOriginIsolated) {

@@ -69,7 +69,7 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
   }
   try {
     const {address} = await serve(folder, port);
-    console.log(`Zoppel is served from ${folder} at ${address} (Ctrl-C stops)`);
+    console.log(`Zoppel is served from ${folder} at ${address}, its level editor at ${address}editor.html (Ctrl-C stops)`);
   } catch (error) {
     console.error(`serve-web: cannot serve on 127.0.0.1:${port}: ${error.message}`);
     process.exit(1);
