@@ -11,8 +11,8 @@
 namespace board {
 namespace {
 
-// The game clock: 60 frames a second, a frame 1/60 s to the nanosecond.
-constexpr int64_t kTicksPerSecond = 1000000000;
+// The game clock: 60 frames a second, a frame 1/60 s to the nanosecond (of
+// 1,000,000,000 ticks a second).
 constexpr int64_t kFrameTicks = 16666667;
 
 /// Seconds to the clock's ticks, as the engine keeps durations: rounded to
