@@ -582,8 +582,12 @@
 
   function show(policies, results, run) {
     const table = document.createElement('table');
-    table.innerHTML = '<tr><th>Policy</th><th>Win rate</th><th>Best 5 % steps left</th><th>Fewest taps to win</th>' +
-                      '<th>Slack</th><th>Mean steps left</th><th>Mean stars</th></tr>';
+    table.innerHTML = '<tr><th>Policy</th><th title="won plays / plays">Win rate</th>' +
+                      '<th title="mean steps left of the best 5 % of the plays">Best 5 %</th>' +
+                      '<th title="the fewest taps a win took (minTapsToWin)">Fewest taps</th>' +
+                      '<th title="mean share of the steps left in the won plays">Slack</th>' +
+                      '<th title="mean steps left of the won plays">Steps left</th>' +
+                      '<th title="mean stars of the won plays">Stars</th></tr>';
     const reports = {};
     for (const policy of policies) {
       const line = call('editor_summary', 'string', ['number', 'string', 'string'],
