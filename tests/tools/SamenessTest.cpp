@@ -18,7 +18,7 @@ using autoplay::Table;
 using autoplay::TapPoint;
 
 /// The cells (kind, overlay and tool preview, unless `cells` is false),
-/// steps, goal counts and generator state, as text.
+/// steps, score, goal counts and generator state, as text.
 std::string stateOf(Table& table, bool cells) {
     const board::Board& b = table.view();
     std::string out;
@@ -30,7 +30,7 @@ std::string stateOf(Table& table, bool cells) {
         }
         out += '\n';
     }
-    out += "steps " + std::to_string(table.steps()) + " goals";
+    out += "steps " + std::to_string(table.steps()) + " score " + std::to_string(table.score()) + " goals";
     for (int i = 0; i < board::GOAL_SLOTS; ++i) out += " " + std::to_string(table.goalLeft(i));
     out += " random " + std::to_string(table.randomState()) + "\n";
     return out;

@@ -77,6 +77,7 @@ public:
     void tap(int row, int col) override { board_.tap(row, col); }
     int steps() const override { return board_.steps(); }
     int goalLeft(int slot) const override { return board_.goalLeft(slot); }
+    int score() const override { return board_.score(); }
     bool won() const override { return board_.won(); }
     uint64_t randomState() const override { return board_.random().state(); }
 
@@ -122,6 +123,7 @@ public:
     }
     int steps() const override { return uiData::curTaskMoveSteps; }
     int goalLeft(int slot) const override { return uiData::curTaskNum[slot]; }
+    int score() const override { return uiData::curScore; }
     bool won() const override { return level_->isGameOver && level_->checkGameWin(); }
     uint64_t randomState() const override { return Tools::randomState(); }
 

@@ -46,6 +46,7 @@ public:
     virtual void tap(int row, int col) = 0;
     virtual int steps() const = 0;
     virtual int goalLeft(int slot) const = 0;
+    virtual int score() const = 0;
     /// The level ended in a win (the turn loop's decision, win before fail).
     virtual bool won() const = 0;
     /// The state of the random generator the rules draw from.
