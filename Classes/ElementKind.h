@@ -9,9 +9,8 @@
 #include <string>
 
 // The kinds, overlays and colours come from one table, art/vocabulary/kinds.json,
-// which the art generators, the level plan and the level checker read too;
-// ElementKindTable.h, generated from it, holds the constants (ELEMENT_*, ADD_*)
-// and the families below.
+// which the art generators read too; ElementKindTable.h, generated from it,
+// holds the constants (ELEMENT_*, ADD_*) and the families below.
 namespace kind {
 
 /// Whether a kind can be tapped.

@@ -59,11 +59,6 @@ def family_of(i):
     raise ValueError(f"no element kind {i}")
 
 
-def is_in(i, *constants):
-    """True when colour id i belongs to one of the named families."""
-    return family_of(i)["constant"] in constants
-
-
 def member(i):
     """The number of colour id i within its family, from 1: its colour (1..6)
     for the coloured families, its layers for the layered block."""
@@ -87,19 +82,6 @@ def picture_name(i):
     if f.get("numbered") == "ByMember":
         return pic.replace("*", f["memberPictures"][member(i) - 1])
     return pic.replace("*", str(member(i)))
-
-
-def words(i):
-    """Colour id i in a player's words ("stone with a yellow star")."""
-    f = family_of(i)
-    numbered = f.get("numbered", "No")
-    if numbered == "ByColour":
-        return f["words"].replace("*", COLOURS[member(i) - 1])
-    if numbered == "ByLayers":
-        return f["wordsOfFirst"] if i == f["first"] else f["words"].replace("*", str(member(i)))
-    if numbered == "ByMember":
-        return f["words"].replace("*", f["members"][member(i) - 1])
-    return f["words"]
 
 
 def goal_kind(i):
