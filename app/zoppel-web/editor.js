@@ -617,7 +617,7 @@
   /// The steps left of each play: a bar per number of steps left in a win, and one apart for the losses.
   function histogram(policy, plays) {
     const svgNS = 'http://www.w3.org/2000/svg';
-    const W = 250, H = 130, left = 24, right = 6, top = 22, bottom = 18, gap = 10;
+    const W = 236, H = 130, left = 24, right = 6, top = 22, bottom = 18, gap = 10;
     const wins = plays.filter((p) => p[0]).map((p) => p[3]);
     const losses = plays.length - wins.length;
     const most = Math.max(0, ...wins);
@@ -652,7 +652,8 @@
     counts.forEach((c, s) => {
       const x = left + gap + (s + 1) * bw;
       bar(x, c, '#7fd1b9', `${c} won with ${s} steps left`);
-      if (s % step === 0 || s === counts.length - 1) el('text', {x: x + bw / 2, y: H - 5, 'text-anchor': 'middle'}, s);
+      const last = counts.length - 1;
+      if ((s % step === 0 && last - s >= step / 2) || s === last) el('text', {x: x + bw / 2, y: H - 5, 'text-anchor': 'middle'}, s);
     });
     el('line', {x1: left, x2: W - right, y1: base, y2: base, stroke: '#574a6b'});
     el('text', {x: left - 3, y: top + 8, 'text-anchor': 'end'}, highest);

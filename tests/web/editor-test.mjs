@@ -201,6 +201,14 @@ async function walk() {
   await shot('3-file-error');
   await page.click('#undo');
   check(await levelText() === made, 'undo goes back to the board made by clicks');
+  // A file that does not load says why and leaves the board alone.
+  const broken = join(output, 'broken.json');
+  writeFileSync(broken, made.slice(0, -40));
+  await input.uploadFile(broken);
+  const told = await until('the file refused', () => page.$eval('#ask', (e) => !e.hidden && e.textContent), 10);
+  check(/broken\.json does not load: .*line \d+, column \d+/.test(told) && await levelText() === made,
+        'a broken file is refused with its line and column, the board kept', told.trim());
+  await page.click('#askNo');
 
   // 6. Saved: the level file in the game's format, as the checker reads it.
   await page.click('#save');
