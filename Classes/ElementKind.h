@@ -192,6 +192,9 @@ constexpr int colourToolOf(int colour) {
 constexpr int colourBlockOf(int colour) {
     return colour + (ELEMENT_COLOR_BLOCK - ELEMENT_COLOR);
 }
+constexpr int colourBoxOf(int colour) {
+    return colour + (ELEMENT_COLOR_BOX - ELEMENT_COLOR);
+}
 /// The member of colour `colour` (1..6) of `id`'s family: a colour, jewel,
 /// colour tool, colour block or colour box keeps its family and takes the
 /// other colour; every other kind is returned as it is.

@@ -126,7 +126,7 @@ TEST_F(ElementTest, EveryKindShowsItsOwnLayout) {
 }
 
 TEST_F(ElementTest, LayeredBlockPeelsOneLayerPerHitAtMostEveryFifthOfASecond) {
-    start(holes({{4, 4, 22}, {4, 3, 1}}), {{22, 9}});
+    start(holes({{4, 4, ELEMENT_LAYER_BLOCK + 4}, {4, 3, 1}}), {{ELEMENT_LAYER_BLOCK + 4, 9}});
     ObjElement* block = at(4, 4);
     const int expected[] = {21, 20, 19, 18, 0};
     for (int hit = 0; hit < 5; ++hit) {
@@ -149,22 +149,24 @@ TEST_F(ElementTest, NeighbourHitsBreakWhatTheirColourMayBreak) {
         int after;  // colour id after the hit (-2: any id of the change list)
     };
     const Case cases[] = {
-        {26, 3, true, 0},                       // colour block of colour 3 by colour 3
-        {26, 4, false, 26},                     // ... not by colour 4
-        {26, 47, true, 0},                      // ... by the jewel of colour 3
-        {26, 12, false, 26},                    // ... not by the colour tool of colour 3
-        {38, 3, true, -2},                      // colour box of colour 3 turns
-        {38, 5, false, 38},  {16, 5, true, 0},  // soft block: any colour
-        {17, 1, true, 0},                       // ice
-        {23, 6, true, 0},                       // fixed block
-        {35, 2, true, 0},                       // box
-        {43, 9, true, 0},                       // shell, even by a tool's colour id
-        {44, 2, true, 43},                      // double shell cracks into a shell
-        {34, 1, false, 34},                     // hard block: tools only
-        {42, 1, false, 42},                     // fixed hard block: tools only
-        {30, 1, false, 30},                     // goods
-        {2, 2, false, 2},                       // a colour is never broken by a neighbour
-        {0, 2, false, 0},                       // a blank cell
+        {kind::colourBlockOf(3), 3, true, ELEMENT_BLANK},            // colour block of colour 3 by colour 3
+        {kind::colourBlockOf(3), 4, false, kind::colourBlockOf(3)},  // ... not by colour 4
+        {kind::colourBlockOf(3), kind::jewelOf(3), true, ELEMENT_BLANK},  // ... by the jewel of colour 3
+        {kind::colourBlockOf(3), kind::colourToolOf(3), false,
+         kind::colourBlockOf(3)},             // ... not by the colour tool of colour 3
+        {kind::colourBoxOf(3), 3, true, -2},  // colour box of colour 3 turns
+        {kind::colourBoxOf(3), 5, false, kind::colourBoxOf(3)},
+        {ELEMENT_SOFT_BLOCK, 5, true, ELEMENT_BLANK},                    // soft block: any colour
+        {ELEMENT_ICE, 1, true, ELEMENT_BLANK},                           // ice
+        {ELEMENT_FIXED_BLOCK, 6, true, ELEMENT_BLANK},                   // fixed block
+        {ELEMENT_BOX, 2, true, ELEMENT_BLANK},                           // box
+        {ELEMENT_SHELL, ELEMENT_TOOL_EXP3, true, ELEMENT_BLANK},         // shell, even by a tool's colour id
+        {ELEMENT_DOUBLE_SHELL, 2, true, ELEMENT_SHELL},                  // double shell cracks into a shell
+        {ELEMENT_HARD_BLOCK, 1, false, ELEMENT_HARD_BLOCK},              // hard block: tools only
+        {ELEMENT_FIXED_HARD_BLOCK, 1, false, ELEMENT_FIXED_HARD_BLOCK},  // fixed hard block: tools only
+        {ELEMENT_GOODS, 1, false, ELEMENT_GOODS},                        // goods
+        {2, 2, false, 2},                          // a colour is never broken by a neighbour
+        {ELEMENT_BLANK, 2, false, ELEMENT_BLANK},  // a blank cell
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "obstacle " << c.obstacle << " hit by " << c.hitColour);
@@ -183,8 +185,12 @@ TEST_F(ElementTest, NeighbourHitsBreakWhatTheirColourMayBreak) {
 TEST_F(ElementTest, ClearingAColourHitsItsNeighboursAndReportsTheSharedGoalKinds) {
     // Colour 3 between a colour block 26 (left), a colour box 38 (right), a
     // colour block of colour 4 (above) and a soft block (below).
-    start(holes({{4, 4, 3}, {4, 3, 26}, {4, 5, 38}, {3, 4, 27}, {5, 4, 16}}),
-          {{23, 5}, {35, 5}, {16, 5}, {3, 5}});
+    start(holes({{4, 4, 3},
+                 {4, 3, kind::colourBlockOf(3)},
+                 {4, 5, kind::colourBoxOf(3)},
+                 {3, 4, kind::colourBlockOf(4)},
+                 {5, 4, ELEMENT_SOFT_BLOCK}}),
+          {{ELEMENT_FIXED_BLOCK, 5}, {ELEMENT_BOX, 5}, {ELEMENT_SOFT_BLOCK, 5}, {3, 5}});
     at(4, 4)->setDisExp(false);
     EXPECT_EQ(colour(4, 4), 0);
     EXPECT_EQ(colour(4, 3), 0);
@@ -205,7 +211,7 @@ TEST_F(ElementTest, ClearingAColourHitsItsNeighboursAndReportsTheSharedGoalKinds
 }
 
 TEST_F(ElementTest, ATapClearDoesNotHitNeighboursWhenAToolClears) {
-    start(holes({{4, 4, 3}, {4, 3, 16}}));
+    start(holes({{4, 4, 3}, {4, 3, ELEMENT_SOFT_BLOCK}}));
     at(4, 4)->setDisExpByToos();
     EXPECT_EQ(colour(4, 4), 0);
     EXPECT_EQ(colour(4, 3), 16);
@@ -236,31 +242,92 @@ TEST_F(ElementTest, OverlaysGoWithTheirElementOrStayWithTheCell) {
     };
     const Case cases[] = {
         // A bubble goes with a colour, a tool or a jewel under it...
-        {1002, Clear::Tap, 0, 0, {2, -1}, 50},
-        {1007, Clear::Tool, 0, 0, {7, -1}, 50},
-        {1046, Clear::Tool, 0, 0, {46, -1}, 50},
+        {test::withOverlay(2, ADD_BUBBLE),
+         Clear::Tap,
+         ELEMENT_BLANK,
+         ADD_NONE,
+         {2, kind::overlayGoal(ADD_BUBBLE)},
+         50},
+        {test::withOverlay(ELEMENT_TOOL_ROW, ADD_BUBBLE),
+         Clear::Tool,
+         ELEMENT_BLANK,
+         ADD_NONE,
+         {ELEMENT_TOOL_ROW, kind::overlayGoal(ADD_BUBBLE)},
+         50},
+        {test::withOverlay(kind::jewelOf(2), ADD_BUBBLE),
+         Clear::Tool,
+         ELEMENT_BLANK,
+         ADD_NONE,
+         {kind::jewelOf(2), kind::overlayGoal(ADD_BUBBLE)},
+         50},
         // ... but stays on the cell when what is under it is an obstacle,
-        {1018, Clear::Neighbour, 0, 1, {18}, 50},
-        {1017, Clear::Neighbour, 0, 1, {17}, 50},
-        {1016, Clear::Tool, 0, 1, {16}, 50},
+        {test::withOverlay(ELEMENT_LAYER_BLOCK, ADD_BUBBLE),
+         Clear::Neighbour,
+         ELEMENT_BLANK,
+         ADD_BUBBLE,
+         {ELEMENT_LAYER_BLOCK},
+         50},
+        {test::withOverlay(ELEMENT_ICE, ADD_BUBBLE),
+         Clear::Neighbour,
+         ELEMENT_BLANK,
+         ADD_BUBBLE,
+         {ELEMENT_ICE},
+         50},
+        {test::withOverlay(ELEMENT_SOFT_BLOCK, ADD_BUBBLE),
+         Clear::Tool,
+         ELEMENT_BLANK,
+         ADD_BUBBLE,
+         {ELEMENT_SOFT_BLOCK},
+         50},
         // where only a tool takes it: the overlay alone scores 50.
-        {1000, Clear::Neighbour, 0, 1, {}, 0},
-        {1000, Clear::Tap, 0, 0, {-1}, 50},
-        {1000, Clear::Tool, 0, 0, {-1}, 50},
+        {test::withOverlay(ELEMENT_BLANK, ADD_BUBBLE), Clear::Neighbour, ELEMENT_BLANK, ADD_BUBBLE, {}, 0},
+        {test::withOverlay(ELEMENT_BLANK, ADD_BUBBLE),
+         Clear::Tap,
+         ELEMENT_BLANK,
+         ADD_NONE,
+         {kind::overlayGoal(ADD_BUBBLE)},
+         50},
+        {test::withOverlay(ELEMENT_BLANK, ADD_BUBBLE),
+         Clear::Tool,
+         ELEMENT_BLANK,
+         ADD_NONE,
+         {kind::overlayGoal(ADD_BUBBLE)},
+         50},
         // A lock goes with what it holds, in the same clear...
-        {2003, Clear::Tap, 0, 0, {3, -2}, 50},
-        {2017, Clear::Neighbour, 0, 0, {17, -2}, 50},
-        {2026, Clear::Tool, 0, 0, {23, -2}, 50},
+        {test::withOverlay(3, ADD_LOCK),
+         Clear::Tap,
+         ELEMENT_BLANK,
+         ADD_NONE,
+         {3, kind::overlayGoal(ADD_LOCK)},
+         50},
+        {test::withOverlay(ELEMENT_ICE, ADD_LOCK),
+         Clear::Neighbour,
+         ELEMENT_BLANK,
+         ADD_NONE,
+         {ELEMENT_ICE, kind::overlayGoal(ADD_LOCK)},
+         50},
+        {test::withOverlay(kind::colourBlockOf(3), ADD_LOCK),
+         Clear::Tool,
+         ELEMENT_BLANK,
+         ADD_NONE,
+         {ELEMENT_FIXED_BLOCK, kind::overlayGoal(ADD_LOCK)},
+         50},
         // ... except on goods: a tool takes the lock and leaves the goods,
-        {2032, Clear::Tool, 32, 0, {-2}, 50},
-        {31, Clear::Tool, 31, 0, {}, 0},
+        {test::withOverlay(ELEMENT_GOODS + 2, ADD_LOCK),
+         Clear::Tool,
+         ELEMENT_GOODS + 2,
+         ADD_NONE,
+         {kind::overlayGoal(ADD_LOCK)},
+         50},
+        {ELEMENT_GOODS + 1, Clear::Tool, ELEMENT_GOODS + 1, ADD_NONE, {}, 0},
         // and other overlays go with their element.
-        {3003, Clear::Tap, 0, 0, {3, -3}, 50},
+        {test::withOverlay(3, 3), Clear::Tap, ELEMENT_BLANK, ADD_NONE, {3, kind::overlayGoal(3)}, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "cell code " << c.code << ", " << clearName(c.clear));
         const int element = kind::goalKindOf(c.code % 1000);
-        std::vector<std::pair<int, int>> goals = {{-1, 5}, {-2, 5}, {-3, 5}};
+        std::vector<std::pair<int, int>> goals = {
+            {kind::overlayGoal(ADD_BUBBLE), 5}, {kind::overlayGoal(ADD_LOCK), 5}, {kind::overlayGoal(3), 5}};
         if (element > 0) goals.push_back({element, 5});
         start(holes({{4, 4, c.code}}), goals);
         ObjElement* e = at(4, 4);
@@ -291,7 +358,8 @@ TEST_F(ElementTest, OverlaysGoWithTheirElementOrStayWithTheCell) {
 }
 
 TEST_F(ElementTest, ACellThatKeptItsBubbleIsNotTouchedByLaterNeighbourHits) {
-    start(holes({{4, 4, 1018}}), {{-1, 3}});
+    start(holes({{4, 4, test::withOverlay(ELEMENT_LAYER_BLOCK, ADD_BUBBLE)}}),
+          {{kind::overlayGoal(ADD_BUBBLE), 3}});
     ObjElement* block = at(4, 4);
     EXPECT_TRUE(block->setDisExpByAround(1));
     EXPECT_FALSE(block->setDisExpByAround(1));
@@ -300,7 +368,8 @@ TEST_F(ElementTest, ACellThatKeptItsBubbleIsNotTouchedByLaterNeighbourHits) {
 }
 
 TEST_F(ElementTest, CollectingIntoAToolCountsColourGoalsAtOnceAndFliesOnlyTheOverlay) {
-    start(holes({{4, 4, 2002}, {4, 3, 16}}), {{2, 3}, {1, 3}, {2, 1}, {-2, 4}});
+    start(holes({{4, 4, test::withOverlay(2, ADD_LOCK)}, {4, 3, ELEMENT_SOFT_BLOCK}}),
+          {{2, 3}, {1, 3}, {2, 1}, {kind::overlayGoal(ADD_LOCK), 4}});
     at(4, 4)->setCollectToBlank();
     EXPECT_EQ(colour(4, 4), 0);
     EXPECT_EQ(uiData::curTaskNum[0], 2);
@@ -329,17 +398,17 @@ TEST_F(ElementTest, ClearsAreIgnoredWhileAChangeOrABeamIsPending) {
 }
 
 TEST_F(ElementTest, ClearingIceStopsTheSpreadForThisMove) {
-    start(holes({{4, 4, 17}}));
+    start(holes({{4, 4, ELEMENT_ICE}}));
     EXPECT_TRUE(layer->isIceElementCanExtend);
     at(4, 4)->setDisExpByAround(2);
     EXPECT_FALSE(layer->isIceElementCanExtend);
     // A new level scene starts with the spread allowed.
-    start(holes({{4, 4, 17}}));
+    start(holes({{4, 4, ELEMENT_ICE}}));
     EXPECT_TRUE(layer->isIceElementCanExtend);
 }
 
 TEST_F(ElementTest, EmptyListsLeaveBoxesAndJewelsAsTheyAre) {
-    start(holes({{4, 4, 39}, {4, 3, 4}, {0, 0, 47}}));
+    start(holes({{4, 4, kind::colourBoxOf(4)}, {4, 3, 4}, {0, 0, kind::jewelOf(3)}}));
     data.mapChangeIDs.clear();
     data.mapJewelIDs.clear();
     at(4, 3)->setDisExp(false);
@@ -349,7 +418,8 @@ TEST_F(ElementTest, EmptyListsLeaveBoxesAndJewelsAsTheyAre) {
 }
 
 TEST_F(ElementTest, JewelsChangeOnlyToJewelsOfTheStartingBoard) {
-    start(holes({{4, 4, 46}, {4, 5, 46}, {0, 0, 2}}), {}, 20, {46, 0, 0, 0, 0, 0, 0, 0, 0});
+    start(holes({{4, 4, kind::jewelOf(2)}, {4, 5, kind::jewelOf(2)}, {0, 0, 2}}), {}, 20,
+          {kind::jewelOf(2), 0, 0, 0, 0, 0, 0, 0, 0});
     ASSERT_EQ(data.mapJewelIDs, std::vector<int>{46});
     for (int move = 0; move < 5; ++move) {
         at(4, 4)->LogicOneTouch();
@@ -362,7 +432,7 @@ TEST_F(ElementTest, JewelsChangeOnlyToJewelsOfTheStartingBoard) {
 }
 
 TEST_F(ElementTest, JewelsDrawTheirNewColourFromTheJewelList) {
-    start(holes({{4, 4, 45}, {4, 5, 48}}));
+    start(holes({{4, 4, kind::jewelOf(1)}, {4, 5, kind::jewelOf(4)}}));
     ASSERT_EQ(data.mapJewelIDs, (std::vector<int>{45, 48}));
     bool sawBoth[2] = {false, false};
     for (int move = 0; move < 40; ++move) {
@@ -378,7 +448,7 @@ TEST_F(ElementTest, JewelsDrawTheirNewColourFromTheJewelList) {
 }
 
 TEST_F(ElementTest, IceFormsWhenItsAnimationEnds) {
-    start(holes({{4, 4, 1005}}));
+    start(holes({{4, 4, test::withOverlay(5, ADD_BUBBLE)}}));
     ObjElement* e = at(4, 4);
     e->ChangeToIce();
     EXPECT_TRUE(e->isChanging);

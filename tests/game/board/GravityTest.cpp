@@ -178,7 +178,7 @@ TEST_F(GravityTest, OverlaysStayWithTheirCells) {
     Board b = test::filledBoard(1);
     b[3][2] = test::withOverlay(4, ADD_BUBBLE);
     b[4][2] = ELEMENT_BLANK;
-    start(b, {{-1, 5}}, 20, test::kRefill6);
+    start(b, {{kind::overlayGoal(ADD_BUBBLE), 5}}, 20, test::kRefill6);
     engine::Node* bubble = layer->addIDAniMap[3][2];
     ASSERT_NE(bubble, nullptr);
     ObjElement* falling = at(3, 2);

@@ -47,25 +47,31 @@ TEST_F(MoveTimingTest, EachClearAsksForGravityAfterItsOwnDelay) {
     };
     const Case cases[] = {
         {"a pair bursts: 0.15 s", {{2, {0, 0}}, {2, {0, 1}}}, From::Tap, 9},
-        {"a colour tool without a target: 0.15 s", {{12, {0, 0}}}, From::Tap, 9},
+        {"a colour tool without a target: 0.15 s", {{kind::colourToolOf(3), {0, 0}}}, From::Tap, 9},
         {"a group of five makes a tool: 0.25 s",
          {{2, {0, 0}}, {2, {0, 1}}, {2, {0, 2}}, {2, {0, 3}}, {2, {0, 4}}},
          From::Tap,
          15},
-        {"a row tool: 0.4 s", {{7, {0, 0}}}, From::Tap, 24},
-        {"a column tool: 0.4 s", {{8, {0, 0}}}, From::Tap, 24},
-        {"a bomb: 0.4 s", {{9, {0, 0}}}, From::Tap, 24},
-        {"two touching line tools: the 0.2 s shrink, then 0.4 s", {{7, {0, 0}}, {8, {0, 1}}}, From::Tap, 36},
-        {"a colour tool: its beams arrive, then 0.4 s", {{10, {0, 0}}}, From::BeamsArrive, 24},
+        {"a row tool: 0.4 s", {{ELEMENT_TOOL_ROW, {0, 0}}}, From::Tap, 24},
+        {"a column tool: 0.4 s", {{ELEMENT_TOOL_COL, {0, 0}}}, From::Tap, 24},
+        {"a bomb: 0.4 s", {{ELEMENT_TOOL_EXP3, {0, 0}}}, From::Tap, 24},
+        {"two touching line tools: the 0.2 s shrink, then 0.4 s",
+         {{ELEMENT_TOOL_ROW, {0, 0}}, {ELEMENT_TOOL_COL, {0, 1}}},
+         From::Tap,
+         36},
+        {"a colour tool: its beams arrive, then 0.4 s",
+         {{kind::colourToolOf(1), {0, 0}}},
+         From::BeamsArrive,
+         24},
         // The tick that finds no converted tool left runs in the timers pass of
         // its frame, and the delay it starts is stepped in the actions pass of
         // that same frame: 0.25 s counted from the frame's start, 14 frames on.
         {"a colour tool with a bomb: the last converted tool has fired, then 0.25 s",
-         {{9, {0, 0}}, {12, {0, 1}}, {3, {4, 4}}, {3, {8, 8}}},
+         {{ELEMENT_TOOL_EXP3, {0, 0}}, {kind::colourToolOf(3), {0, 1}}, {3, {4, 4}}, {3, {8, 8}}},
          From::LastConvertedToolFired,
          14},
         {"goods reach the bottom and are collected, then 0.45 s",
-         {{2, {8, 0}}, {2, {8, 1}}, {31, {7, 0}}},
+         {{2, {8, 0}}, {2, {8, 1}}, {ELEMENT_GOODS + 1, {7, 0}}},
          From::GoodsCollected,
          27},
     };
@@ -147,7 +153,7 @@ TEST_F(MoveTimingTest, TheBoardTakesNoTapWhileAGravityPassIsStillToCome) {
         "goods2 1 4 1 4 1 4 1 4",
         "3 4 1 4 1 4 1 4 1",
     });
-    start(b, {{31, 5}}, 20, kRefill6);
+    start(b, {{ELEMENT_GOODS + 1, 5}}, 20, kRefill6);
     tap(4, 4);
     int waited = 0;
     while (!layer->takesTap() && waited < 600) {

@@ -91,7 +91,7 @@ TEST_F(TapTest, AGroupOfFourBursts) {
     Board b = checker();
     b[2][2] = b[2][3] = b[3][3] = b[4][3] = 2;
     b[2][4] = ELEMENT_SOFT_BLOCK;  // beside two members: hit once per member, broken by the first
-    start(b, {{2, 10}, {16, 2}}, 12, kRefill6);
+    start(b, {{2, 10}, {ELEMENT_SOFT_BLOCK, 2}}, 12, kRefill6);
     tap(3, 3);
     EXPECT_TRUE(layer->isBoardBusy);
     EXPECT_TRUE(layer->isMoveMade);
@@ -169,7 +169,7 @@ TEST_F(TapTest, ALockedColourJoinsItsGroupAndLosesTheLock) {
     Board b = checker();
     b[4][4] = test::withOverlay(2, ADD_LOCK);
     b[4][5] = 2;
-    start(b, {{-2, 3}, {2, 5}}, 12, kRefill6);
+    start(b, {{kind::overlayGoal(ADD_LOCK), 3}, {2, 5}}, 12, kRefill6);
     tap(4, 5);
     EXPECT_EQ(colour(4, 4), 0);
     EXPECT_EQ(at(4, 4)->addID, 0);

@@ -246,7 +246,8 @@ TEST_F(ToolTest, AColourToolSendsBeamsToItsColourAndItsJewels) {
     b[0][0] = 3;
     b[8][8] = kind::jewelOf(3);
     b[2][6] = test::withOverlay(3, ADD_LOCK);
-    start(b, {{3, 5}, {47, 5}, {12, 5}, {-2, 5}}, 20, kRefill6);
+    start(b, {{3, 5}, {kind::jewelOf(3), 5}, {kind::colourToolOf(3), 5}, {kind::overlayGoal(ADD_LOCK), 5}},
+          20, kRefill6);
     tap(4, 4);
     EXPECT_EQ(played("soundpop/tool_light.ogg"), 1);
     EXPECT_EQ(colour(4, 4), 0);
