@@ -121,7 +121,7 @@ TEST_F(BoardGridTest, ATrayOfTheShapeBeforeTakesItsPixelsAndAnotherShapeGetsItsO
 TEST_F(BoardGridTest, TopRowMissingPutsRowOneAtHeight858) {
     ASSERT_TRUE(startFixture("shape_top_row_empty.json"));
     EXPECT_EQ(at(1, 0)->position().y, 858.0f);
-    EXPECT_EQ(at(0, 0)->colorID, -1);
+    EXPECT_EQ(at(0, 0)->colorID, ELEMENT_NONE);
 }
 
 TEST_F(BoardGridTest, DrawingOrderByKindAndRow) {

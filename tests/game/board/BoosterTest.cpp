@@ -163,7 +163,7 @@ TEST_F(BoosterTest, APointOnASharedEdgeMayStillFindTheCellBeyond) {
     EXPECT_TRUE(fired());
     settle();
     EXPECT_EQ(at(0, 3)->addID, 0) << "the lock went";
-    EXPECT_EQ(colour(0, 3), 30);
+    EXPECT_EQ(colour(0, 3), ELEMENT_GOODS);
 
     // An empty cell first: the scan stops there, though a bubble lies beyond.
     open(targets());

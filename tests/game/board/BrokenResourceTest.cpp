@@ -61,7 +61,7 @@ TEST_F(BrokenResourceTest, WithoutItsAnimationIceFormsAtOnce) {
     start(board());
     at(8, 0)->ChangeToIce();
     EXPECT_FALSE(at(8, 0)->isChanging);
-    EXPECT_EQ(colour(8, 0), 17);
+    EXPECT_EQ(colour(8, 0), ELEMENT_ICE);
     EXPECT_TRUE(log.contains("Node_Effect_ID_17_IceOpear.csb"));
 }
 

@@ -194,8 +194,8 @@ TEST_F(ElementTest, ClearingAColourHitsItsNeighboursAndReportsTheSharedGoalKinds
     at(4, 4)->setDisExp(false);
     EXPECT_EQ(colour(4, 4), 0);
     EXPECT_EQ(colour(4, 3), 0);
-    EXPECT_NE(colour(4, 5), 38);
-    EXPECT_EQ(colour(3, 4), 27);
+    EXPECT_NE(colour(4, 5), kind::colourBoxOf(3));
+    EXPECT_EQ(colour(3, 4), kind::colourBlockOf(4));
     EXPECT_EQ(colour(5, 4), 0);
     EXPECT_EQ(uiData::curTaskNum[0], 4);  // the colour block reports 23
     EXPECT_EQ(uiData::curTaskNum[1], 4);  // the colour box reports 35
@@ -214,7 +214,7 @@ TEST_F(ElementTest, ATapClearDoesNotHitNeighboursWhenAToolClears) {
     start(holes({{4, 4, 3}, {4, 3, ELEMENT_SOFT_BLOCK}}));
     at(4, 4)->setDisExpByToos();
     EXPECT_EQ(colour(4, 4), 0);
-    EXPECT_EQ(colour(4, 3), 16);
+    EXPECT_EQ(colour(4, 3), ELEMENT_SOFT_BLOCK);
 }
 
 /// The ways an element is cleared.
@@ -412,9 +412,9 @@ TEST_F(ElementTest, EmptyListsLeaveBoxesAndJewelsAsTheyAre) {
     data.mapChangeIDs.clear();
     data.mapJewelIDs.clear();
     at(4, 3)->setDisExp(false);
-    EXPECT_EQ(colour(4, 4), 39);
+    EXPECT_EQ(colour(4, 4), kind::colourBoxOf(4));
     at(0, 0)->LogicOneTouch();
-    EXPECT_EQ(colour(0, 0), 47);
+    EXPECT_EQ(colour(0, 0), kind::jewelOf(3));
 }
 
 TEST_F(ElementTest, JewelsChangeOnlyToJewelsOfTheStartingBoard) {
@@ -425,8 +425,8 @@ TEST_F(ElementTest, JewelsChangeOnlyToJewelsOfTheStartingBoard) {
         at(4, 4)->LogicOneTouch();
         at(4, 5)->LogicOneTouch();
         at(0, 0)->LogicOneTouch();
-        EXPECT_EQ(colour(4, 4), 46);
-        EXPECT_EQ(colour(4, 5), 46);
+        EXPECT_EQ(colour(4, 4), kind::jewelOf(2));
+        EXPECT_EQ(colour(4, 5), kind::jewelOf(2));
         EXPECT_EQ(colour(0, 0), 2);
     }
 }
@@ -456,7 +456,7 @@ TEST_F(ElementTest, IceFormsWhenItsAnimationEnds) {
     ASSERT_NE(e->iceNode, nullptr);
     seconds(3.0);
     EXPECT_FALSE(e->isChanging);
-    EXPECT_EQ(colour(4, 4), 17);
+    EXPECT_EQ(colour(4, 4), ELEMENT_ICE);
     EXPECT_EQ(e->iceNode, nullptr);
     EXPECT_EQ(e->addID, 1);
     EXPECT_EQ(layer->elementMap[4][4], e);

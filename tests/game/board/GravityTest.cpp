@@ -100,7 +100,7 @@ TEST_F(GravityTest, ElementsFallThroughHolesAndStopAtFixedCells) {
                              "1 1 1 1 1 1 1 1 1",
                          }));
     // The hole stays a hole, the locked element stays locked in place.
-    EXPECT_EQ(at(1, 0)->colorID, -1);
+    EXPECT_EQ(at(1, 0)->colorID, ELEMENT_NONE);
     EXPECT_EQ(at(0, 4)->addID, 2);
 }
 
@@ -215,7 +215,7 @@ TEST_F(GravityTest, IceSpreadsToOneNeighbourOfTheLowestLeftmostIceAfterAMove) {
     // The board takes taps while the chosen cell turns into ice.
     EXPECT_TRUE(at(6, 3)->isChanging);
     seconds(test::kIceFormingSeconds);
-    EXPECT_EQ(colour(6, 3), 17);
+    EXPECT_EQ(colour(6, 3), ELEMENT_ICE);
     EXPECT_EQ(colour(6, 5), 3);
     EXPECT_EQ(colour(1, 2), 3);  // the upper ice did not spread
     int ice = 0;
@@ -242,7 +242,7 @@ TEST_F(GravityTest, IceSkipsLockedAndObstacleNeighbours) {
     seconds(test::kIceFormingSeconds);
     // Left is locked, right and up are obstacles: the cell below freezes.
     EXPECT_EQ(colour(6, 3), 3);
-    EXPECT_EQ(colour(7, 4), 17);
+    EXPECT_EQ(colour(7, 4), ELEMENT_ICE);
 }
 
 TEST_F(GravityTest, NoIceSpreadsAfterAMoveThatBrokeIce) {
@@ -256,13 +256,13 @@ TEST_F(GravityTest, NoIceSpreadsAfterAMoveThatBrokeIce) {
     settle();
     EXPECT_EQ(colour(6, 3), 3);
     EXPECT_EQ(colour(6, 5), 3);
-    EXPECT_EQ(colour(6, 4), 17);
+    EXPECT_EQ(colour(6, 4), ELEMENT_ICE);
     EXPECT_TRUE(layer->isIceElementCanExtend);
     // The next move spreads again.
     tap(3, 7);
     settle();
     seconds(test::kIceFormingSeconds);
-    EXPECT_EQ(colour(6, 3), 17);
+    EXPECT_EQ(colour(6, 3), ELEMENT_ICE);
 }
 
 TEST_F(GravityTest, JewelsChangeAfterAMoveButNotAfterABoosterClear) {
@@ -276,8 +276,8 @@ TEST_F(GravityTest, JewelsChangeAfterAMoveButNotAfterABoosterClear) {
     bool changed = false;
     for (int i = 0; i < 12 && !changed; ++i) {
         clearAndSettle({{4, 4}});
-        EXPECT_EQ(colour(0, 0), 45);
-        EXPECT_EQ(colour(8, 8), 48);
+        EXPECT_EQ(colour(0, 0), kind::jewelOf(1));
+        EXPECT_EQ(colour(8, 8), kind::jewelOf(4));
         // The board still has the jewels' starting colours; a tap makes a move.
         layer->isMoveMade = true;
         fall();

@@ -36,7 +36,7 @@ TEST_F(IceTest, AColourMergedIntoAToolWhileItFreezesStaysCollected) {
     EXPECT_EQ(at(4, 0), freezing);
     EXPECT_EQ(colour(4, 0), 0);
     EXPECT_EQ(freezing->iceNode, nullptr);
-    EXPECT_EQ(colour(4, 4), 7);
+    EXPECT_EQ(colour(4, 4), ELEMENT_TOOL_ROW);
 }
 
 /// The ice animations running on an element: normally none or one.
@@ -73,8 +73,8 @@ TEST_F(IceTest, ACellStillTurningIntoIceIsNoTargetForTheNextSpread) {
     EXPECT_EQ(iceAnimations(at(6, 3)), 1);
     EXPECT_TRUE(at(6, 5)->isChanging);
     seconds(test::kIceFormingSeconds);
-    EXPECT_EQ(colour(6, 3), 17);
-    EXPECT_EQ(colour(6, 5), 17);
+    EXPECT_EQ(colour(6, 3), ELEMENT_ICE);
+    EXPECT_EQ(colour(6, 5), ELEMENT_ICE);
 
     // Broken ice stays broken.
     ObjElement* broken = at(6, 3);
@@ -93,7 +93,7 @@ TEST_F(IceTest, TurningIntoIceTwiceIsOneChange) {
     e->ChangeToIce();
     EXPECT_EQ(iceAnimations(e), 1);
     seconds(test::kIceFormingSeconds);
-    EXPECT_EQ(e->colorID, 17);
+    EXPECT_EQ(e->colorID, ELEMENT_ICE);
     EXPECT_FALSE(e->isChanging);
     EXPECT_EQ(iceAnimations(e), 0);
     // Nothing left over turns it back into ice once it is broken.

@@ -73,7 +73,7 @@ TEST_F(TapTest, TouchesOnNothingTappableDoNothing) {
     EXPECT_EQ(layer->hintWaitFrames, 100);
     EXPECT_EQ(uiData::curTaskMoveSteps, 12);
     EXPECT_EQ(played("soundpop/error.ogg"), 0);
-    EXPECT_EQ(colour(0, 3), 7);
+    EXPECT_EQ(colour(0, 3), ELEMENT_TOOL_ROW);
 }
 
 TEST_F(TapTest, OnASharedEdgeTheUpperLeftCellWins) {
@@ -130,13 +130,13 @@ TEST_F(TapTest, ColoursAndTheirJewelsMakeOneGroup) {
     EXPECT_EQ(children("ObjCollect"), 1);
     // The tool is in place 0.2 s after the tap, before the gravity at 0.25 s.
     seconds(0.21);
-    EXPECT_EQ(colour(4, 3), 7);
+    EXPECT_EQ(colour(4, 3), ELEMENT_TOOL_ROW);
     EXPECT_EQ(at(4, 3)->localZOrder(), 27 - 4);
     EXPECT_EQ(children("ObjCollect"), 0);
     EXPECT_EQ(played("soundpop/tool_create.mp3"), 1);
     for (int c : {2, 4, 5, 6}) EXPECT_EQ(colour(4, c), 0) << c;
     settle();
-    EXPECT_EQ(colour(4, 3), 7);
+    EXPECT_EQ(colour(4, 3), ELEMENT_TOOL_ROW);
     EXPECT_EQ(uiData::curScore, 150 + 5 * 50);
 }
 

@@ -209,7 +209,7 @@ TEST_F(ToolTest, TheWholeBoardClearFiresEveryToolAndLeavesGoods) {
     std::set<std::pair<int, int>> all = rows({0, 1, 2, 3, 4, 5, 6, 7, 8});
     all.erase({0, 0});
     EXPECT_EQ(blanks(), all);
-    EXPECT_EQ(colour(0, 0), 30);
+    EXPECT_EQ(colour(0, 0), ELEMENT_GOODS);
     EXPECT_EQ(played("soundpop/swap.lineline.mp3"), 1);
     EXPECT_EQ(played("soundpop/tool_exp3.ogg"), 2);  // the pair and the bomb
     settle();
@@ -294,18 +294,19 @@ TEST_F(ToolTest, AColourToolWithABombTurnsItsColourIntoBombsThatFireInTurn) {
     EXPECT_EQ(layer->changeToElements.size(), 4u);
     // The beams arrive 0.25 s after they leave: every target is a bomb.
     seconds(0.3);
-    for (auto [r, c] : {std::pair{0, 0}, {1, 1}, {8, 0}, {8, 8}}) EXPECT_EQ(colour(r, c), 9) << r << "," << c;
+    for (auto [r, c] : {std::pair{0, 0}, {1, 1}, {8, 0}, {8, 8}})
+        EXPECT_EQ(colour(r, c), ELEMENT_TOOL_EXP3) << r << "," << c;
     EXPECT_TRUE(layer->isChangeToRunning);
     // 0.4 s after the first arrival the first bomb fires and takes the second with it.
     seconds(0.4);
     for (int r = 0; r <= 2; ++r)
         for (int c = 0; c <= 2; ++c) EXPECT_EQ(colour(r, c), 0) << r << "," << c;
-    EXPECT_EQ(colour(8, 0), 9);
-    EXPECT_EQ(colour(8, 8), 9);
+    EXPECT_EQ(colour(8, 0), ELEMENT_TOOL_EXP3);
+    EXPECT_EQ(colour(8, 8), ELEMENT_TOOL_EXP3);
     // Then one per 0.4 s, in board order.
     seconds(0.4);
     EXPECT_EQ(colour(8, 0), 0);
-    EXPECT_EQ(colour(8, 8), 9);
+    EXPECT_EQ(colour(8, 8), ELEMENT_TOOL_EXP3);
     seconds(0.4);
     EXPECT_EQ(colour(8, 8), 0);
     EXPECT_TRUE(layer->isChangeToRunning);
@@ -388,7 +389,7 @@ TEST_F(ToolTest, AColourToolHitsItsFourNeighboursWithItsOwnId) {
     tap(4, 4);
     EXPECT_EQ(colour(4, 3), 0);
     EXPECT_EQ(colour(3, 4), 0);
-    EXPECT_EQ(colour(4, 5), 26);
+    EXPECT_EQ(colour(4, 5), kind::colourBlockOf(3));
 }
 
 }  // namespace
