@@ -15,7 +15,7 @@ foreach(program zoppel zoppel-sim zoppel-demo zoppel-autoplay zoppel-level zoppe
 endforeach()
 if(TARGET zoppel)
   # In a sanitizer build, D-Bus (which SDL's video start opens) leaks on exit.
-  set(_lsan "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/desktop.lsan")
+  set(_lsan "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/desktop.lsan:print_suppressions=0")
   add_test(NAME programs.zoppel_unreachable_display COMMAND ${Python3_EXECUTABLE} ${_cli} no_display $<TARGET_FILE:zoppel>)
   add_test(NAME programs.zoppel_no_display_named COMMAND ${Python3_EXECUTABLE} ${_cli} none_named $<TARGET_FILE:zoppel>)
   add_test(NAME programs.zoppel_silent_display COMMAND ${Python3_EXECUTABLE} ${_cli} silent_display $<TARGET_FILE:zoppel>)

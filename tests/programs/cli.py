@@ -229,7 +229,11 @@ def window_close(zoppel, zoppel_save):
         saves_dir = os.path.join(home, "saves")
         env = folders_env(home, os.path.join(home, "data"), home)
         env["SDL_VIDEODRIVER"] = "offscreen"  # a window no one sees, on purpose
-        game = subprocess.Popen([zoppel, "--data", saves_dir, "--silent", "--verbose"], env=env,
+        # Drawn in software: what is tested is the saving, and an accelerated
+        # renderer loads the machine's graphics driver, whose unloaded modules
+        # the leak checker of a sanitizer build reports.
+        game = subprocess.Popen([zoppel, "--data", saves_dir, "--silent", "--verbose", "--software"],
+                                env=env,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                 text=True)
         seen = []
