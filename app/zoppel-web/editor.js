@@ -261,15 +261,19 @@
   const kindName = (kind) => (goalKinds.find((g) => g.kind === kind) || {name: `kind ${kind}`}).name;
 
   function buildSettings() {
-    const row = $('colourRow');
+    const row = $('refill');
     const refillKinds = [0, 1, 2, 3, 4, 5, 6, 45, 46, 47, 48, 49, 50];
     for (let i = 0; i < 9; i++) {
+      const entry = document.createElement('label');
+      const picture = document.createElement('canvas');
+      picture.width = picture.height = CELL;
       const select = document.createElement('select');
       select.dataset.index = i;
-      select.title = `refill colour ${i + 1}`;
+      select.title = `refill entry ${i + 1}`;
       for (const k of refillKinds) select.add(new Option(k === 0 ? '—' : kindName(k), k));
       select.onchange = () => edit((l) => { l.colourRow[i] = Number(select.value); });
-      row.appendChild(select);
+      entry.append(picture, select);
+      row.appendChild(entry);
     }
     const goals = $('goals');
     for (let i = 0; i < 4; i++) {
@@ -291,7 +295,10 @@
       count.onchange = () => edit((l) => { l.goals[i][1] = clampInt(count.value, 0, 999, 0); });
       const label = document.createElement('span');
       label.textContent = `Goal ${i + 1}`;
-      line.append(label, kind, count);
+      const picture = document.createElement('canvas');
+      picture.width = picture.height = CELL;
+      picture.id = `goalPicture${i}`;
+      line.append(label, picture, kind, count);
       goals.appendChild(line);
     }
     $('steps').onchange = () => edit((l) => { l.steps = clampInt($('steps').value, 0, 999, 0); });
@@ -307,12 +314,29 @@
   function showSettings() {
     $('number').value = level.number;
     $('steps').value = level.steps;
-    document.querySelectorAll('#colourRow select').forEach((s, i) => { s.value = level.colourRow[i]; });
+    for (let i = 0; i < 4; i++) {
+      const kind = level.goals[i][0];
+      drawSwatch($(`goalPicture${i}`), kind < 0 ? -kind * 1000 : kind, kind < 0, kind !== 0);
+    }
+    document.querySelectorAll('#refill label').forEach((entry, i) => {
+      const v = level.colourRow[i];
+      entry.querySelector('select').value = v;
+      entry.title = v > 0 ? kindName(v) : 'no entry';
+      drawSwatch(entry.querySelector('canvas'), v, false, v > 0);
+    });
     for (let i = 0; i < 4; i++) {
       $(`goalKind${i}`).value = level.goals[i][0];
       $(`goalCount${i}`).value = level.goals[i][1];
       $(`goalCount${i}`).disabled = level.goals[i][0] === 0 && level.goals[i][1] === 0;
     }
+  }
+
+  /// Draws the palette's picture of `code` into `picture` (a goal's or a refill entry's), or clears it.
+  function drawSwatch(picture, code, overlay, shown) {
+    const ctx = picture.getContext('2d');
+    ctx.clearRect(0, 0, CELL, CELL);
+    const swatch = document.querySelector(`.swatch[data-code="${code}"][data-overlay="${overlay ? 1 : 0}"] canvas`);
+    if (shown && swatch) ctx.drawImage(swatch, 0, 0);
   }
 
   // ---- the checker ----
@@ -695,6 +719,7 @@
         return;
       }
       buildPalette();
+      showSettings();
       setMode('edit');
       document.body.dataset.ready = '1';
     };
