@@ -3,15 +3,17 @@
 //
 // - BM_CoreFrame: one frame stepped on the virtual clock, with `visit:1` also
 //   the drawing visit onto a null canvas.
-// - BM_CoreVisit: the drawing visit alone, the actions a third of a second in
-//   (the turning leaves turned, the scaling ones scaled).
-// - BM_TransformLimit: the limit loop of that visit: the same nodes' world
-//   transforms worked out from a flat array of their geometry, parents before
-//   children, each local matrix written out (a sine and cosine only for a turned
-//   node) and laid under its parent's. No tree, no virtual call, no colours:
-//   what the visit costs above it is the walk and the drawing calls.
+// - BM_FrameVisit: the drawing visit of each frame alone, timed after the
+//   frame's update passes (which are not).
+// - BM_TransformLimit: the limit loop of that visit: each frame's world
+//   transforms of the same nodes worked out from a flat array of their
+//   geometry, parents before children, each local matrix written out (a sine
+//   and cosine only for a turned node) and laid under its parent's; only the
+//   loop is timed. No tree, no virtual call, no colours: what the visit costs
+//   above it is the walk and the drawing calls.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "engine/backend/headless/HeadlessHost.h"
@@ -70,23 +72,34 @@ void BM_CoreFrame(benchmark::State& state) {
     director.reset();
 }
 
-/// A scene with the tree, its actions run for a third of a second.
-Scene* sceneMidway(NullCanvas& canvas) {
+/// The director running the tree's scene, frames stepped without drawing.
+Scene* startTree() {
     Director& director = Director::instance();
     director.reset();
     director.setView(new View("bench", {720, 1280}));
-    director.setCanvas(&canvas);
+    director.setCanvas(nullptr);
     Scene* scene = Scene::create();
     director.runWithScene(scene);
     buildTree(scene);
-    director.advanceFrames(20);
+    director.advanceFrames(1);
     return scene;
 }
 
-void BM_CoreVisit(benchmark::State& state) {
+/// Runs `part` after a frame's update passes, timing it alone.
+template <class Part>
+void afterEachFrame(benchmark::State& state, Part part) {
+    for (auto _ : state) {
+        Director::instance().stepFrame(1.0 / 60);
+        const auto begin = std::chrono::steady_clock::now();
+        part();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    }
+}
+
+void BM_FrameVisit(benchmark::State& state) {
     NullCanvas canvas;
-    Scene* scene = sceneMidway(canvas);
-    for (auto _ : state) scene->visit(canvas, Transform{}, 255, Color3{});
+    Scene* scene = startTree();
+    afterEachFrame(state, [&] { scene->visit(canvas, Transform{}, 255, Color3{}); });
     Director::instance().reset();
 }
 
@@ -106,14 +119,16 @@ void flatten(const Node* node, int parent, std::vector<FlatNode>& out) {
 }
 
 void BM_TransformLimit(benchmark::State& state) {
-    NullCanvas canvas;
+    Scene* scene = startTree();
     std::vector<FlatNode> nodes;
-    flatten(sceneMidway(canvas), -1, nodes);
-    Director::instance().reset();
-    std::vector<Transform> world(nodes.size());
+    std::vector<Transform> world;
     int turned = 0;
-    for (const FlatNode& n : nodes) turned += n.rotation != 0;
     for (auto _ : state) {
+        Director::instance().stepFrame(1.0 / 60);
+        nodes.clear();
+        flatten(scene, -1, nodes);
+        world.resize(nodes.size());
+        const auto begin = std::chrono::steady_clock::now();
         for (size_t i = 0; i < nodes.size(); ++i) {
             const FlatNode& n = nodes[i];
             Transform local{n.scaleX, 0, 0, n.scaleY, n.scaleX * -n.anchorX + n.x, n.scaleY * -n.anchorY + n.y};
@@ -127,14 +142,17 @@ void BM_TransformLimit(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(world.data());
         benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     }
+    for (const FlatNode& n : nodes) turned += n.rotation != 0;
     state.counters["nodes"] = static_cast<double>(nodes.size());
     state.counters["turned"] = turned;
+    Director::instance().reset();
 }
 
 }  // namespace
 
 BENCHMARK(BM_CoreFrame)->Arg(0)->Arg(1)->ArgName("visit")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CoreVisit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TransformLimit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameVisit)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TransformLimit)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
