@@ -13,6 +13,7 @@ set(_fuzz_targets
   "level_file|LevelFileFuzz.cpp|zoppel_level_core"
   "layout_file|LayoutFileFuzz.cpp|zoppel_game"
   "particle_file|ParticleFileFuzz.cpp|zoppel_game"
+  "font_file|FontFileFuzz.cpp|zoppel_game"
   "save_file|SaveFileFuzz.cpp|zoppel_game"
   "runner_script|RunnerScriptFuzz.cpp|zoppel_runner")
 

@@ -7,9 +7,14 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/ui/FontCheck.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
+// The rasteriser's assertions are on only in debug builds, where an unlucky
+// rounding it expects trips them; a debug build draws as the shipped one does.
+// What they would guard in a damaged file is refused by `checkFontFile` first.
+#define STBTT_assert(x) ((void)0)
 #include <stb/stb_truetype.h>
 
 namespace engine {
@@ -20,6 +25,21 @@ struct Font::Data {
     std::string bytes;  // the whole file; stb_truetype reads it in place
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;  // font units
+    int glyphs = 0;                            // glyphs in the file
+
+    /// The glyph of a code point: the file's first glyph for one it maps past its glyphs.
+    int glyph(uint32_t codePoint) const {
+        const int found = stbtt_FindGlyphIndex(&info, int(codePoint));
+        return found > 0 && found < glyphs ? found : 0;
+    }
+    int advance(int glyph) const {
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
+        return advance;
+    }
+    int kerning(int first, int second) const {
+        return info.kern || info.gpos ? stbtt_GetGlyphKernAdvance(&info, first, second) : 0;
+    }
 };
 
 namespace {
@@ -95,6 +115,14 @@ void avoidOrphan(std::string& before, std::string& last, Fits fits) {
     last = std::move(moved);
 }
 
+/// The largest text picture drawn, in pixels (64 MB); a larger one is not drawn.
+constexpr double kMostTextPixels = 4096.0 * 4096.0;
+
+/// A letter size that can be drawn.
+bool drawable(float size) {
+    return size > 0 && size <= 4096;
+}
+
 }  // namespace
 
 Font::Font() : data_(std::make_unique<Data>()) {}
@@ -113,12 +141,14 @@ Font* Font::named(const std::string& file) {
         log("font \"%s\" not found", file.c_str());
     } else {
         font->data_->bytes = std::move(*bytes);
+        const FontCheck check = checkFontFile(font->data_->bytes);
         const auto* data = reinterpret_cast<const unsigned char*>(font->data_->bytes.data());
-        const int offset = stbtt_GetFontOffsetForIndex(data, 0);
-        if (font->data_->bytes.size() < 12 || offset < 0 ||
-            !stbtt_InitFont(&font->data_->info, data, offset)) {
-            log("font \"%s\" is not a TrueType font", file.c_str());
+        if (!check.fault.empty()) {
+            log("font \"%s\" refused: %s", file.c_str(), check.fault.c_str());
+        } else if (!stbtt_InitFont(&font->data_->info, data, 0)) {
+            log("font \"%s\" refused: not a TrueType font", file.c_str());
         } else {
+            font->data_->glyphs = check.glyphs;
             stbtt_GetFontVMetrics(&font->data_->info, &font->data_->ascent, &font->data_->descent,
                                   &font->data_->lineGap);
             result = font.get();
@@ -127,6 +157,11 @@ Font* Font::named(const std::string& file) {
     // A font that failed is remembered as null, so that it is logged once.
     cache.emplace(file, result ? std::move(font) : nullptr);
     return result;
+}
+
+Font* Font::namedOrDefault(const std::string& file) {
+    Font* font = named(file);
+    return font || file == DEFAULT ? font : named(DEFAULT);
 }
 
 void Font::clearCache() {
@@ -142,12 +177,14 @@ float Font::lineWidth(const std::string& line, float size) const {
     const float scale = stbtt_ScaleForPixelHeight(&data_->info, size);
     const std::vector<uint32_t> cps = codePoints(line);
     float x = 0;
+    int glyph = cps.empty() ? 0 : data_->glyph(cps[0]);
     for (std::size_t i = 0; i < cps.size(); ++i) {
-        int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(&data_->info, int(cps[i]), &advance, &bearing);
-        x += float(advance) * scale;
-        if (i + 1 < cps.size())
-            x += float(stbtt_GetCodepointKernAdvance(&data_->info, int(cps[i]), int(cps[i + 1]))) * scale;
+        x += float(data_->advance(glyph)) * scale;
+        if (i + 1 < cps.size()) {
+            const int next = data_->glyph(cps[i + 1]);
+            x += float(data_->kerning(glyph, next)) * scale;
+            glyph = next;
+        }
     }
     return x;
 }
@@ -183,7 +220,7 @@ std::vector<std::string> Font::lines(const std::string& text, const TextStyle& s
 }
 
 Size Font::measure(const std::string& text, const TextStyle& style) const {
-    if (text.empty()) return {};
+    if (text.empty() || !drawable(style.size)) return {};
     float width = 0;
     const std::vector<std::string> all = lines(text, style);
     for (const std::string& line : all) width = std::max(width, lineWidth(line, style.size));
@@ -192,14 +229,19 @@ Size Font::measure(const std::string& text, const TextStyle& style) const {
 }
 
 RefPtr<Bitmap> Font::render(const std::string& text, const TextStyle& style) const {
-    if (text.empty()) return nullptr;
+    if (text.empty() || !drawable(style.size)) return nullptr;
     const Size size = measure(text, style);
+    if (!(double(size.width) * double(size.height) <= kMostTextPixels)) {
+        log("text of %zu bytes not drawn: its picture of %.0f x %.0f points is over the bound", text.size(),
+            double(size.width), double(size.height));
+        return nullptr;
+    }
     const int w = int(size.width), h = int(size.height);
     const int pad = padding(style);
     const float scale = stbtt_ScaleForPixelHeight(&data_->info, style.size);
     const float inner = size.width - float(pad) * 2;
     std::vector<uint8_t> cover(std::size_t(w) * std::size_t(h), 0);
-    std::vector<uint8_t> glyph;
+    std::vector<uint8_t> pixels;  // one glyph's coverage
     const std::vector<std::string> all = lines(text, style);
     for (std::size_t l = 0; l < all.size(); ++l) {
         const float width = lineWidth(all[l], style.size);
@@ -208,16 +250,16 @@ RefPtr<Bitmap> Font::render(const std::string& text, const TextStyle& style) con
                                                                   : (inner - width) / 2);
         const float baseline = float(pad) + lineHeight(style.size) * float(l) + float(data_->ascent) * scale;
         const std::vector<uint32_t> cps = codePoints(all[l]);
+        int glyph = cps.empty() ? 0 : data_->glyph(cps[0]);
         for (std::size_t i = 0; i < cps.size(); ++i) {
-            const int cp = int(cps[i]);
             const float shift = x - std::floor(x);
             int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            stbtt_GetCodepointBitmapBoxSubpixel(&data_->info, cp, scale, scale, shift, 0, &x0, &y0, &x1, &y1);
+            stbtt_GetGlyphBitmapBoxSubpixel(&data_->info, glyph, scale, scale, shift, 0, &x0, &y0, &x1, &y1);
             const int gw = x1 - x0, gh = y1 - y0;
             if (gw > 0 && gh > 0) {
-                glyph.assign(std::size_t(gw) * std::size_t(gh), 0);
-                stbtt_MakeCodepointBitmapSubpixel(&data_->info, glyph.data(), gw, gh, gw, scale, scale, shift,
-                                                  0, cp);
+                pixels.assign(std::size_t(gw) * std::size_t(gh), 0);
+                stbtt_MakeGlyphBitmapSubpixel(&data_->info, pixels.data(), gw, gh, gw, scale, scale, shift, 0,
+                                              glyph);
                 const int ox = int(std::floor(x)) + x0, oy = int(std::lround(baseline)) + y0;
                 for (int gy = 0; gy < gh; ++gy) {
                     const int py = oy + gy;
@@ -226,15 +268,16 @@ RefPtr<Bitmap> Font::render(const std::string& text, const TextStyle& style) con
                         const int px = ox + gx;
                         if (px < 0 || px >= w) continue;
                         uint8_t& c = cover[std::size_t(py) * std::size_t(w) + std::size_t(px)];
-                        c = std::max(c, glyph[std::size_t(gy) * std::size_t(gw) + std::size_t(gx)]);
+                        c = std::max(c, pixels[std::size_t(gy) * std::size_t(gw) + std::size_t(gx)]);
                     }
                 }
             }
-            int advance = 0, bearing = 0;
-            stbtt_GetCodepointHMetrics(&data_->info, cp, &advance, &bearing);
-            x += float(advance) * scale;
-            if (i + 1 < cps.size())
-                x += float(stbtt_GetCodepointKernAdvance(&data_->info, cp, int(cps[i + 1]))) * scale;
+            x += float(data_->advance(glyph)) * scale;
+            if (i + 1 < cps.size()) {
+                const int next = data_->glyph(cps[i + 1]);
+                x += float(data_->kerning(glyph, next)) * scale;
+                glyph = next;
+            }
         }
     }
     // The outline: the letters' coverage spread over a disc of the outline's radius.

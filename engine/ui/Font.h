@@ -31,8 +31,10 @@ public:
     static const char* const DEFAULT;
 
     /// The font of `file`, read once and kept for the process; null (logged once)
-    /// when the file is missing or is not a font.
+    /// when the file is missing, is not a font, or is refused by `checkFontFile`.
     static Font* named(const std::string& file);
+    /// The font of `file`, else the engine's font; null when neither can be used.
+    static Font* namedOrDefault(const std::string& file);
     /// Forgets every font read (tests).
     static void clearCache();
 
@@ -46,7 +48,8 @@ public:
     /// Size of the picture `render` makes, points (outline included).
     Size measure(const std::string& text, const TextStyle& style) const;
     /// The text drawn into a new bitmap of `measure`'s size (rounded up); null
-    /// for an empty text.
+    /// for an empty text, a size that is not above 0 (or is past 4096 points),
+    /// and a picture over 4096 x 4096 pixels (logged).
     RefPtr<Bitmap> render(const std::string& text, const TextStyle& style) const;
 
     ~Font();

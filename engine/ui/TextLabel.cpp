@@ -61,21 +61,21 @@ void TextLabel::setOutline(float width, Color3 colour) {
 }
 
 std::vector<std::string> TextLabel::lines() const {
-    const Font* f = Font::named(font_);
+    const Font* f = Font::namedOrDefault(font_);
     return f ? f->lines(text_, style_) : std::vector<std::string>{};
 }
 
 void TextLabel::changed() {
     dirty_ = true;
     bitmap_.reset();
-    const Font* f = text_.empty() ? nullptr : Font::named(font_);
+    const Font* f = text_.empty() ? nullptr : Font::namedOrDefault(font_);
     setContentSize(f ? f->measure(text_, style_) : Size{});
 }
 
 void TextLabel::draw(Canvas& canvas, const Transform& world, Color4 tint) {
     if (dirty_) {
         dirty_ = false;
-        const Font* f = text_.empty() ? nullptr : Font::named(font_);
+        const Font* f = text_.empty() ? nullptr : Font::namedOrDefault(font_);
         if (f) bitmap_ = f->render(text_, style_);
     }
     if (bitmap_) canvas.drawBitmap(*bitmap_, contentSize(), world, tint);

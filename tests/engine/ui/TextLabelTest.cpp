@@ -177,9 +177,11 @@ TEST_F(TextTest, ABrokenTextOrAMissingFontNeverFails) {
     a->setFont("fonts/none.ttf");
     TextLabel* b = TextLabel::create("Hello", 30);
     b->setFont("fonts/none.ttf");
-    EXPECT_EQ(a->contentSize(), Size());
+    // Drawn in the engine's font.
+    EXPECT_EQ(a->contentSize(), TextLabel::create("Hello", 30)->contentSize());
+    canvas.calls.clear();
     canvas.draw(a);
-    EXPECT_TRUE(canvas.calls.empty());
+    EXPECT_EQ(canvas.calls.size(), 1u);
     EXPECT_EQ(logs.lines().size(), 1u) << "one line for the font, however many labels use it";
     EXPECT_TRUE(logs.contains("fonts/none.ttf"));
 }
