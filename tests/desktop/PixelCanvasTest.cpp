@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,13 +12,21 @@
 #include "engine/backend/pixels/PixelCanvas.h"
 #include "engine/backend/sdl/SoftwareFrame.h"
 #include "engine/core/Bitmap.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Font.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
 namespace {
 
 const std::string kTests = std::string(ZOPPEL_TEST_DIR) + "/fixtures/";
+
+/// A PNG file's bytes with `chunk` (length, name, data and check) put in after its first chunk.
+std::string withChunkAfterHeader(const std::string& png, const std::string& chunk) {
+    const size_t header = 8 + 12 + 13;  // the signature and the header chunk
+    return png.substr(0, header) + chunk + png.substr(header);
+}
 
 uint8_t premultiply(uint8_t channel, uint8_t alpha) {
     const unsigned t = unsigned(channel) * alpha + 128;
@@ -57,6 +67,36 @@ TEST(PixelCanvasPictures, EveryKindOfPngReadsAsSdlImageReadsIt) {
         }
         EXPECT_EQ(different, 0);
     }
+}
+
+TEST(PixelCanvasPictures, DamagedPngFilesAreDrawnOrRefusedInOneCleanLine) {
+    const std::string dot = kTests + "desktop/dot.png";
+    std::string bytes;
+    {
+        std::ifstream in(dot, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_EQ(bytes.compare(12, 4, "IHDR"), 0);
+    test::TempDir dir;
+    // An empty data chunk holds nothing: the picture is the one without it.
+    const std::string empty = dir.write(
+        "empty_chunk.png", withChunkAfterHeader(bytes, std::string("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12)));
+    // A chunk the decoder must know, named by bytes that are no letters: refused,
+    // and the line says so without the file's bytes.
+    const std::string odd = dir.write(
+        "odd_chunk.png", withChunkAfterHeader(bytes, std::string("\0\0\0\0\x01\x1b[X\0\0\0\0", 12)));
+    const auto draw = [](const std::string& file) {
+        SoftwareFrame frame(32, 32);
+        frame.canvas().beginFrame({32, 32}, {0, 0, 0, 0});
+        frame.canvas().drawPicture(file, {}, {32, 32}, Transform{}, {255, 255, 255, 255});
+        return frame.image().pixels;
+    };
+    LogCapture log;
+    EXPECT_EQ(draw(empty), draw(dot));
+    EXPECT_TRUE(log.lines().empty());
+    draw(odd);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "picture \"" + odd + "\" cannot be loaded: ??[X PNG chunk not known");
 }
 
 TEST(PixelCanvasOrder, BytesInEitherOrderHoldTheSameFrame) {

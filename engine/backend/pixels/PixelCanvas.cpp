@@ -12,11 +12,14 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Bitmap.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 // PNG pictures are decoded by stb_image, kept private to this file.
@@ -27,6 +30,35 @@
 
 namespace engine {
 namespace {
+
+/// A PNG file's bytes without its empty data chunks: they hold nothing, and
+/// the decoder copies one into the buffer it has not made yet (a null pointer,
+/// which the undefined-behaviour checks stop at). Bytes that are no PNG file,
+/// or whose chunks run past its end, are left as they are from there on.
+std::string withoutEmptyDataChunks(const std::string& png) {
+    if (png.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) != 0) return png;
+    std::string out = png.substr(0, 8);
+    size_t at = 8;
+    while (png.size() - at >= 12) {
+        const auto byte = [&](size_t i) { return uint32_t(uint8_t(png[at + i])); };
+        const uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        if (length > png.size() - at - 12) break;
+        if (length != 0 || png.compare(at + 4, 4, "IDAT") != 0) out.append(png, at, 12 + size_t(length));
+        at += 12 + size_t(length);
+    }
+    out.append(png, at, std::string::npos);
+    return out;
+}
+
+/// The decoder's reason for refusing a file, which can quote the file's bytes
+/// (an unknown chunk's name): every byte that is not printable shown as '?'.
+std::string printable(const char* reason) {
+    std::string text = reason ? reason : "no reason given";
+    for (char& c : text) {
+        if (c < 0x20 || c > 0x7e) c = '?';
+    }
+    return text;
+}
 
 /// x * m / 255, rounded, for x and m in 0..255.
 inline uint32_t mul8(uint32_t x, uint32_t m) {
@@ -315,9 +347,19 @@ struct PixelCanvas::State {
         if (found != pictures.end()) return found->second.failed ? nullptr : &found->second;
         Texture& t = pictures[path];
         int width = 0, height = 0, channels = 0;
-        stbi_uc* decoded = stbi_load(path.c_str(), &width, &height, &channels, 0);
+        std::string why;
+        const std::optional<std::string> bytes = Files::readPath(path, &why);
+        if (!bytes) {
+            log("picture \"%s\" cannot be loaded: %s", path.c_str(), why.c_str());
+            t.failed = true;
+            return nullptr;
+        }
+        const std::string png = withoutEmptyDataChunks(*bytes);
+        stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+                                                 int(png.size()), &width, &height, &channels, 0);
         if (!decoded) {
-            log("picture \"%s\" cannot be loaded: %s", path.c_str(), stbi_failure_reason());
+            log("picture \"%s\" cannot be loaded: %s", path.c_str(),
+                printable(stbi_failure_reason()).c_str());
             t.failed = true;
             return nullptr;
         }
