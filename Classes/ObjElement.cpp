@@ -98,7 +98,8 @@ void ObjElement::setAddID(int addId) {
         addIDNode->removeFromParent(true);
         addIDNode = nullptr;
     }
-    if (addId > ADD_NONE) {
+    // Only the lock has a picture; an add-id of no overlay was named with its level file when it loaded.
+    if (addId == ADD_LOCK) {
         addIDNode = Layout::load("elements2/Node_Element_ADD_ID_" + std::to_string(addId) + ".csb");
         if (addIDNode) addChild(addIDNode, 1);
     }

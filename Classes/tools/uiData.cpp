@@ -6,6 +6,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "extension/io/RecordStore.h"
+#include "tools/LevelCheck.h"
 #include "tools/uiLevelFile.h"
 #include "tools/uiLives.h"
 #include "tools/uiRms.h"
@@ -260,6 +261,13 @@ bool uiData::loadZoppelMapData(int levelIndex) {
     if (!uiLevelFile::parse(*text, level, fault)) {
         engine::log("get json data err! [%s] %s", name.c_str(), fault.c_str());
         return false;
+    }
+    // Played all the same, as the file says; the level checker's errors say why it may not play as meant.
+    const std::vector<std::string> errors = LevelCheck::review(level).errors;
+    if (!errors.empty()) {
+        std::string all;
+        for (const std::string& error : errors) all += (all.empty() ? "" : "; ") + error;
+        engine::log("level file [%s] cannot be played as meant: %s", name.c_str(), all.c_str());
     }
     applyLevel(level);
     return true;

@@ -14,7 +14,7 @@
 
 #include "EditorBoard.h"
 #include "ElementKind.h"
-#include "LevelCheck.h"
+#include "tools/LevelCheck.h"
 #include "LevelGenerator.h"
 #include "LevelPlayer.h"
 #include "OpenLevel.h"

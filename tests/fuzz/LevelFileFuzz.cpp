@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "LevelCheck.h"
+#include "tools/LevelCheck.h"
 #include "tools/uiLevelFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -240,6 +240,32 @@ TEST(LevelFileParse, DeeplyNestedTextIsRefusedWithoutExhaustingASmallStack) {
     }
 }
 
+TEST_F(LevelFileTest, ALevelTheCheckerFaultsPlaysAsItsFileSaysAfterOneLineNamingTheFile) {
+    struct Case {
+        const char* fixture;
+        const char* said;  // a part of the errors
+    };
+    const Case cases[] = {
+        {"unwinnable_goals.json", "can never be met"},
+        {"bad_overlay_3.json", "cell code 3004 has add-id 3, no overlay of the game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        install(c.fixture, 3);
+        engine::LogCapture log;
+        EXPECT_TRUE(data_.loadZoppelMapData(2));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].rfind("level file [map/MapData_3.json] cannot be played as meant: ", 0), 0u)
+            << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(c.said), std::string::npos) << log.lines()[0];
+    }
+    // A level without faults loads without a line.
+    install("valid_basic.json", 1);
+    engine::LogCapture quiet;
+    EXPECT_TRUE(data_.loadZoppelMapData(0));
+    EXPECT_EQ(quiet.lines(), std::vector<std::string>{});
+}
+
 TEST_F(LevelFileTest, AMissingFileIsLoggedByName) {
     install("valid_basic.json", 1);
     ASSERT_TRUE(data_.loadZoppelMapData(0));

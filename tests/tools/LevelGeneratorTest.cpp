@@ -2,7 +2,7 @@
 // the same seed gives the same file.
 #include <gtest/gtest.h>
 
-#include "LevelCheck.h"
+#include "tools/LevelCheck.h"
 #include "LevelGenerator.h"
 
 namespace {

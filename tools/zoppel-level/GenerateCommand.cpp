@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ElementKind.h"
-#include "LevelCheck.h"
 #include "LevelGenerator.h"
+#include "tools/LevelCheck.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "BoardPicture.h"
 #include "ElementKind.h"
 #include "GenerateCommand.h"
-#include "LevelCheck.h"
+#include "tools/LevelCheck.h"
 #include "engine/core/Files.h"
 #include "tools/uiLevelFile.h"
 

@@ -7,6 +7,7 @@
 #include "Booster.h"
 #include "ObjElementEffectExp.h"
 #include "ObjToolsEffectExp.h"
+#include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Timeline.h"
@@ -28,6 +29,15 @@ TEST_F(ElementResourceTest, EveryColourIdHasItsAnimations) {
         EXPECT_NE(engine::Layout::load("elements2/Node_Element_ADD_ID_" + std::to_string(add) + ".csb"),
                   nullptr);
     }
+}
+
+TEST_F(ElementResourceTest, AnOverlayOfNoPictureLoadsNoLayout) {
+    // Add-id 3 is no overlay of the game: the level's load named it with its file.
+    engine::LogCapture log;
+    ObjElement* element = ObjElement::create(ELEMENT_COLOR, 3);
+    EXPECT_EQ(element->addIDNode, nullptr);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
+    EXPECT_NE(ObjElement::create(ELEMENT_COLOR, ADD_LOCK)->addIDNode, nullptr);
 }
 
 TEST_F(ElementResourceTest, AJewelShowsTheColourItWasChangedTo) {

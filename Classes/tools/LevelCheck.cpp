@@ -1,4 +1,4 @@
-#include "LevelCheck.h"
+#include "tools/LevelCheck.h"
 
 #include <algorithm>
 
