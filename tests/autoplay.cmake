@@ -28,7 +28,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
                  "--jobs;x|--jobs needs a whole number from 1 to 256, not 'x'"
                  "--engine;board|--engine is model or scene, not 'board'"
                  "--plays|--plays needs a value" "extra|unexpected argument 'extra'"
-                 "merge;--bogus|merge: unknown option '--bogus'")
+                 "merge;--bogus|merge: unknown option '--bogus'"
+                 "--res;${LEVELS}/no-such-folder|--res needs a folder, and '${LEVELS}/no-such-folder' is none")
       string(REPLACE "|" ";" case "${case}")
       list(POP_BACK case words)
       run(2 ignored ${TOOL} ${case})

@@ -6,6 +6,7 @@
 //
 // See docs/LEVELS.md.
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -223,6 +224,10 @@ int main(int argc, char** argv) {
                 return usage("--shard needs I/N with 1 <= I <= N, not '" + value + "'");
             }
         } else {
+            // Checked here: a folder that is not there would find no level and say only that.
+            struct stat info {};
+            if (::stat(value.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+                return usage("--res needs a folder, and '" + value + "' is none");
             options.resources = value;
         }
     }
