@@ -382,7 +382,10 @@ TEST_P(SaveFileWriteFault, LeavesTheOldFileAsItWas) {
     RecordStore::setFileOps(RecordStore::systemFileOps());
 
     if (GetParam().expectNullLog) {
-        EXPECT_TRUE(log.contains("file isNULL"));
+        // The line names the file and the reason, not only "file isNULL".
+        EXPECT_TRUE(log.contains("file isNULL: cannot create a temporary file beside " + mainPath() + ": " +
+                                 std::strerror(EACCES)))
+            << (log.lines().empty() ? "" : log.lines().back());
     } else {
         int errors = 0;
         for (const auto& line : log.lines()) errors += line.rfind("write error!", 0) == 0;
