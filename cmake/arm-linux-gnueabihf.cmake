@@ -17,11 +17,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
 # GCC notes on every std::vector of a small struct that the ABI of parameter
 # passing changed in GCC 7; it concerns code mixing compilers, not ours.
-# File offsets, sizes and inode numbers of 64 bits: with the 32-bit ones,
-# readdir and stat fail (EOVERFLOW) on large file systems, and on every ext4
-# folder under user-mode QEMU, whose kernel gives 64-bit directory offsets.
-set(CMAKE_C_FLAGS_INIT "-D_FILE_OFFSET_BITS=64")
-set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi -D_FILE_OFFSET_BITS=64")
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
 
 # Target programs (tests, the runner, the tools) run under user-mode QEMU,
 # called explicitly: there need not be binfmt handlers. One C library only:
