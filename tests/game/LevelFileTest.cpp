@@ -234,7 +234,9 @@ TEST(LevelFileParse, DeeplyNestedTextIsRefusedWithoutExhaustingASmallStack) {
         std::string fault;
         bool parsed = true;
         LevelFileData level;
-        ASSERT_TRUE(test::runOnSmallStack([&] { parsed = uiLevelFile::parse(text, level, fault); }));
+        // A lambda names no structured binding (clang 14 refuses it).
+        const std::string& file = text;
+        ASSERT_TRUE(test::runOnSmallStack([&] { parsed = uiLevelFile::parse(file, level, fault); }));
         EXPECT_FALSE(parsed);
         EXPECT_EQ(fault, expected);
     }
