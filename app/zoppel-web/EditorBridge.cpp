@@ -14,7 +14,6 @@
 
 #include "EditorBoard.h"
 #include "ElementKind.h"
-#include "tools/LevelCheck.h"
 #include "LevelGenerator.h"
 #include "LevelPlayer.h"
 #include "OpenLevel.h"
@@ -22,6 +21,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "tools/LevelCheck.h"
 #include "tools/uiData.h"
 
 namespace {
