@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "ADs.h"
-#include "LayerLogo.h"
+#include "ScreenFlow.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Files.h"
@@ -42,7 +42,7 @@ bool AppDelegate::onLaunched() {
     // Sounds keyed in layout timelines obey the effects switch like every other effect.
     Timeline::setSoundPlayer(
         [](const std::string& file) { MusicHelper::shared()->playEffect(file.c_str(), false); });
-    director.runWithScene(LayerLogo::createScene());
+    ScreenFlow::start();
     return true;
 }
 

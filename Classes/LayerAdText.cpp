@@ -1,5 +1,6 @@
 #include "LayerAdText.h"
 
+#include "ScreenFlow.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 
@@ -11,6 +12,10 @@ constexpr const char* kLayout = "Scene_Ad_Text.csb";
 
 LayerAdText* LayerAdText::create() {
     return createObject<LayerAdText>();
+}
+
+LayerBase* screen::boosterInfo() {
+    return LayerAdText::create();
 }
 
 bool LayerAdText::init() {

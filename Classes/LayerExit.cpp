@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "LayerLoading.h"
-#include "TransitionEffect.h"
+#include "ScreenFlow.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Timeline.h"
@@ -19,6 +18,10 @@ constexpr int kHearts = 5;
 
 LayerExit* LayerExit::create() {
     return createObject<LayerExit>();
+}
+
+LayerBase* screen::leaveConfirmation() {
+    return LayerExit::create();
 }
 
 bool LayerExit::init() {
@@ -71,5 +74,5 @@ void LayerExit::menuExitCallback(Node*, int touchEventType) {
 }
 
 void LayerExit::gotoMapScene() {
-    TransitionEffect::replaceScene(LayerLoading::createScene(2), TransitionEffect::CROSS_FADE);
+    ScreenFlow::go(ScreenFlow::Arrival::MapAfterLevel);
 }

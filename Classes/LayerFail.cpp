@@ -1,9 +1,7 @@
 #include "LayerFail.h"
 
 #include "ADs.h"
-#include "LayerLoading.h"
-#include "LayerMapScrollView.h"
-#include "TransitionEffect.h"
+#include "ScreenFlow.h"
 #include "engine/core/Actions.h"
 #include "engine/ui/Layout.h"
 #include "tools/MusicHelper.h"
@@ -20,6 +18,10 @@ constexpr int kFirstAdLevel = 5;
 
 LayerFail* LayerFail::create() {
     return createObject<LayerFail>();
+}
+
+LayerBase* screen::fail() {
+    return LayerFail::create();
 }
 
 bool LayerFail::init() {
@@ -49,12 +51,11 @@ void LayerFail::menuTryAgainCallback(Node*, int touchEventType) {
 }
 
 void LayerFail::gotoMapScene() {
-    TransitionEffect::replaceScene(LayerLoading::createScene(2), TransitionEffect::CROSS_FADE);
+    ScreenFlow::go(ScreenFlow::Arrival::MapAfterLevel);
 }
 
 void LayerFail::goToLoadingScene() {
-    LayerMapScrollView::showLevelRequest = true;
-    gotoMapScene();
+    ScreenFlow::go(ScreenFlow::Arrival::LevelEntryAfterLevel);
 }
 
 void LayerFail::ShowDelayAds(float seconds) {

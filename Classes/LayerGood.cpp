@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Booster.h"
-#include "LayerAdText.h"
+#include "ScreenFlow.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
@@ -17,6 +17,10 @@ constexpr const char* kLayout = "Scene_Good.csb";
 
 LayerGood* LayerGood::create(int kind, int num) {
     return createObject<LayerGood>(kind, num);
+}
+
+LayerBase* screen::boosterGift(int boosterId, int count) {
+    return LayerGood::create(boosterId, count);
 }
 
 void LayerGood::update(float) {}
@@ -61,5 +65,5 @@ void LayerGood::menuCloseCallback(Node*, int touchEventType) {
 
 void LayerGood::menuAdTextCallback(Node*, int touchEventType) {
     if (!buttonActs(touchEventType)) return;
-    if (LayerAdText* info = LayerAdText::create()) addChild(info, OVERLAY_Z);
+    ScreenFlow::showBoosterInfo(this);
 }

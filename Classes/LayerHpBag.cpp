@@ -1,7 +1,7 @@
 #include "LayerHpBag.h"
 
 #include "ADs.h"
-#include "LayerAdText.h"
+#include "ScreenFlow.h"
 #include "engine/core/Actions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
@@ -17,6 +17,12 @@ constexpr const char* kBagLayout = "Node_hp_bag_ani.csb";
 
 LayerHpBag* LayerHpBag::create() {
     return createObject<LayerHpBag>();
+}
+
+LayerBase* screen::livesRefill(std::function<void(Vec2)> heartFlight) {
+    LayerHpBag* bag = LayerHpBag::create();
+    if (bag) bag->heartFlight = std::move(heartFlight);
+    return bag;
 }
 
 bool LayerHpBag::init() {
@@ -55,7 +61,7 @@ void LayerHpBag::menuItemsCallback(Node* sender, int touchEventType) {
 
 void LayerHpBag::menuAdTextCallback(Node*, int touchEventType) {
     if (!buttonActs(touchEventType)) return;
-    if (LayerAdText* info = LayerAdText::create()) addChild(info, OVERLAY_Z);
+    ScreenFlow::showBoosterInfo(this);
 }
 
 void LayerHpBag::EndActionExp() {

@@ -6,10 +6,8 @@
 #include "ADs.h"
 #include "Booster.h"
 #include "ElementKind.h"
-#include "LayerAdText.h"
-#include "LayerLoading.h"
+#include "ScreenFlow.h"
 #include "engine/core/Actions.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/AtlasLabel.h"
@@ -47,6 +45,10 @@ Timeline* runTimeline(Node* node, const char* file, const char* animation) {
 
 LayerLevelRequst* LayerLevelRequst::create(int levelIndex) {
     return createObject<LayerLevelRequst>(levelIndex);
+}
+
+LayerBase* screen::levelEntry(int levelIndex) {
+    return LayerLevelRequst::create(levelIndex);
 }
 
 bool LayerLevelRequst::init() {
@@ -164,7 +166,7 @@ void LayerLevelRequst::menuBoxCallback(Node*, int touchEventType) {
 
 void LayerLevelRequst::menuAdTextCallback(Node*, int touchEventType) {
     if (!buttonActs(touchEventType)) return;
-    if (LayerAdText* info = LayerAdText::create()) addChild(info, OVERLAY_Z);
+    ScreenFlow::showBoosterInfo(this);
 }
 
 // ---- the level and the box ----
@@ -172,7 +174,7 @@ void LayerLevelRequst::menuAdTextCallback(Node*, int touchEventType) {
 void LayerLevelRequst::showGameRun(int index, int difficulty) {
     uiData::setCurMapID(index);
     uiData::setCurDifficut(difficulty);
-    Director::instance().replaceScene(LayerLoading::createScene(1));
+    ScreenFlow::go(ScreenFlow::Arrival::Level);
 }
 
 void LayerLevelRequst::AniBoxExpEnd() {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ElementKind.h"
-#include "LayerTeach.h"
+#include "ScreenFlow.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Layout.h"
@@ -23,6 +23,10 @@ constexpr int kLessons = 3;
 
 LayerLevelTask* LayerLevelTask::create(int level) {
     return createObject<LayerLevelTask>(level);
+}
+
+LayerBase* screen::goalIntro(int levelIndex) {
+    return LayerLevelTask::create(levelIndex);
 }
 
 bool LayerLevelTask::init() {
@@ -89,9 +93,7 @@ void LayerLevelTask::setUpGoals(Node* goals) {
 }
 
 void LayerLevelTask::EndOfActionLastFrame() {
-    Node* level = parent();
-    if (uiData::curMapID < kLessons && level)
-        level->addChild(LayerTeach::create(uiData::curMapID), OVERLAY_Z);
+    if (uiData::curMapID < kLessons) ScreenFlow::showLesson(parent(), uiData::curMapID);
     if (taskTimeline) taskTimeline->clearLastFrameCallback();
     removeFromParent(true);
 }

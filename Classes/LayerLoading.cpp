@@ -1,8 +1,7 @@
 #include "LayerLoading.h"
 
-#include "LayerMapScrollView.h"
 #include "LayerZoppel/LayerZoppel.h"
-#include "engine/core/Director.h"
+#include "ScreenFlow.h"
 #include "engine/ui/Layout.h"
 #include "tools/uiTools.h"
 
@@ -23,6 +22,15 @@ Scene* LayerLoading::createScene(int target) {
     return scene;
 }
 
+Scene* screen::loading(int target) {
+    return LayerLoading::createScene(target);
+}
+
+// The level scene's factory lives here until the level scene's own source takes it.
+Scene* screen::level() {
+    return LayerZoppel::createScene();
+}
+
 bool LayerLoading::init(int target) {
     if (!LayerBase::init()) return false;
     loadTarget = target;
@@ -41,17 +49,17 @@ bool LayerLoading::onTouchBegan(const Touch&) {
 void LayerLoading::update(float) {
     ++frameCount;
     if (frameCount != kLoadingFrames) return;
-    if (loadTarget == 1) {
+    if (loadTarget == ScreenFlow::LOAD_LEVEL) {
         gotoLayerZoppel();
-    } else if (loadTarget == 2) {
+    } else if (loadTarget == ScreenFlow::LOAD_MAP) {
         gotoLayerMap();
     }
 }
 
 void LayerLoading::gotoLayerZoppel() {
-    Director::instance().replaceScene(LayerZoppel::createScene());
+    ScreenFlow::go(ScreenFlow::Arrival::LevelLoaded);
 }
 
 void LayerLoading::gotoLayerMap() {
-    Director::instance().replaceScene(LayerMapScrollView::createScene());
+    ScreenFlow::go(ScreenFlow::Arrival::MapLoaded);
 }

@@ -3,7 +3,8 @@
 #include "LayerBase.h"
 
 /// The loading screen: takes every touch and, 180 frames after it is shown,
-/// opens the level scene (target 1) or the level map (target 2).
+/// opens the level scene (target `ScreenFlow::LOAD_LEVEL`, 1) or the level map
+/// (`ScreenFlow::LOAD_MAP`, 2).
 class LayerLoading : public LayerBase {
 public:
     static LayerLoading* create(int target);

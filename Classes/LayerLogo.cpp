@@ -1,8 +1,7 @@
 #include "LayerLogo.h"
 
 #include "HollinSDK.h"
-#include "LayerMainUI.h"
-#include "TransitionEffect.h"
+#include "ScreenFlow.h"
 #include "tools/MusicHelper.h"
 #include "tools/uiData.h"
 #include "tools/uiLives.h"
@@ -19,6 +18,10 @@ Scene* LayerLogo::createScene() {
     return scene;
 }
 
+Scene* screen::logo() {
+    return LayerLogo::createScene();
+}
+
 bool LayerLogo::init() {
     if (!LayerBase::init()) return false;
     uiData::getInstance();  // the first call reads both save files
@@ -31,7 +34,7 @@ void LayerLogo::update(float) {
     ++frameCount;
     if (frameCount != 1) return;
     uiLives::startUpCatchUp();
-    TransitionEffect::replaceScene(LayerMainUI::createScene(), TransitionEffect::FADE_BLACK);
+    ScreenFlow::go(ScreenFlow::Arrival::MainMenu);
     MusicHelper::shared()->loadCOMMONEffect();
     MusicHelper::shared()->playMusic("soundpop/bgbird3.mp3", true);
 }

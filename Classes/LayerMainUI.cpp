@@ -1,7 +1,7 @@
 #include "LayerMainUI.h"
 
 #include "HollinSDK.h"
-#include "LayerLoading.h"
+#include "ScreenFlow.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
@@ -21,6 +21,10 @@ Scene* LayerMainUI::createScene() {
     return scene;
 }
 
+Scene* screen::mainMenu() {
+    return LayerMainUI::createScene();
+}
+
 bool LayerMainUI::init() {
     if (!LayerBase::init()) return false;
     KeyListener* keys = KeyListener::create();
@@ -38,7 +42,7 @@ bool LayerMainUI::init() {
 
 void LayerMainUI::menuPlayCallback(Node*, int touchEventType) {
     if (!buttonActs(touchEventType)) return;
-    Director::instance().replaceScene(LayerLoading::createScene(2));
+    ScreenFlow::go(ScreenFlow::Arrival::Map);
 }
 
 void LayerMainUI::menuCloseCallback(Node*, int touchEventType) {

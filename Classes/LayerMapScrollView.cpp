@@ -7,9 +7,7 @@
 
 #include "ADs.h"
 #include "HollinSDK.h"
-#include "LayerHpBag.h"
-#include "LayerLevelRequst.h"
-#include "LayerMapSet.h"
+#include "ScreenFlow.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -53,7 +51,6 @@ std::string levelItemName(int levelIndex) {
 }  // namespace
 
 bool LayerMapScrollView::showFirtAd = true;
-bool LayerMapScrollView::showLevelRequest = false;
 
 LayerMapScrollView* LayerMapScrollView::create() {
     return createObject<LayerMapScrollView>();
@@ -63,6 +60,10 @@ Scene* LayerMapScrollView::createScene() {
     Scene* scene = Scene::create();
     if (auto* layer = create()) scene->addChild(layer);
     return scene;
+}
+
+Scene* screen::map() {
+    return LayerMapScrollView::createScene();
 }
 
 bool LayerMapScrollView::init() {
@@ -274,23 +275,18 @@ void LayerMapScrollView::showLayerLevelReques(int levelIndex) {
         log("map: no level item for level index %d in %s; the scroll position is not remembered", levelIndex,
             kLayout);
     }
-    if (LayerLevelRequst* entry = LayerLevelRequst::create(levelIndex)) addChild(entry);
+    ScreenFlow::showLevelEntry(this, levelIndex);
 }
 
 void LayerMapScrollView::showLayerPause() {
-    if (LayerMapSet* settings = LayerMapSet::create()) addChild(settings);
+    ScreenFlow::showSettings(this);
 }
 
 void LayerMapScrollView::showAddHpBag() {
     // One refill at a time: a tap on the lives button before the map's own
     // opening (or the other way round) would stack a second, and each gives a life.
-    for (const auto& child : children()) {
-        if (dynamic_cast<LayerHpBag*>(child.get())) return;
-    }
-    LayerHpBag* bag = LayerHpBag::create();
-    if (!bag) return;
-    bag->heartFlight = [this](Vec2 start) { addHpAction(start); };
-    addChild(bag, OVERLAY_Z);
+    if (livesRefill && livesRefill->parent() == this) return;
+    livesRefill = ScreenFlow::showLivesRefill(this, [this](Vec2 start) { addHpAction(start); });
 }
 
 // ---- lives ----
@@ -364,8 +360,7 @@ void LayerMapScrollView::ShowAds() {
     if (uiData::HpNum <= 0) {
         // Neither request is cleared: the level entry waits for a map with lives.
         showAddHpBag();
-    } else if (showLevelRequest) {
-        showLevelRequest = false;
+    } else if (ScreenFlow::takeLevelEntry()) {
         showLayerLevelReques(uiData::curMapID);
     } else if (showFirtAd) {
         showFirtAd = false;

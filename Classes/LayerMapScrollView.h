@@ -27,9 +27,6 @@ public:
 
     /// The first appearance of the map in this run shows one full-screen ad.
     static bool showFirtAd;
-    /// When the map is shown, open the level entry for `uiData::curMapID`
-    /// (set by the win and fail screens).
-    static bool showLevelRequest;
 
     static LayerMapScrollView* create();
     static engine::Scene* createScene();
@@ -88,6 +85,7 @@ public:
     engine::AtlasLabel* hpLabel = nullptr;                     // "AtlasLabel_hp"
     engine::AtlasLabel* timeLabel = nullptr;                   // "AtlasLabel_time"
     engine::Node* fullSprite = nullptr;                        // "Sprite_full"
+    engine::RefPtr<LayerBase> livesRefill;                     // the refill it opened last, if any
 
 private:
     void buildLevelItems(int markerLevel, bool openAnimationOwed);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "LayerRate.h"
+#include "ScreenFlow.h"
 #include "engine/core/Actions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
@@ -18,6 +18,10 @@ constexpr float kRateX = 480.0f;
 
 LayerMapSet* LayerMapSet::create() {
     return createObject<LayerMapSet>();
+}
+
+LayerBase* screen::settings() {
+    return LayerMapSet::create();
 }
 
 bool LayerMapSet::init() {
@@ -82,10 +86,7 @@ void LayerMapSet::menuMusicCallback(Node*, int touchEventType) {
 
 void LayerMapSet::menuRateCallback(Node*, int touchEventType) {
     if (!buttonActs(touchEventType)) return;
-    if (LayerRate* rate = LayerRate::create()) {
-        rate->setPosition(kRateX, 0);
-        addChild(rate);
-    }
+    if (LayerBase* rate = ScreenFlow::showRating(this)) rate->setPosition(kRateX, 0);
 }
 
 void LayerMapSet::menuCloseCallback(Node*, int touchEventType) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "LayerExit.h"
+#include "ScreenFlow.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "tools/MusicHelper.h"
@@ -33,6 +33,10 @@ void applyMusicFlag(MusicHelper* music) {
 
 LayerPauseGame* LayerPauseGame::create() {
     return createObject<LayerPauseGame>();
+}
+
+LayerBase* screen::pause() {
+    return LayerPauseGame::create();
 }
 
 bool LayerPauseGame::init() {
@@ -98,9 +102,6 @@ void LayerPauseGame::uiExitActionEnd(Node*) {
 }
 
 void LayerPauseGame::gotoMapScene() {
-    Node* level = parent();
-    if (level) {
-        if (LayerExit* confirm = LayerExit::create()) level->addChild(confirm, OVERLAY_Z);
-    }
+    ScreenFlow::showLeaveConfirmation(parent());
     removeFromParent(true);
 }

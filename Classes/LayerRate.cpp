@@ -4,6 +4,7 @@
 #include <string>
 
 #include "HollinSDK.h"
+#include "ScreenFlow.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "tools/uiTools.h"
@@ -12,6 +13,10 @@ using namespace engine;
 
 LayerRate* LayerRate::create() {
     return createObject<LayerRate>();
+}
+
+LayerBase* screen::rating() {
+    return LayerRate::create();
 }
 
 bool LayerRate::init() {

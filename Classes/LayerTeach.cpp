@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ScreenFlow.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Timeline.h"
@@ -11,6 +12,10 @@ using namespace engine;
 
 LayerTeach* LayerTeach::create(int lesson) {
     return createObject<LayerTeach>(lesson);
+}
+
+LayerBase* screen::lesson(int levelIndex) {
+    return LayerTeach::create(levelIndex);
 }
 
 bool LayerTeach::init() {

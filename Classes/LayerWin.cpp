@@ -3,10 +3,7 @@
 #include <string>
 
 #include "ADs.h"
-#include "LayerLoading.h"
-#include "LayerMapScrollView.h"
-#include "LayerRate.h"
-#include "TransitionEffect.h"
+#include "ScreenFlow.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
@@ -36,6 +33,10 @@ std::string starAnimation(int n) {
 
 LayerWin* LayerWin::create(int stars, int score) {
     return createObject<LayerWin>(stars, score);
+}
+
+LayerBase* screen::win(int stars, int score) {
+    return LayerWin::create(stars, score);
 }
 
 bool LayerWin::init(int stars, int) {
@@ -107,18 +108,18 @@ void LayerWin::menuItemsCallback(Node* sender, int touchEventType) {
 }
 
 void LayerWin::gotoMapScene() {
-    TransitionEffect::replaceScene(LayerLoading::createScene(2), TransitionEffect::CROSS_FADE);
+    ScreenFlow::go(ScreenFlow::Arrival::MapAfterLevel);
 }
 
 void LayerWin::goToLoadingScene() {
     // Past the last level there is no entry to open: the map only.
-    if (uiData::curMapID < kLastLevel) LayerMapScrollView::showLevelRequest = true;
+    const bool entry = uiData::curMapID < kLastLevel;
     uiData::curMapID = nextMapID;
-    gotoMapScene();
+    ScreenFlow::go(entry ? ScreenFlow::Arrival::LevelEntryAfterLevel : ScreenFlow::Arrival::MapAfterLevel);
 }
 
 void LayerWin::showRateLayer() {
-    if (LayerRate* rate = LayerRate::create()) addChild(rate);
+    ScreenFlow::showRating(this);
 }
 
 void LayerWin::ShowAds() {

@@ -42,3 +42,23 @@ zoppel_layering_case(pixels_cannot_include_audio engine_pixels "engine/audio/Aud
 # The board's rules are plain C++: no engine header, no level scene.
 zoppel_layering_case(rules_sees_kinds zoppel_rules "ElementKind.h" FOUND)
 zoppel_layering_case(rules_cannot_include_engine zoppel_rules "engine/core/Node.h" HIDDEN)
+
+# The game's include graph has no cycle, a header and its source counted as one
+# unit (tests/include_cycles.py): no screen includes another, they go through
+# the screen flow. The player data, its save file and the lives (the data reads
+# its saves when first asked for, the save file and the lives write the data)
+# are one known cycle. A small tree with a cycle only the units make shows that
+# the probe finds one.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  set(_cycles ${CMAKE_CURRENT_SOURCE_DIR}/include_cycles.py)
+  add_test(NAME layering.include_cycles.none_in_the_game
+           COMMAND ${Python3_EXECUTABLE} ${_cycles} ${PROJECT_SOURCE_DIR}/Classes
+                   --known tools/uiData,tools/uiLives,tools/uiRms)
+  add_test(NAME layering.include_cycles.probe_finds_a_cycle_of_units
+           COMMAND ${Python3_EXECUTABLE} ${_cycles} ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/include_cycle)
+  set_tests_properties(layering.include_cycles.probe_finds_a_cycle_of_units PROPERTIES
+    PASS_REGULAR_EXPRESSION "include cycle among 3 units: A, B, Sub/C\n  for example A -> B -> Sub/C -> A")
+  set_tests_properties(layering.include_cycles.none_in_the_game layering.include_cycles.probe_finds_a_cycle_of_units
+                       PROPERTIES ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+endif()

@@ -114,14 +114,14 @@ TEST_F(MapScreenTest, LeavingTheMapBeforeTheLevelOpensOwesTheAnimationAgain) {
 
 TEST_F(MapScreenTest, WithNoLivesTheRefillOpensInsteadOfThePendingLevelEntryWhichWaits) {
     uiData::HpNum = 0;
-    LayerMapScrollView::showLevelRequest = true;
+    ScreenFlow::setLevelEntryPending(true);
     LayerMapScrollView* map = openMap();
     seconds(0.6);
     auto* bag = overlay<LayerHpBag>(map);
     ASSERT_NE(bag, nullptr);
     EXPECT_EQ(bag->localZOrder(), 9999);
     EXPECT_EQ(overlay<LayerLevelRequst>(map), nullptr);
-    EXPECT_TRUE(LayerMapScrollView::showLevelRequest);
+    EXPECT_TRUE(ScreenFlow::levelEntryPending());
     EXPECT_TRUE(LayerMapScrollView::showFirtAd);
 
     // With a life again the next map opens the entry of the level in play.
@@ -132,7 +132,7 @@ TEST_F(MapScreenTest, WithNoLivesTheRefillOpensInsteadOfThePendingLevelEntryWhic
     auto* entry = overlay<LayerLevelRequst>(next);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->levelIndex, 0);
-    EXPECT_FALSE(LayerMapScrollView::showLevelRequest);
+    EXPECT_FALSE(ScreenFlow::levelEntryPending());
     EXPECT_TRUE(LayerMapScrollView::showFirtAd) << "the entry came first; the first ad still waits";
 }
 
@@ -161,7 +161,7 @@ TEST_F(MapScreenTest, TheWinsNextButtonLeadsToAMapThatOpensTheNewLevelAndThenIts
     auto* map = dynamic_cast<LayerMapScrollView*>(director().runningScene()->children().front().get());
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(uiData::curMapID, 1);
-    EXPECT_TRUE(LayerMapScrollView::showLevelRequest);
+    EXPECT_TRUE(ScreenFlow::levelEntryPending());
     EXPECT_EQ(map->markerLevel(), 0);
     EXPECT_FALSE(looksOpen(map, 1));
     for (int i = 0; i < 120 && !looksOpen(map, 1); ++i) frames(1);
@@ -172,7 +172,7 @@ TEST_F(MapScreenTest, TheWinsNextButtonLeadsToAMapThatOpensTheNewLevelAndThenIts
     auto* entry = overlay<LayerLevelRequst>(map);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->levelIndex, 1);
-    EXPECT_FALSE(LayerMapScrollView::showLevelRequest);
+    EXPECT_FALSE(ScreenFlow::levelEntryPending());
     EXPECT_TRUE(LayerMapScrollView::showFirtAd) << "the first ad still waits for a map with nothing to do";
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
 // The level map and the screens opened from it, on the game's resources with
-// player data on a fresh save folder (see OverlayTest); the map's run-wide
-// flags start as at process start.
+// player data on a fresh save folder (see OverlayTest); the run-wide state
+// (the map's first ad, the flow's level entry request) starts as at
+// process start.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "LayerMapScrollView.h"
+#include "ScreenFlow.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -23,12 +25,12 @@ protected:
     void SetUp() override {
         OverlayTest::SetUp();
         LayerMapScrollView::showFirtAd = true;
-        LayerMapScrollView::showLevelRequest = false;
+        ScreenFlow::setLevelEntryPending(false);
         uiData::getInstance();
     }
     void TearDown() override {
         LayerMapScrollView::showFirtAd = true;
-        LayerMapScrollView::showLevelRequest = false;
+        ScreenFlow::setLevelEntryPending(false);
         OverlayTest::TearDown();
     }
 

@@ -9,6 +9,7 @@
 #include "LayerMapScrollView.h"
 #include "LayerRate.h"
 #include "LayerWin.h"
+#include "ScreenFlow.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Timeline.h"
 #include "game/overlays/OverlayFixture.h"
@@ -19,10 +20,10 @@ class EndScreenTest : public test::OverlayTest {
 protected:
     void SetUp() override {
         OverlayTest::SetUp();
-        LayerMapScrollView::showLevelRequest = false;
+        ScreenFlow::setLevelEntryPending(false);
     }
     void TearDown() override {
-        LayerMapScrollView::showLevelRequest = false;
+        ScreenFlow::setLevelEntryPending(false);
         OverlayTest::TearDown();
     }
     template <typename T>
@@ -94,7 +95,7 @@ TEST_F(EndScreenTest, TheLastLevelOpensNothingPastItAndItsNextButtonOnlyGoesToTh
     seconds(0.5);
     press(win->rootNode, "Button_1");
     EXPECT_EQ(uiData::curMapID, 199);
-    EXPECT_FALSE(LayerMapScrollView::showLevelRequest);
+    EXPECT_FALSE(ScreenFlow::levelEntryPending());
     EXPECT_TRUE(wentToMap());
 }
 
@@ -104,20 +105,20 @@ TEST_F(EndScreenTest, TheWinButtonsLeadToTheMapAndToTheNextLevelsEntry) {
     seconds(0.5);
     press(win->rootNode, "Button_1");
     EXPECT_EQ(uiData::curMapID, 8);
-    EXPECT_TRUE(LayerMapScrollView::showLevelRequest);
+    EXPECT_TRUE(ScreenFlow::levelEntryPending());
     EXPECT_TRUE(wentToMap());
-    // Leaving changes only the level index and the map's flag: the save stays as created.
+    // Leaving changes only the level index and the level entry request: the save stays as created.
     readSaveFilesBack();
     EXPECT_EQ(uiData::curMapID, 0);
 
-    LayerMapScrollView::showLevelRequest = false;
+    ScreenFlow::setLevelEntryPending(false);
     director().runWithScene(scene = Scene::create());
     uiData::curMapID = 7;
     win = show(LayerWin::create(3, 0));
     seconds(0.5);
     press(win->rootNode, "Button_0");
     EXPECT_EQ(uiData::curMapID, 7);
-    EXPECT_FALSE(LayerMapScrollView::showLevelRequest);
+    EXPECT_FALSE(ScreenFlow::levelEntryPending());
     EXPECT_TRUE(wentToMap());
 }
 
@@ -199,15 +200,15 @@ TEST_F(EndScreenTest, TheFailButtonsLeadToTheMapAndToTheSameLevelsEntry) {
     seconds(0.5);
     press(fail->rootNode, "Button_Play");
     EXPECT_EQ(uiData::curMapID, 3);
-    EXPECT_TRUE(LayerMapScrollView::showLevelRequest);
+    EXPECT_TRUE(ScreenFlow::levelEntryPending());
     EXPECT_TRUE(wentToMap());
 
-    LayerMapScrollView::showLevelRequest = false;
+    ScreenFlow::setLevelEntryPending(false);
     director().runWithScene(scene = Scene::create());
     fail = show(LayerFail::create());
     seconds(0.5);
     press(fail->rootNode, "Button_Close");
-    EXPECT_FALSE(LayerMapScrollView::showLevelRequest);
+    EXPECT_FALSE(ScreenFlow::levelEntryPending());
     EXPECT_TRUE(wentToMap());
     EXPECT_EQ(uiData::HpNum, 3) << "a life per fail screen, none per button";
 }

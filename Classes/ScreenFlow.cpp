@@ -1,0 +1,127 @@
+#include "ScreenFlow.h"
+
+#include <utility>
+
+#include "LayerBase.h"
+#include "TransitionEffect.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+using Make = Scene* (*)();
+
+Scene* loadingTheMap() {
+    return screen::loading(ScreenFlow::LOAD_MAP);
+}
+Scene* loadingTheLevel() {
+    return screen::loading(ScreenFlow::LOAD_LEVEL);
+}
+
+struct Route {
+    ScreenFlow::Arrival arrival;
+    Make next;
+    int transition;
+    bool levelEntry;  // the map opens the level entry once it has settled
+};
+
+// Every way into a whole screen. The loading screen is the only way between
+// the map and a level; nothing is pushed or popped.
+constexpr Route kRoutes[] = {
+    {ScreenFlow::Arrival::MainMenu, screen::mainMenu, TransitionEffect::FADE_BLACK, false},
+    {ScreenFlow::Arrival::Map, loadingTheMap, TransitionEffect::NONE, false},
+    {ScreenFlow::Arrival::Level, loadingTheLevel, TransitionEffect::NONE, false},
+    {ScreenFlow::Arrival::MapAfterLevel, loadingTheMap, TransitionEffect::CROSS_FADE, false},
+    {ScreenFlow::Arrival::LevelEntryAfterLevel, loadingTheMap, TransitionEffect::CROSS_FADE, true},
+    {ScreenFlow::Arrival::MapLoaded, screen::map, TransitionEffect::NONE, false},
+    {ScreenFlow::Arrival::LevelLoaded, screen::level, TransitionEffect::NONE, false},
+};
+
+// Process-wide, not saved: asked by the end of a level, taken by the map.
+bool levelEntryOwed = false;
+
+void addOver(Node* under, LayerBase* screen, int z) {
+    if (under && screen) under->addChild(screen, z);
+}
+
+}  // namespace
+
+void ScreenFlow::start() {
+    Director::instance().runWithScene(screen::logo());
+}
+
+void ScreenFlow::go(Arrival arrival) {
+    for (const Route& route : kRoutes) {
+        if (route.arrival != arrival) continue;
+        if (route.levelEntry) levelEntryOwed = true;
+        TransitionEffect::replaceScene(route.next(), route.transition);
+        return;
+    }
+    log("ScreenFlow: no route for arrival %d", static_cast<int>(arrival));
+}
+
+bool ScreenFlow::levelEntryPending() {
+    return levelEntryOwed;
+}
+
+bool ScreenFlow::takeLevelEntry() {
+    return std::exchange(levelEntryOwed, false);
+}
+
+void ScreenFlow::setLevelEntryPending(bool pending) {
+    levelEntryOwed = pending;
+}
+
+void ScreenFlow::showGoalIntro(Node* level, int levelIndex) {
+    addOver(level, screen::goalIntro(levelIndex), LayerBase::OVERLAY_Z);
+}
+
+void ScreenFlow::showLesson(Node* level, int levelIndex) {
+    addOver(level, screen::lesson(levelIndex), LayerBase::OVERLAY_Z);
+}
+
+void ScreenFlow::showPause(Node* level) {
+    addOver(level, screen::pause(), LayerBase::OVERLAY_Z);
+}
+
+void ScreenFlow::showLeaveConfirmation(Node* level) {
+    addOver(level, screen::leaveConfirmation(), LayerBase::OVERLAY_Z);
+}
+
+void ScreenFlow::showWin(Node* level, int stars, int score) {
+    addOver(level, screen::win(stars, score), LayerBase::OVERLAY_Z);
+}
+
+void ScreenFlow::showFail(Node* level) {
+    addOver(level, screen::fail(), LayerBase::OVERLAY_Z);
+}
+
+void ScreenFlow::showBoosterGift(Node* level, int boosterId, int count) {
+    addOver(level, screen::boosterGift(boosterId, count), LayerBase::OVERLAY_Z);
+}
+
+void ScreenFlow::showLevelEntry(Node* map, int levelIndex) {
+    addOver(map, screen::levelEntry(levelIndex), 0);
+}
+
+LayerBase* ScreenFlow::showLivesRefill(Node* map, std::function<void(Vec2)> heartFlight) {
+    LayerBase* refill = screen::livesRefill(std::move(heartFlight));
+    addOver(map, refill, LayerBase::OVERLAY_Z);
+    return refill;
+}
+
+void ScreenFlow::showSettings(Node* map) {
+    addOver(map, screen::settings(), 0);
+}
+
+LayerBase* ScreenFlow::showRating(Node* over) {
+    LayerBase* rating = screen::rating();
+    addOver(over, rating, 0);
+    return rating;
+}
+
+void ScreenFlow::showBoosterInfo(Node* over) {
+    addOver(over, screen::boosterInfo(), LayerBase::OVERLAY_Z);
+}
