@@ -24,9 +24,14 @@ def _canvas():
 
 # ------------------------------------------------------------ plain colours
 
+# The yellow star is the palest piece on the pale tile, and its thin points
+# carry its shape: a heavier outline and a deeper lower half keep it whole.
+_ELEMENT_OUTLINE = {3: OUTLINE_W * 1.3}
+
+
 def color_element(c):
     svg = _canvas()
-    element_body(svg, c, C, C - 1, S)
+    element_body(svg, c, C, C - 1, S, ow=_ELEMENT_OUTLINE.get(c, OUTLINE_W))
     return svg
 
 
@@ -134,31 +139,46 @@ def tool_bomb():
     return svg
 
 
+def _thick_rays(n, r_in, r_out, w_in, w_out, cx, cy, rot=-90.0):
+    """n broad rays as one path: each a tapering bar from r_in (half width
+    w_in) out to a blunt tip at r_out (half width w_out)."""
+    parts = []
+    for i in range(n):
+        a = math.radians(rot + 360.0 * i / n)
+        ux, uy = math.cos(a), math.sin(a)
+        px, py = -uy, ux
+        pts = [(r_in * ux - w_in * px, r_in * uy - w_in * py),
+               (r_out * ux - w_out * px, r_out * uy - w_out * py),
+               (r_out * ux + w_out * px, r_out * uy + w_out * py),
+               (r_in * ux + w_in * px, r_in * uy + w_in * py)]
+        parts.append("M" + "L".join(f"{num(cx + x)} {num(cy + y)}" for x, y in pts) + "Z")
+    return " ".join(parts)
+
+
 def tool_color(c):
-    """Colour tool: the colour's silhouette in front of white rays."""
+    """Colour tool: a bold disc of its colour inside thick rays of the same
+    colour, both outlined in ink, carrying the colour's silhouette in white.
+    It fills the cell as an element does, and reads apart from the plain
+    element and the jewel of its colour by its outline (rays) and by the white
+    shape on colour (the others are colour on the tile)."""
     svg = _canvas()
     base = color_of(c)
     shape = shape_of(c)
     cy = C - 1
-    svg.add(f'<circle cx="{num(C)}" cy="{num(cy)}" r="33" fill="{svg.rad([(0, "#FFFFFF", 0.95), (0.6, lighten(base, 0.5), 0.55), (1, lighten(base, 0.5), 0)])}"/>')
-    rays(svg, C, cy, 12, 35, 12, "#FFFFFF", opacity=0.95, width_deg=8)
-    rays(svg, C, cy, 12, 35, 12, INK, opacity=0.0)
-    # ray outlines, thin, so they read on light backgrounds
-    pts = []
-    for i in range(12):
-        a = -90 + 30 * i
-        a1, a2, am = math.radians(a - 8), math.radians(a + 8), math.radians(a)
-        pts.append(f"M{num(C + 12 * math.cos(a1))} {num(cy + 12 * math.sin(a1))}"
-                   f"L{num(C + 35 * math.cos(am))} {num(cy + 35 * math.sin(am))}"
-                   f"L{num(C + 12 * math.cos(a2))} {num(cy + 12 * math.sin(a2))}")
-    svg.add(f'<path d="{" ".join(pts)}" fill="none" stroke="{darken(base, 0.35)}" stroke-width="1.2" '
-            f'stroke-linejoin="round" opacity="0.9"/>')
-    s2 = S * 0.68
-    dd = place(silhouette(shape), C, cy + SHAPE_DY[shape] * s2, s2)
-    svg.path(dd, stroke="#FFFFFF", sw=7)
-    glossy(svg, silhouette(shape), C, cy + SHAPE_DY[shape] * s2, s2, base, ow=2.8, shadow=False,
-           highlight=HIGHLIGHT[shape], light=0.4)
-    sparkle(svg, C + 0.4 * s2, cy - 0.35 * s2 + SHAPE_DY[shape] * s2, 5.5)
+    rays_d = _thick_rays(8, 18, 35.5, 7, 1.8, C, cy)
+    svg.path(_thick_rays(8, 18, 35.5, 7, 1.8, C, cy + 2.4), fill=INK, opacity=0.28)
+    svg.path(rays_d, fill=svg.rad([(0, lighten(base, 0.45)), (1, lighten(base, 0.1))], r=0.5),
+             stroke=INK, sw=2.4)
+    disc = circle_cmds(1.0)
+    r = 23.5
+    glossy(svg, disc, C, cy, r, darken(base, 0.12), ow=OUTLINE_W, shadow=True, dark=0.3, light=0.22,
+           shadow_dy=1.8)
+    s2 = 16
+    sy = cy + SHAPE_DY[shape] * s2
+    svg.path(place(silhouette(shape), C, sy + 1.4, s2), fill=darken(base, 0.45), opacity=0.55)
+    glossy(svg, silhouette(shape), C, sy, s2, "#FFFFFF", ow=2.4, shadow=False, dark=0.1, light=0.0)
+    svg.add(f'<ellipse cx="{num(C - 12)}" cy="{num(cy - 14)}" rx="7" ry="3.4" fill="#FFFFFF" '
+            f'opacity="0.55" transform="rotate(-38 {num(C - 12)} {num(cy - 14)})"/>')
     return svg
 
 
@@ -675,7 +695,7 @@ DRAWINGS = {
                          lambda i, m: f"column tool (id {i}): blue tile, vertical double arrow"),
     "ELEMENT_TOOL_EXP3": (lambda m: tool_bomb(), lambda i, m: f"bomb tool (id {i})"),
     "ELEMENT_TOOL_CHANGE": (tool_color,
-                            lambda i, m: f"colour tool of colour {m} (id {i}): its {shape_of(m)} with white rays"),
+                            lambda i, m: f"colour tool of colour {m} (id {i}): a white {shape_of(m)} on a disc of its colour with thick rays"),
     "ELEMENT_SOFT_BLOCK": (lambda m: wood_crate(), lambda i, m: f"soft block (id {i}): wooden crate"),
     "ELEMENT_ICE": (lambda m: ice_block(), lambda i, m: f"ice (id {i})"),
     "ELEMENT_LAYER_BLOCK": (layer_block, lambda i, m: f"layered block with {m} layer(s) left (id {i}): "

@@ -122,12 +122,17 @@ def glossy(svg, cmds, cx, cy, s, base, outline=INK, ow=OUTLINE_W, shadow=True,
     return d
 
 
+# How far each colour's gradient darkens towards the bottom: the light yellow
+# needs more to stand off a pale tile.
+BODY_DARK = {3: 0.36}
+
+
 def element_body(svg, c, cx, cy, s, ow=OUTLINE_W, shadow=True, base=None):
     """Plain element of colour id c: its silhouette, glossy."""
     shape = shape_of(c)
     base = base or color_of(c)
     return glossy(svg, silhouette(shape), cx, cy + SHAPE_DY[shape] * s, s, base,
-                  ow=ow, shadow=shadow, highlight=HIGHLIGHT[shape])
+                  ow=ow, shadow=shadow, highlight=HIGHLIGHT[shape], dark=BODY_DARK.get(c, 0.22))
 
 
 def sparkle(svg, x, y, r, color="#FFFFFF", opacity=1.0, outline=None):
