@@ -42,8 +42,12 @@ constexpr Route kRoutes[] = {
 // Process-wide, not saved: asked by the end of a level, taken by the map.
 bool levelEntryOwed = false;
 
-void addOver(Node* under, LayerBase* screen, int z) {
-    if (under && screen) under->addChild(screen, z);
+// The screen is made only when there is one to lay it over.
+template <class Make>
+LayerBase* addOver(Node* under, int z, Make make) {
+    LayerBase* screen = under ? make() : nullptr;
+    if (screen) under->addChild(screen, z);
+    return screen;
 }
 
 }  // namespace
@@ -75,53 +79,49 @@ void ScreenFlow::setLevelEntryPending(bool pending) {
 }
 
 void ScreenFlow::showGoalIntro(Node* level, int levelIndex) {
-    addOver(level, screen::goalIntro(levelIndex), LayerBase::OVERLAY_Z);
+    addOver(level, LayerBase::OVERLAY_Z, [&] { return screen::goalIntro(levelIndex); });
 }
 
 void ScreenFlow::showLesson(Node* level, int levelIndex) {
-    addOver(level, screen::lesson(levelIndex), LayerBase::OVERLAY_Z);
+    addOver(level, LayerBase::OVERLAY_Z, [&] { return screen::lesson(levelIndex); });
 }
 
 void ScreenFlow::showPause(Node* level) {
-    addOver(level, screen::pause(), LayerBase::OVERLAY_Z);
+    addOver(level, LayerBase::OVERLAY_Z, screen::pause);
 }
 
 void ScreenFlow::showLeaveConfirmation(Node* level) {
-    addOver(level, screen::leaveConfirmation(), LayerBase::OVERLAY_Z);
+    addOver(level, LayerBase::OVERLAY_Z, screen::leaveConfirmation);
 }
 
 void ScreenFlow::showWin(Node* level, int stars, int score) {
-    addOver(level, screen::win(stars, score), LayerBase::OVERLAY_Z);
+    addOver(level, LayerBase::OVERLAY_Z, [&] { return screen::win(stars, score); });
 }
 
 void ScreenFlow::showFail(Node* level) {
-    addOver(level, screen::fail(), LayerBase::OVERLAY_Z);
+    addOver(level, LayerBase::OVERLAY_Z, screen::fail);
 }
 
 void ScreenFlow::showBoosterGift(Node* level, int boosterId, int count) {
-    addOver(level, screen::boosterGift(boosterId, count), LayerBase::OVERLAY_Z);
+    addOver(level, LayerBase::OVERLAY_Z, [&] { return screen::boosterGift(boosterId, count); });
 }
 
 void ScreenFlow::showLevelEntry(Node* map, int levelIndex) {
-    addOver(map, screen::levelEntry(levelIndex), 0);
+    addOver(map, 0, [&] { return screen::levelEntry(levelIndex); });
 }
 
 LayerBase* ScreenFlow::showLivesRefill(Node* map, std::function<void(Vec2)> heartFlight) {
-    LayerBase* refill = screen::livesRefill(std::move(heartFlight));
-    addOver(map, refill, LayerBase::OVERLAY_Z);
-    return refill;
+    return addOver(map, LayerBase::OVERLAY_Z, [&] { return screen::livesRefill(std::move(heartFlight)); });
 }
 
 void ScreenFlow::showSettings(Node* map) {
-    addOver(map, screen::settings(), 0);
+    addOver(map, 0, screen::settings);
 }
 
 LayerBase* ScreenFlow::showRating(Node* over) {
-    LayerBase* rating = screen::rating();
-    addOver(over, rating, 0);
-    return rating;
+    return addOver(over, 0, screen::rating);
 }
 
 void ScreenFlow::showBoosterInfo(Node* over) {
-    addOver(over, screen::boosterInfo(), LayerBase::OVERLAY_Z);
+    addOver(over, LayerBase::OVERLAY_Z, screen::boosterInfo);
 }
