@@ -526,7 +526,12 @@
           else if (w.onAnswer) w.onAnswer(e.data);
           else reject(new Error(e.data.fault || 'the worker did not start'));
         };
-        worker.onerror = (e) => reject(new Error(e.message || 'the worker failed'));
+        // A worker that fails (its module aborted) answers the play it had with the fault.
+        worker.onerror = (e) => {
+          const fault = e.message || 'a web worker failed';
+          if (w.onAnswer) w.onAnswer({fault});
+          else reject(new Error(fault));
+        };
       });
       workers.push(w);
     }
@@ -565,6 +570,11 @@
     document.body.dataset.estimate = 'running';
     const finish = (fault) => {
       estimate = null;
+      if (fault) {
+        // The next estimate starts with fresh workers.
+        workers.forEach((w) => w.worker.terminate());
+        workers.length = 0;
+      }
       $('estimate').disabled = false;
       document.body.dataset.estimate = fault ? 'failed' : 'done';
       if (fault) $('estimateNote').textContent = `the estimate stopped: ${fault}`;
@@ -631,6 +641,15 @@
       $('charts').appendChild(histogram(policy, results[policy]));
     }
     $('results').appendChild(table);
+    for (const policy of policies) {
+      const stuck = results[policy].filter((p) => p[1]).length;
+      if (!stuck) continue;
+      const note = document.createElement('div');
+      note.className = 'note';
+      note.textContent = `${policy}: ${stuck} of the losses came on a board that offered no move at all ` +
+                         '(after its one reshuffle)';
+      $('results').appendChild(note);
+    }
     window.zoppelEstimate = reports;
     $('estimateNote').textContent =
         `${run.plays} plays per policy in ${(run.ms / 1000).toFixed(1)} s, as ` +
