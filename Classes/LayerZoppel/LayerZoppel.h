@@ -8,6 +8,7 @@
 
 #include "ElementOwner.h"
 #include "LayerBase.h"
+#include "board/Board.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 
@@ -120,9 +121,11 @@ public:
     bool checkDis(int row, int col);
     /// The shake of a refused tap.
     void ShackErrorAction(int row, int col);
-    /// Flood fill of the group of (row, col) for `colour` (a jewel joins its
-    /// colour); members are marked by adding 100 to their colour id.
-    void searchSameColor(int row, int col, int colour, std::vector<ObjElement*>& group);
+    /// The group of (row, col) for `colour` (a jewel joins its colour), in the
+    /// order the rules model's group search finds it.
+    std::vector<ObjElement*> groupOf(int row, int col, int colour) const;
+    /// The board's kinds and overlays as the rules model's cells, for its searches.
+    board::Board rulesCells() const;
     /// Bursts a group of 2 to 4, or merges a bigger one into a tool by its size.
     void disSameLinks(std::vector<ObjElement*>& group, int colour, int row, int col);
     /// Shrinks the group into the tool `toolId` left in (row, col) 0.2 s later.
@@ -143,13 +146,9 @@ public:
     bool isElementToolDis(int id, int row, int col);
     /// Fires the tool alone, never as a combination (boosters); same refusals.
     bool isElementToolDisByTools(int id, int row, int col);
-    /// Flood fill of the unlocked tools connected to (row, col), marked with +100.
-    void searchDubbleElementToolsDis(int row, int col, std::vector<ObjElement*>& tools);
-    /// Takes the search marks off the members a flood fill found.
-    static void clearSearchMarks(const std::vector<ObjElement*>& found);
-    /// A flood fill marks each member it found by adding this to its colour
-    /// id, so that it cannot match again.
-    static constexpr int SEARCH_MARK = 100;
+    /// The unlocked tools connected to (row, col), in the order the rules
+    /// model's tool search finds them.
+    std::vector<ObjElement*> toolsTouching(int row, int col) const;
     /// Consumes a set of touching tools; the two largest ids decide the effect.
     void collectDubbleToolsElement(std::vector<ObjElement*>& tools, int id, int row, int col);
     /// The combination of tools `a` >= `b`, centred on (row, col), 0.2 s after the tap.
@@ -211,10 +210,9 @@ public:
     void BtToolBianSeTong(int row, int col);
 
     // ---- hints and the step alarm ----
-    /// Recomputes the hint group and the tool previews once the board has settled.
+    /// Shows the hint group and the tool previews of the rules model's hint
+    /// search once the board has settled; reshuffles a board without moves.
     void setShowHint();
-    /// Examines one cell for the hint; true when it offers a move.
-    bool searchHint(int row, int col);
     /// Blinks the hint group (after the idle time).
     void showWaitHintAction();
     /// Shows the alarm for 10 or 5 steps left.

@@ -71,9 +71,7 @@ bool LayerZoppel::checkDis(int row, int col) {
         isBoardBusy = true;
         return true;
     }
-    std::vector<ObjElement*> group;
-    searchSameColor(row, col, id, group);
-    clearSearchMarks(group);
+    std::vector<ObjElement*> group = groupOf(row, col, id);
     // A jewel counts as its colour.
     const int colour = kind::isJewel(id) ? kind::colourOf(id) : id;
     if (group.size() < 2) return false;
@@ -92,26 +90,27 @@ void LayerZoppel::ShackErrorAction(int row, int col) {
                                    RotateTo::create(0.05, 0)}));
 }
 
-void LayerZoppel::searchSameColor(int row, int col, int colour, std::vector<ObjElement*>& group) {
-    ObjElement* e = elementAt(row, col);
-    if (!e) return;
-    if (!kind::joinsGroup(e->colorID, colour)) return;
-    group.push_back(e);
-    e->colorID += SEARCH_MARK;
-    searchSameColor(row, col - 1, colour, group);
-    searchSameColor(row - 1, col, colour, group);
-    searchSameColor(row, col + 1, colour, group);
-    searchSameColor(row + 1, col, colour, group);
+board::Board LayerZoppel::rulesCells() const {
+    board::Board cells;
+    for (int r = 0; r < ROWS && elementMap.size() == ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) cells.setCell(r, c, elementAt(r, c)->colorID, elementAt(r, c)->addID);
+    }
+    return cells;
+}
+
+std::vector<ObjElement*> LayerZoppel::groupOf(int row, int col, int colour) const {
+    std::vector<ObjElement*> group;
+    if (!elementAt(row, col)) return group;
+    int rows[board::Board::SEARCH_LIMIT], cols[board::Board::SEARCH_LIMIT];
+    const int n = rulesCells().searchGroup(row, col, colour, rows, cols);
+    for (int i = 0; i < n; ++i) group.push_back(elementAt(rows[i], cols[i]));
+    return group;
 }
 
 void LayerZoppel::disSameLinks(std::vector<ObjElement*>& group, int colour, int row, int col) {
     const size_t size = group.size();
     if (size >= 5) {
-        const int toolId = size >= 10  ? kind::colourToolOf(colour)
-                           : size >= 7 ? ELEMENT_TOOL_EXP3
-                           : size == 6 ? ELEMENT_TOOL_COL
-                                       : ELEMENT_TOOL_ROW;
-        collectSameToNewElement(group, toolId, row, col);
+        collectSameToNewElement(group, board::Board::toolForGroup(static_cast<int>(size), colour), row, col);
         DelayCheckDownLogic(0.25f);
         return;
     }
@@ -162,12 +161,6 @@ void LayerZoppel::addNewToolPlist(ObjElement* tool) {
     sparkle->setAutoRemoveOnFinish(true);
     sparkle->setScale(0.6f);
     tool->addChild(sparkle, 1100);
-}
-
-void LayerZoppel::clearSearchMarks(const std::vector<ObjElement*>& found) {
-    for (ObjElement* e : found) {
-        if (e->colorID > SEARCH_MARK) e->colorID -= SEARCH_MARK;
-    }
 }
 
 // ------------------------------------------------------------- neighbour hits

@@ -22,9 +22,7 @@ using namespace engine;
 bool LayerZoppel::isElementToolDis(int id, int row, int col) {
     ObjElement* e = elementAt(row, col);
     if (!e || e->isChanging || !kind::isTool(id)) return false;
-    std::vector<ObjElement*> tools;
-    searchDubbleElementToolsDis(row, col, tools);
-    clearSearchMarks(tools);
+    std::vector<ObjElement*> tools = toolsTouching(row, col);
     if (tools.size() < 2) {
         fireSingleTool(id, row, col);
     } else {
@@ -75,15 +73,13 @@ void LayerZoppel::toolHitCell(int row, int col, bool own) {
     isElementToolDis(id, row, col);
 }
 
-void LayerZoppel::searchDubbleElementToolsDis(int row, int col, std::vector<ObjElement*>& tools) {
-    ObjElement* e = elementAt(row, col);
-    if (!e || !kind::isTool(e->colorID) || e->addID == ADD_LOCK) return;
-    tools.push_back(e);
-    e->colorID += SEARCH_MARK;
-    searchDubbleElementToolsDis(row, col - 1, tools);
-    searchDubbleElementToolsDis(row - 1, col, tools);
-    searchDubbleElementToolsDis(row, col + 1, tools);
-    searchDubbleElementToolsDis(row + 1, col, tools);
+std::vector<ObjElement*> LayerZoppel::toolsTouching(int row, int col) const {
+    std::vector<ObjElement*> tools;
+    if (!elementAt(row, col)) return tools;
+    int rows[board::Board::SEARCH_LIMIT], cols[board::Board::SEARCH_LIMIT];
+    const int n = rulesCells().searchTools(row, col, rows, cols);
+    for (int i = 0; i < n; ++i) tools.push_back(elementAt(rows[i], cols[i]));
+    return tools;
 }
 
 void LayerZoppel::collectDubbleToolsElement(std::vector<ObjElement*>& tools, int id, int row, int col) {

@@ -245,6 +245,14 @@ bool Board::isTappable(int row, int col) const {
     return kind::isColourOrJewel(e.kind) || (kind::isTool(e.kind) && e.overlay != ADD_LOCK);
 }
 
+int Board::toolForGroup(int size, int colour) {
+    if (size >= 10) return kind::colourToolOf(colour);
+    if (size >= 7) return ELEMENT_TOOL_EXP3;
+    if (size == 6) return ELEMENT_TOOL_COL;
+    if (size == 5) return ELEMENT_TOOL_ROW;
+    return ELEMENT_BLANK;
+}
+
 int Board::searchGroup(int row, int col, int groupKind, int* rows, int* cols) const {
     // Depth first as the board always searched: the cell, then left, up,
     // right and down of it, each member once.
@@ -341,11 +349,7 @@ bool Board::checkDis(int row, int col) {
 
 void Board::disSameLinks(const int* rows, const int* cols, int n, int colour, int row, int col) {
     if (n >= 5) {
-        const int toolId = n >= 10  ? kind::colourToolOf(colour)
-                           : n >= 7 ? ELEMENT_TOOL_EXP3
-                           : n == 6 ? ELEMENT_TOOL_COL
-                                    : ELEMENT_TOOL_ROW;
-        collectSameToNewElement(rows, cols, n, toolId, row, col);
+        collectSameToNewElement(rows, cols, n, toolForGroup(n, colour), row, col);
         delayCheckDownLogic(0.25f);
         return;
     }
@@ -832,9 +836,8 @@ bool Board::changeColorToIce(int row, int col) {
 
 // ------------------------------------------------- hints and reshuffle
 
-void Board::setShowHint() {
-    hint_.clear();
-    for (Cell& e : cells_) e.shadow = 0;
+Hints Board::findHints() const {
+    Hints hints;
     // The groups of colours and jewels, labelled in one pass: a group's label
     // is taken at its first cell in row order.
     constexpr int kCells = ROWS * COLS;
@@ -869,18 +872,17 @@ void Board::setShowHint() {
     }
     // The board's own order: each group judged at its first colour cell in
     // row order (a group of jewels alone is no move), tools where they lie.
-    bool anyMove = false;
     int hintAt = -1;
-    size_t hintSize = 0;
+    int hintSize = 0;
     int rows[SEARCH_LIMIT], cols[SEARCH_LIMIT];
     for (int i = 0; i < kCells; ++i) {
-        Cell& e = cells_[static_cast<size_t>(i)];
-        if (kind::isTool(e.kind)) {
-            anyMove = true;  // a tool can always be tapped
-            if (e.shadow != 0) continue;
+        const int id = cells_[static_cast<size_t>(i)].kind;
+        if (kind::isTool(id)) {
+            hints.anyMove = true;  // a tool can always be tapped
+            if (hints.shadow[static_cast<size_t>(i)] != 0) continue;
             const int n = searchTools(i / COLS, i % COLS, rows, cols);
             if (n >= 2) {
-                for (int m = 0; m < n; ++m) cell(rows[m], cols[m]).shadow = 1;
+                for (int m = 0; m < n; ++m) hints.shadow[static_cast<size_t>(rows[m] * COLS + cols[m])] = 1;
             }
             continue;
         }
@@ -889,26 +891,33 @@ void Board::setShowHint() {
         const int n = size[static_cast<size_t>(label)];
         if (n >= 5) {
             // The preview of the tool the group would leave.
-            const int preview = n >= 10 ? 4 : n >= 7 ? 3 : n == 6 ? 2 : 1;
+            const uint8_t preview = n >= 10 ? 4 : n >= 7 ? 3 : n == 6 ? 2 : 1;
             for (int k = 0; k < kCells; ++k) {
-                if (group[static_cast<size_t>(k)] == label) cells_[static_cast<size_t>(k)].shadow = preview;
+                if (group[static_cast<size_t>(k)] == label) hints.shadow[static_cast<size_t>(k)] = preview;
             }
         }
-        if (n >= 2) anyMove = true;
-        if (n >= 2 && static_cast<size_t>(n) > hintSize) {
+        if (n >= 2) hints.anyMove = true;
+        if (n >= 2 && n > hintSize) {
             hintAt = i;
-            hintSize = static_cast<size_t>(n);
+            hintSize = n;
         }
     }
     // The hint group in the order the group search finds it.
     if (hintAt >= 0) {
         const int n =
             searchGroup(hintAt / COLS, hintAt % COLS, cells_[static_cast<size_t>(hintAt)].kind, rows, cols);
-        for (int m = 0; m < n; ++m) hint_.push_back(rows[m] * COLS + cols[m]);
+        for (int m = 0; m < n; ++m) hints.cells.push_back(rows[m] * COLS + cols[m]);
     }
+    return hints;
+}
+
+void Board::setShowHint() {
+    Hints hints = findHints();
+    for (size_t i = 0; i < cells_.size(); ++i) cells_[i].shadow = hints.shadow[i];
+    hint_ = std::move(hints.cells);
     // A board without moves is reshuffled once per level; it takes no tap
     // until the gravity pass after the reshuffle has settled it.
-    if (!anyMove && !autoShuffleUsed_) {
+    if (!hints.anyMove && !autoShuffleUsed_) {
         autoShuffleUsed_ = true;
         busy_ = true;
         reshuffle();

@@ -29,6 +29,17 @@ struct Cell {
     uint32_t uid = 0;           ///< the element's identity, new for every element made
 };
 
+/// What the hint search finds on a board: the hint group (the largest group
+/// that can be tapped, the first of its size in row order; its cells, row *
+/// 9 + column, in the order the group search finds them), each cell's tool
+/// preview (0 none, 1 to 4 the tool a group of five or more leaves, 1 also on
+/// touching tools) and whether any tap is a move at all.
+struct Hints {
+    std::vector<int> cells;
+    std::array<uint8_t, 81> shadow{};
+    bool anyMove = false;
+};
+
 /// The rules of one level on the 9 x 9 board, as plain data: the cells, the
 /// goal counters, the steps and the score, the random generator and the frame
 /// clock, and the moves in progress as a queue of timed work in frames.
@@ -61,8 +72,16 @@ public:
     /// right, down of each member. Returns the members' count; `rows`/`cols`
     /// get them (at least `SEARCH_LIMIT` entries each).
     int searchGroup(int row, int col, int kind, int* rows, int* cols) const;
+    /// The tool a group of `size` of colour `colour` merges into: a row tool
+    /// for 5, a column tool for 6, a bomb for 7 to 9, the colour's colour tool
+    /// for 10 or more; `ELEMENT_BLANK` for a group that bursts.
+    static int toolForGroup(int size, int colour);
     /// The flood fill of the unlocked tools touching (row, col), in the same order.
     int searchTools(int row, int col, int* rows, int* cols) const;
+    /// The hint search on the cells as they are (kinds and overlays); the
+    /// board searches it at the end of every move (`hintCells`, each cell's
+    /// `shadow`), the level scene for what it shows.
+    Hints findHints() const;
     /// True when a tap on (row, col) reaches an element: a colour, a jewel or an unlocked tool.
     bool isTappable(int row, int col) const;
 
