@@ -5,6 +5,7 @@
 #include "ElementKind.h"
 #include "ElementOwner.h"
 #include "ObjElementEffectExp.h"
+#include "board/BoardLevel.h"
 #include "engine/core/Actions.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Timeline.h"
@@ -249,7 +250,8 @@ void ObjElement::setCollectToBlank() {
     uiData* data = uiData::getInstance();
     for (size_t i = 0; i < data->mapTaskData.size() && i < uiData::TASK_SLOTS; ++i) {
         const TaskData& task = data->mapTaskData[i];
-        if (uiData::curTaskNum[i] > 0 && kind::isElementGoal(task.id) && task.id == colorID) {
+        if (uiData::curTaskNum[i] > 0 &&
+            board::countsFor(task.id, colorID, ADD_NONE) == board::Counts::Element) {
             uiData::curTaskNum[i] -= 1;
             uiData::curTaskShowNum[i] = uiData::curTaskNum[i];
         }

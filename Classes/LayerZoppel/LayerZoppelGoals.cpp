@@ -86,9 +86,9 @@ void LayerZoppel::collectElementToTask(int goalKind, int addId, Vec2 position) {
     for (int i = 0; i < uiData::TASK_SLOTS && i < static_cast<int>(data->mapTaskData.size()); ++i) {
         if (uiData::curTaskNum[i] <= 0) continue;
         const int id = data->mapTaskData[static_cast<size_t>(i)].id;
-        const bool overlayGoal = kind::isOverlayGoal(id) && kind::overlayOfGoal(id) == addId;
-        const bool elementGoal = kind::isElementGoal(id) && id == goalKind;
-        if (!overlayGoal && !elementGoal) continue;
+        const board::Counts counts = board::countsFor(id, goalKind, addId);
+        if (counts == board::Counts::No) continue;
+        const bool elementGoal = counts == board::Counts::Element;
         ObjCollectTask* icon = elementGoal ? ObjCollectTask::create(goalKind, ADD_NONE)
                                            : ObjCollectTask::create(ELEMENT_BLANK, addId);
         if (!icon) continue;

@@ -465,7 +465,7 @@ void Board::setCollectToBlank(int row, int col) {
     for (int i = 0; i < GOAL_SLOTS; ++i) {
         const int goal = level_.goals[static_cast<size_t>(i)].kind;
         int& left = goalLeft_[static_cast<size_t>(i)];
-        if (left > 0 && kind::isElementGoal(goal) && goal == e.kind) {
+        if (left > 0 && countsFor(goal, e.kind, ADD_NONE) == Counts::Element) {
             left -= 1;
             emit(EventType::GoalCounted, row, col, i);
         }
@@ -493,9 +493,7 @@ void Board::collectElementToTask(int goalKind, int addId, int row, int col) {
         int& left = goalLeft_[static_cast<size_t>(i)];
         if (left <= 0) continue;
         const int id = level_.goals[static_cast<size_t>(i)].kind;
-        const bool overlayGoal = kind::isOverlayGoal(id) && kind::overlayOfGoal(id) == addId;
-        const bool elementGoal = kind::isElementGoal(id) && id == goalKind;
-        if (!overlayGoal && !elementGoal) continue;
+        if (countsFor(id, goalKind, addId) == Counts::No) continue;
         left -= 1;
         emit(EventType::GoalCounted, row, col, i);
     }

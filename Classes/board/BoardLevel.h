@@ -16,6 +16,18 @@ struct Goal {
     int count = 0;
 };
 
+/// What one clear counts for a goal slot.
+enum class Counts { No, Element, Overlay };
+
+/// What a clear that reports goal kind `goalKind` (a kind, `GOAL_EMPTY` when
+/// only an overlay went) with the overlay `addId` gone (or `ADD_NONE`) counts
+/// for a goal slot of kind `goal`: the element, the overlay, or nothing.
+constexpr Counts countsFor(int goal, int goalKind, int addId) {
+    if (kind::isElementGoal(goal) && goal == goalKind) return Counts::Element;
+    if (kind::isOverlayGoal(goal) && kind::overlayOfGoal(goal) == addId) return Counts::Overlay;
+    return Counts::No;
+}
+
 /// What the board needs of a level: its starting cells, the kinds a refill and
 /// a colour box draw from, the goals and the steps.
 struct Level {
