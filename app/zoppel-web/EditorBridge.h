@@ -10,7 +10,8 @@
 //                             picture (design points, origin bottom left)
 //   editor_goal_kinds()       every goal kind a slot may take: `kind`, `name`
 //   editor_policies()         the automatic player's policy names
-//   editor_check(TEXT)        the level as `zoppel-level check` reads it:
+//   editor_check(TEXT, NUMBER)
+//                             the level as `zoppel-level check` reads it:
 //                             `loaded`, `fault` (why it does not load),
 //                             `errors`, `warnings`, `cells` (the [row, column]
 //                             each finding names, or null), `level` (steps,

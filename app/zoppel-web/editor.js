@@ -210,9 +210,20 @@
     paint(cell);
   }
 
+  /// A cell's content in words: "row 2, column 5: ice cube under a bubble".
+  function describe(row, col) {
+    const code = level.cells[row][col];
+    const name = (c, overlay) => (palette.find((s) => s.code === c && s.overlay === overlay) || {name: `code ${c}`}).name;
+    if (code === -1) return `row ${row}, column ${col}: a hole`;
+    const add = Math.trunc(code / 1000), kind = code % 1000;
+    return `row ${row}, column ${col}: ${name(kind, false)}` + (add ? ` under a ${name(add * 1000, true)}` : '') +
+           ` (cell code ${code})`;
+  }
+
   function onPointerMove(event) {
     if (mode !== 'edit') return;
     const cell = cellAt(event);
+    $('cellInfo').textContent = cell ? describe(cell[0], cell[1]) : '';
     showHover(cell);
     if (stroke && cell) paint(cell);
   }
@@ -750,7 +761,10 @@
     canvas.addEventListener('pointermove', onPointerMove);
     canvas.addEventListener('pointerup', onPointerUp);
     canvas.addEventListener('pointercancel', onPointerUp);
-    canvas.addEventListener('pointerleave', () => showHover(null));
+    canvas.addEventListener('pointerleave', () => {
+      showHover(null);
+      $('cellInfo').textContent = '';
+    });
     $('undo').onclick = undo;
     $('redo').onclick = redo;
     $('openShipped').onclick = openShipped;
