@@ -210,6 +210,13 @@ async function walk() {
         'a broken file is refused with its line and column, the board kept', told.trim());
   await page.click('#askNo');
 
+  // A shipped level opened by number comes back in the game's format byte for byte.
+  await setValue('#openNumber', 12);
+  await page.click('#openShipped');
+  const shipped = readFileSync(new URL('../../res/map/MapData_12.json', import.meta.url), 'utf8');
+  check((await checked()).file === shipped, 'shipped level 12 opens by number, its file written back byte for byte');
+  await page.click('#undo');
+
   // 6. Saved: the level file in the game's format, as the checker reads it.
   await page.click('#save');
   const saved = join(downloads, 'MapData_21.json');
