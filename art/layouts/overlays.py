@@ -22,11 +22,14 @@ the opening effect grows it from the middle of the screen. Text is real text
 --check only compares: it lists the files that would change and exits 1 if any.
 """
 
+import math
 import sys
 
 from common import GOLD_DIGITS, INK, RIBBON_TITLE_DY, TITLE_FONT, U, WHITE, atlas, button, dialog, embedded, key, layout, run, sprite, track
 import tables  # noqa: E402  (after common, which finds it)
 
+
+FX = "pictures/fx/"
 
 # ------------------------------------------------------------------ helpers
 
@@ -92,37 +95,102 @@ def win_star_ranges():
     return out
 
 
+# The sparks a star throws where it lands: (direction in degrees, reach, size),
+# uneven so that they never read as a ring.
+STAR_SPARKS = [(200, 64, 0.7), (238, 92, 1.0), (284, 70, 0.55), (322, 98, 0.9), (8, 60, 0.65),
+               (62, 86, 1.1), (104, 56, 0.6), (150, 90, 0.85)]
+LAND = 8        # frames from a star's start (large, above the panel) to its landing
+SPARK = 15      # frames a spark lives; the last star's end in time before its range ends
+SPARK_FALL = 26  # how far a spark sinks by its end, as under gravity
+
+
+def _star_keys(k, ranges):
+    """Tracks of star k: it drops in from above, large and tilted, lands with a
+    squash and settles; a ring of gold light and a few sparks leave its landing."""
+    full = STAR_SCALE[k]
+    scale, opacity, turn, ring_scale, ring_opacity = [], [], [], [], []
+    sparks = [([], [], [], []) for _ in STAR_SPARKS]
+    centre = [STAR_X[k], STAR_Y[k]]
+    sound = []
+    for name, s, e in ranges:
+        n = int(name.split("_")[-1])
+        landing = n < 4 and k < n
+        lit = n >= 4 and k < n - 4
+        if landing:
+            at = s + 10 + POP_GAP * k
+            land = at + LAND
+            scale += [key(s, 0, "hold"), key(at, full * 1.9, "quadIn"), key(land, [full * 1.18, full * 0.84], "sineOut"),
+                      key(land + 4, [full * 0.95, full * 1.06], "sineInOut"), key(at + POP, full, "hold"),
+                      key(e, full, "hold")]
+            opacity += [key(s, 0, "hold"), key(at, 90, "quadIn"), key(land, 255, "hold"), key(e, 255, "hold")]
+            turn += [key(s, -28, "hold"), key(at, -28, "quadIn"), key(land, 0, "hold"), key(e, 0, "hold")]
+            ring_scale += [key(s, 0.3, "hold"), key(land, 0.35 * full, "quadOut"), key(land + 12, 1.7 * full, "hold"),
+                           key(e, 1.7 * full, "hold")]
+            ring_opacity += [key(s, 0, "hold"), key(land, 230, "quadIn"), key(land + 12, 0, "hold"), key(e, 0, "hold")]
+            sound.append(key(at, "soundpop/score.ogg"))
+            for (deg, reach, size), (pos, op, sc, rot) in zip(STAR_SPARKS, sparks):
+                dx = math.cos(math.radians(deg)) * reach * full
+                dy = math.sin(math.radians(deg)) * reach * full
+                mid = [centre[0] + dx * 0.75, centre[1] + dy * 0.75]
+                end = [centre[0] + dx, centre[1] + dy - SPARK_FALL]
+                pos += [key(s, centre, "hold"), key(land, centre, "quadOut"), key(land + 7, mid, "quadIn"),
+                        key(land + SPARK, end, "hold"), key(e, end, "hold")]
+                op += [key(s, 0, "hold"), key(land, 255, "hold"), key(land + 8, 255, "sineIn"),
+                       key(land + SPARK, 0, "hold"), key(e, 0, "hold")]
+                sc += [key(s, 0.2, "hold"), key(land, 0.2, "quadOut"), key(land + 4, size * 1.2, "sineIn"),
+                       key(land + SPARK, size * 0.4, "hold"), key(e, size * 0.4, "hold")]
+                rot += [key(s, 0, "hold"), key(land, 0), key(land + SPARK, 120 if deg < 180 else -120, "hold"),
+                        key(e, 0, "hold")]
+        else:
+            if lit:
+                # Each lit star swells a little in turn: calm, once in two seconds.
+                mid = s + 20 + 25 * k
+                scale += [key(s, full, "hold"), key(mid, full, "sineInOut"), key(mid + 15, full * 1.08, "sineInOut"),
+                          key(mid + 30, full, "hold"), key(e, full, "hold")]
+            else:
+                scale += [key(s, 0, "hold"), key(e, 0, "hold")]
+            opacity += [key(s, 255 if lit else 0, "hold"), key(e, 255 if lit else 0, "hold")]
+            turn += [key(s, 0, "hold"), key(e, 0, "hold")]
+            ring_scale += [key(s, 0.3, "hold"), key(e, 0.3, "hold")]
+            ring_opacity += [key(s, 0, "hold"), key(e, 0, "hold")]
+            for pos, op, sc, rot in sparks:
+                pos += [key(s, centre, "hold"), key(e, centre, "hold")]
+                op += [key(s, 0, "hold"), key(e, 0, "hold")]
+                sc += [key(s, 0.2, "hold"), key(e, 0.2, "hold")]
+                rot += [key(s, 0, "hold"), key(e, 0, "hold")]
+    star = f"Sprite_star_{k + 1}"
+    tracks = [track(star, "scale", scale), track(star, "opacity", opacity), track(star, "rotation", turn),
+              track(f"{star}_ring", "scale", ring_scale), track(f"{star}_ring", "opacity", ring_opacity)]
+    for j, (pos, op, sc, rot) in enumerate(sparks):
+        name = f"{star}_spark_{j}"
+        tracks += [track(name, "position", pos), track(name, "opacity", op), track(name, "scale", sc),
+                   track(name, "rotation", rot)]
+    return tracks, sound
+
+
 def win_stars():
     children = []
     for k in range(3):
         children.append(sprite(f"Sprite_star_bg_{k + 1}", U + "star_big_empty.png", [STAR_X[k], STAR_Y[k]],
                                scale=STAR_SCALE[k]))
     for k in range(3):
+        # light under the star, sparks over it
+        children.append(sprite(f"Sprite_star_{k + 1}_ring", FX + "burst_ring.png", [STAR_X[k], STAR_Y[k]], scale=0.3,
+                               opacity=0, color=[255, 170, 40], blend="add"))
         children.append(sprite(f"Sprite_star_{k + 1}", U + "star_big.png", [STAR_X[k], STAR_Y[k]], scale=0))
+        for j in range(len(STAR_SPARKS)):
+            # glints of light in turn with little gold stars, which read on the cream panel too
+            look = dict(color=[255, 214, 90], blend="add") if j % 2 == 0 else dict(color=[255, 170, 20])
+            picture = FX + ("particle_sparkle.png" if j % 2 == 0 else "particle_star.png")
+            children.append(sprite(f"Sprite_star_{k + 1}_spark_{j}", picture, [STAR_X[k], STAR_Y[k]], scale=0.2,
+                                   opacity=0, **look))
     ranges = win_star_ranges()
     tracks = []
     sounds = []
     for k in range(3):
-        keys = []
-        full = STAR_SCALE[k]
-        for name, s, e in ranges:
-            n = int(name.split("_")[-1])
-            if n < 4:
-                if k < n:
-                    at = s + 10 + POP_GAP * k
-                    keys += [key(s, 0, "hold"), key(at, 0, "backOut"), key(at + POP, full, "hold"), key(e, full, "hold")]
-                    sounds.append(key(at, "soundpop/score.ogg"))
-                else:
-                    keys += [key(s, 0, "hold"), key(e, 0, "hold")]
-            else:
-                if k < n - 4:
-                    # Each lit star swells a little in turn: calm, once in two seconds.
-                    mid = s + 20 + 25 * k
-                    keys += [key(s, full, "hold"), key(mid, full, "sineInOut"), key(mid + 15, full * 1.08, "sineInOut"),
-                             key(mid + 30, full, "hold"), key(e, full, "hold")]
-                else:
-                    keys += [key(s, 0, "hold"), key(e, 0, "hold")]
-        tracks.append(track(f"Sprite_star_{k + 1}", "scale", keys))
+        t, s = _star_keys(k, ranges)
+        tracks += t
+        sounds += s
     sounds.sort(key=lambda k: k["frame"])
     tracks.append(track("", "sound", sounds))
     return layout("Node_Win_Star", children, {
