@@ -140,7 +140,7 @@ TEST_F(LevelEntryTest, OpeningEmptiesTheBoosterSlotsAndPlayingWithoutTheBoxLeave
     frames(1);
     auto* loading = dynamic_cast<LayerLoading*>(director().runningScene()->children().front().get());
     ASSERT_NE(loading, nullptr) << "playing with no lives is allowed";
-    EXPECT_EQ(loading->loadTarget, 1);
+    EXPECT_EQ(loading->loadTarget, ScreenFlow::LOAD_LEVEL);
     EXPECT_EQ(uiData::curMapID, 1);
     EXPECT_EQ(uiData::curDifficut, 0);
     EXPECT_EQ(uiData::HpNum, 0) << "starting a level takes no life";

@@ -48,7 +48,7 @@ protected:
         frames(1);
         auto* fade = dynamic_cast<TransitionScene*>(director().runningScene());
         auto* loading = dynamic_cast<LayerLoading*>(nextScreen());
-        return fade && loading && loading->loadTarget == 2;
+        return fade && loading && loading->loadTarget == ScreenFlow::LOAD_MAP;
     }
 };
 

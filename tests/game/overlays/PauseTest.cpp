@@ -7,6 +7,7 @@
 #include "LayerExit.h"
 #include "LayerLoading.h"
 #include "LayerPauseGame.h"
+#include "ScreenFlow.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Timeline.h"
 #include "game/overlays/OverlayFixture.h"
@@ -212,7 +213,7 @@ TEST_F(PauseTest, ConfirmingSpendsALifeSavesAndGoesToTheMap) {
         ASSERT_NE(fade, nullptr);
         auto* loading = dynamic_cast<LayerLoading*>(fade->incoming()->children().front().get());
         ASSERT_NE(loading, nullptr);
-        EXPECT_EQ(loading->loadTarget, 2);
+        EXPECT_EQ(loading->loadTarget, ScreenFlow::LOAD_MAP);
     }
 }
 

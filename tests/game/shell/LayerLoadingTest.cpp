@@ -3,6 +3,7 @@
 #include "LayerLoading.h"
 #include "LayerMapScrollView.h"
 #include "LayerZoppel/LayerZoppel.h"
+#include "ScreenFlow.h"
 #include "engine/core/Director.h"
 #include "engine/core/Files.h"
 #include "support/AssetLookup.h"
@@ -19,7 +20,7 @@ protected:
 };
 
 TEST_F(LayerLoadingTest, OpensItsTargetOnExactlyThe180thUpdateHoweverLongTheFrames) {
-    for (int target : {1, 2}) {
+    for (int target : {ScreenFlow::LOAD_LEVEL, ScreenFlow::LOAD_MAP}) {
         SCOPED_TRACE(target);
         director().replaceScene(LayerLoading::createScene(target));
         frames(1);  // the loading screen enters; its updates start with the next frame
@@ -28,7 +29,7 @@ TEST_F(LayerLoadingTest, OpensItsTargetOnExactlyThe180thUpdateHoweverLongTheFram
         for (int update = 1; update < 180; ++update) director().stepFrame(update % 7 == 0 ? 2.5 : 0.3);
         EXPECT_NE(dynamic_cast<LayerLoading*>(screen()), nullptr);
         director().stepFrame(0.01);
-        if (target == 1) {
+        if (target == ScreenFlow::LOAD_LEVEL) {
             EXPECT_NE(dynamic_cast<LayerZoppel*>(screen()), nullptr);
         } else {
             EXPECT_NE(dynamic_cast<LayerMapScrollView*>(screen()), nullptr);
@@ -37,6 +38,7 @@ TEST_F(LayerLoadingTest, OpensItsTargetOnExactlyThe180thUpdateHoweverLongTheFram
 }
 
 TEST_F(LayerLoadingTest, AnyOtherTargetStaysForGoodAndEveryTouchIsTaken) {
+    // Neither the level (1) nor the map (2).
     director().replaceScene(LayerLoading::createScene(3));
     frames(400);
     EXPECT_NE(dynamic_cast<LayerLoading*>(screen()), nullptr);
