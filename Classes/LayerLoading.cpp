@@ -1,6 +1,5 @@
 #include "LayerLoading.h"
 
-#include "LayerZoppel/LayerZoppel.h"
 #include "ScreenFlow.h"
 #include "engine/ui/Layout.h"
 #include "tools/uiTools.h"
@@ -24,11 +23,6 @@ Scene* LayerLoading::createScene(int target) {
 
 Scene* screen::loading(int target) {
     return LayerLoading::createScene(target);
-}
-
-// The level scene's factory lives here until the level scene's own source takes it.
-Scene* screen::level() {
-    return LayerZoppel::createScene();
 }
 
 bool LayerLoading::init(int target) {

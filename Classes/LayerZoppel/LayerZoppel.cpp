@@ -2,6 +2,7 @@
 #include "LayerZoppel/LayerZoppel.h"
 
 #include "ObjElement.h"
+#include "ScreenFlow.h"
 #include "engine/core/Scene.h"
 #include "tools/MusicHelper.h"
 #include "tools/uiData.h"
@@ -20,6 +21,10 @@ Scene* LayerZoppel::createScene() {
     Scene* scene = Scene::create();
     if (auto* layer = create()) scene->addChild(layer);
     return scene;
+}
+
+Scene* screen::level() {
+    return LayerZoppel::createScene();
 }
 
 LayerZoppel::LayerZoppel() = default;

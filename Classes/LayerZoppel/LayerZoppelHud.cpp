@@ -11,15 +11,11 @@
 #include "ADs.h"
 #include "Booster.h"
 #include "ElementKind.h"
-#include "LayerFail.h"
-#include "LayerGood.h"
-#include "LayerLevelTask.h"
-#include "LayerPauseGame.h"
-#include "LayerWin.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "ObjElement.h"
 #include "ObjElementEffectExp.h"
 #include "ObjToolsEffectExp.h"
+#include "ScreenFlow.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -265,7 +261,7 @@ void LayerZoppel::menuItemsCallback(Node* sender, int touchEventType) {
 // --------------------------------------------------- screens over the level
 
 void LayerZoppel::ShowLayerTask() {
-    if (LayerLevelTask* intro = LayerLevelTask::create(uiData::curMapID)) addChild(intro, OVERLAY_Z);
+    ScreenFlow::showGoalIntro(this, uiData::curMapID);
 }
 
 void LayerZoppel::listEffectsToPreload() {
@@ -325,7 +321,7 @@ void LayerZoppel::showLayerPause() {
     // Once the level is won or lost its end screen is on the way: a leave
     // confirmation opened now would sit under it (and cost a life for nothing).
     if (isLevelDecided()) return;
-    if (LayerPauseGame* pause = LayerPauseGame::create()) addChild(pause, OVERLAY_Z);
+    ScreenFlow::showPause(this);
 }
 
 int LayerZoppel::starsForSteps(int steps) {
@@ -335,17 +331,15 @@ int LayerZoppel::starsForSteps(int steps) {
 }
 
 void LayerZoppel::showLayerWin() {
-    if (LayerWin* win = LayerWin::create(starsForSteps(uiData::curTaskMoveSteps), uiData::curScore)) {
-        addChild(win, OVERLAY_Z);
-    }
+    ScreenFlow::showWin(this, starsForSteps(uiData::curTaskMoveSteps), uiData::curScore);
 }
 
 void LayerZoppel::showLayerFail() {
-    if (LayerFail* fail = LayerFail::create()) addChild(fail, OVERLAY_Z);
+    ScreenFlow::showFail(this);
 }
 
 void LayerZoppel::ShowGoodAds(int id, int num) {
-    if (LayerGood* gift = LayerGood::create(id, num)) addChild(gift, OVERLAY_Z);
+    ScreenFlow::showBoosterGift(this, id, num);
     ShowDelayAds(0.5f);
 }
 
