@@ -153,7 +153,7 @@ public:
     void collectDubbleToolsElement(std::vector<ObjElement*>& tools, int id, int row, int col);
     /// The combination of tools `a` >= `b`, centred on (row, col), 0.2 s after the tap.
     void disDubbleToolsLinks(std::vector<ObjElement*>& tools, int a, int b, int id, int row, int col);
-    // Areas; each cell gets a tool hit and then fires the tool it held.
+    // Areas (the rules model's); each cell gets a tool hit and then fires the tool it held.
     void ElementDisRow(int row, int col);
     void ElementDisCol(int row, int col);
     void ElementDisExp3(int row, int col);
@@ -385,6 +385,8 @@ private:
     /// One cell of an area: a tool hit, then the tool it held fires (unless
     /// `own`, the firing tool's own cell).
     void toolHitCell(int row, int col, bool own);
+    /// Hits the cells of an area in order.
+    void hitArea(const board::AreaCell* cells, int n);
     /// Starts the light beam layout of `toolId` from `from` to `to` on this layer;
     /// `onEvent` gets its event frames. A beam whose timeline ends without a
     /// "removeself" event (or that cannot be loaded) reports one at its end.

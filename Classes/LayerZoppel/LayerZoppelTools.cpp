@@ -139,50 +139,46 @@ void LayerZoppel::disDubbleToolsLinks(std::vector<ObjElement*>& tools, int a, in
     DelayCheckDownLogic(0.4f);
 }
 
+// The areas are the rules model's (board::Board::toolArea and comboArea); each
+// cell is hit in the order given.
+
+void LayerZoppel::hitArea(const board::AreaCell* cells, int n) {
+    for (int i = 0; i < n; ++i) toolHitCell(cells[i].row, cells[i].col, cells[i].own);
+}
+
 void LayerZoppel::ElementDisRow(int row, int col) {
-    for (int c = 0; c < COLS; ++c) toolHitCell(row, c, c == col);
+    board::AreaCell area[9];
+    hitArea(area, board::Board::toolArea(ELEMENT_TOOL_ROW, row, col, area));
 }
 
 void LayerZoppel::ElementDisCol(int row, int col) {
-    for (int r = 0; r < ROWS; ++r) toolHitCell(r, col, r == row);
+    board::AreaCell area[9];
+    hitArea(area, board::Board::toolArea(ELEMENT_TOOL_COL, row, col, area));
 }
 
 void LayerZoppel::ElementDisExp3(int row, int col) {
-    for (int r = row - 1; r <= row + 1; ++r) {
-        for (int c = col - 1; c <= col + 1; ++c) {
-            if (onBoard(r, c)) toolHitCell(r, c, r == row && c == col);
-        }
-    }
+    board::AreaCell area[9];
+    hitArea(area, board::Board::toolArea(ELEMENT_TOOL_EXP3, row, col, area));
 }
 
 void LayerZoppel::ElementDubbleDisRowCol(int row, int col) {
-    for (int c = 0; c < COLS; ++c) toolHitCell(row, c, false);
-    for (int r = 0; r < ROWS; ++r) toolHitCell(r, col, false);
+    board::AreaCell area[ROWS * COLS];
+    hitArea(area, board::Board::comboArea(ELEMENT_TOOL_COL, ELEMENT_TOOL_ROW, row, col, area));
 }
 
 void LayerZoppel::ElementDubbleDisExp7(int row, int col) {
-    for (int r = row - 3; r <= row + 3; ++r) {
-        for (int c = col - 3; c <= col + 3; ++c) {
-            if (onBoard(r, c)) toolHitCell(r, c, false);
-        }
-    }
+    board::AreaCell area[ROWS * COLS];
+    hitArea(area, board::Board::comboArea(ELEMENT_TOOL_EXP3, ELEMENT_TOOL_EXP3, row, col, area));
 }
 
 void LayerZoppel::ElementDubbleDis3Row3Col(int row, int col) {
-    for (int r = row - 1; r <= row + 1; ++r) {
-        if (r < 0 || r >= ROWS) continue;
-        for (int c = 0; c < COLS; ++c) toolHitCell(r, c, false);
-    }
-    for (int c = col - 1; c <= col + 1; ++c) {
-        if (c < 0 || c >= COLS) continue;
-        for (int r = 0; r < ROWS; ++r) toolHitCell(r, c, false);
-    }
+    board::AreaCell area[ROWS * COLS];
+    hitArea(area, board::Board::comboArea(ELEMENT_TOOL_EXP3, ELEMENT_TOOL_ROW, row, col, area));
 }
 
-void LayerZoppel::ElementDoubleDisChangeClear(int /*row*/, int /*col*/) {
-    for (int r = 0; r < ROWS; ++r) {
-        for (int c = 0; c < COLS; ++c) toolHitCell(r, c, false);
-    }
+void LayerZoppel::ElementDoubleDisChangeClear(int row, int col) {
+    board::AreaCell area[ROWS * COLS];
+    hitArea(area, board::Board::comboArea(ELEMENT_TOOL_CHANGE, ELEMENT_TOOL_CHANGE, row, col, area));
 }
 
 bool LayerZoppel::ElementDisChange(int toolId, int row, int col) {

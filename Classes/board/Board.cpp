@@ -522,14 +522,9 @@ bool Board::isElementToolDisByTools(int id, int row, int col) {
 void Board::fireSingleTool(int id, int row, int col) {
     firing_.push_back(at(row, col).uid);
     emit(EventType::ToolFired, row, col, id);
-    if (id == ELEMENT_TOOL_ROW) {
-        elementDisRow(row, col);
-        delayCheckDownLogic(0.4f);
-    } else if (id == ELEMENT_TOOL_COL) {
-        elementDisCol(row, col);
-        delayCheckDownLogic(0.4f);
-    } else if (id == ELEMENT_TOOL_EXP3) {
-        elementDisExp3(row, col);
+    if (kind::isAreaTool(id)) {
+        AreaCell area[9];
+        hitArea(area, toolArea(id, row, col, area));
         delayCheckDownLogic(0.4f);
     } else if (!elementDisChange(id, row, col)) {
         // With targets, each beam asks for the gravity when it arrives.
@@ -569,44 +564,61 @@ void Board::collectDubbleToolsElement(const int* rows, const int* cols, int n, i
 
 void Board::disDubbleToolsLinks(int a, int b, int row, int col) {
     emit(EventType::ToolFired, row, col, a, b);
-    if (kind::isColourTool(a) && kind::isColourTool(b)) {
-        for (int r = 0; r < ROWS; ++r) {
-            for (int c = 0; c < COLS; ++c) toolHitCell(r, c, false);
-        }
-    } else if (kind::isColourTool(a)) {
+    if (kind::isColourTool(a) && !kind::isColourTool(b)) {
         elementDoubleDisChangeTo(a, b);
-    } else if (a == ELEMENT_TOOL_EXP3 && b == ELEMENT_TOOL_EXP3) {
-        for (int r = row - 3; r <= row + 3; ++r) {
-            for (int c = col - 3; c <= col + 3; ++c) toolHitCell(r, c, false);
-        }
-    } else if (a == ELEMENT_TOOL_EXP3) {
-        for (int r = row - 1; r <= row + 1; ++r) {
-            if (r < 0 || r >= ROWS) continue;
-            for (int c = 0; c < COLS; ++c) toolHitCell(r, c, false);
-        }
-        for (int c = col - 1; c <= col + 1; ++c) {
-            if (c < 0 || c >= COLS) continue;
-            for (int r = 0; r < ROWS; ++r) toolHitCell(r, c, false);
-        }
     } else {
-        for (int c = 0; c < COLS; ++c) toolHitCell(row, c, false);
-        for (int r = 0; r < ROWS; ++r) toolHitCell(r, col, false);
+        AreaCell area[ROWS * COLS];
+        hitArea(area, comboArea(a, b, row, col, area));
     }
     delayCheckDownLogic(0.4f);
 }
 
-void Board::elementDisRow(int row, int col) {
-    for (int c = 0; c < COLS; ++c) toolHitCell(row, c, c == col);
-}
-
-void Board::elementDisCol(int row, int col) {
-    for (int r = 0; r < ROWS; ++r) toolHitCell(r, col, r == row);
-}
-
-void Board::elementDisExp3(int row, int col) {
-    for (int r = row - 1; r <= row + 1; ++r) {
-        for (int c = col - 1; c <= col + 1; ++c) toolHitCell(r, c, r == row && c == col);
+int Board::toolArea(int tool, int row, int col, AreaCell* out) {
+    int n = 0;
+    if (tool == ELEMENT_TOOL_ROW) {
+        for (int c = 0; c < COLS; ++c) out[n++] = {row, c, c == col};
+    } else if (tool == ELEMENT_TOOL_COL) {
+        for (int r = 0; r < ROWS; ++r) out[n++] = {r, col, r == row};
+    } else if (tool == ELEMENT_TOOL_EXP3) {
+        for (int r = row - 1; r <= row + 1; ++r) {
+            for (int c = col - 1; c <= col + 1; ++c) {
+                if (onBoard(r, c)) out[n++] = {r, c, r == row && c == col};
+            }
+        }
     }
+    return n;
+}
+
+int Board::comboArea(int a, int b, int row, int col, AreaCell* out) {
+    int n = 0;
+    if (kind::isColourTool(a) && kind::isColourTool(b)) {
+        for (int r = 0; r < ROWS; ++r) {
+            for (int c = 0; c < COLS; ++c) out[n++] = {r, c, false};
+        }
+    } else if (kind::isColourTool(a)) {
+        return 0;
+    } else if (a == ELEMENT_TOOL_EXP3 && b == ELEMENT_TOOL_EXP3) {
+        for (int r = row - 3; r <= row + 3; ++r) {
+            for (int c = col - 3; c <= col + 3; ++c) {
+                if (onBoard(r, c)) out[n++] = {r, c, false};
+            }
+        }
+    } else if (a == ELEMENT_TOOL_EXP3) {
+        for (int r = std::max(0, row - 1); r <= std::min(ROWS - 1, row + 1); ++r) {
+            for (int c = 0; c < COLS; ++c) out[n++] = {r, c, false};
+        }
+        for (int c = std::max(0, col - 1); c <= std::min(COLS - 1, col + 1); ++c) {
+            for (int r = 0; r < ROWS; ++r) out[n++] = {r, c, false};
+        }
+    } else {
+        for (int c = 0; c < COLS; ++c) out[n++] = {row, c, false};
+        for (int r = 0; r < ROWS; ++r) out[n++] = {r, col, false};
+    }
+    return n;
+}
+
+void Board::hitArea(const AreaCell* cells, int n) {
+    for (int i = 0; i < n; ++i) toolHitCell(cells[i].row, cells[i].col, cells[i].own);
 }
 
 bool Board::elementDisChange(int toolId, int row, int col) {
@@ -692,13 +704,9 @@ void Board::updateChangeAniAction() {
     const int id = cells_[static_cast<size_t>(at)].kind;
     firing_.push_back(next);
     emit(EventType::ToolFired, row, col, id);
-    if (id == ELEMENT_TOOL_ROW) {
-        elementDisRow(row, col);
-    } else if (id == ELEMENT_TOOL_COL) {
-        elementDisCol(row, col);
-    } else {
-        elementDisExp3(row, col);
-    }
+    // (Only row, column and bomb tools are kept in the list.)
+    AreaCell area[9];
+    hitArea(area, toolArea(id, row, col, area));
     firing_.pop_back();
 }
 

@@ -40,6 +40,14 @@ struct Hints {
     bool anyMove = false;
 };
 
+/// A cell a tool's area reaches, in the order the cells are hit; `own` marks
+/// the firing tool's own cell.
+struct AreaCell {
+    int row;
+    int col;
+    bool own;
+};
+
 /// The rules of one level on the 9 x 9 board, as plain data: the cells, the
 /// goal counters, the steps and the score, the random generator and the frame
 /// clock, and the moves in progress as a queue of timed work in frames.
@@ -76,6 +84,17 @@ public:
     /// for 5, a column tool for 6, a bomb for 7 to 9, the colour's colour tool
     /// for 10 or more; `ELEMENT_BLANK` for a group that bursts.
     static int toolForGroup(int size, int colour);
+    /// The cells a row, column or bomb tool fired at (row, col) reaches (its
+    /// row, its column, its 3 x 3 square on the board); 0 for any other kind.
+    /// `out` holds 9.
+    static int toolArea(int tool, int row, int col, AreaCell* out);
+    /// The cells touching tools reach together, `a` the strongest kind and `b`
+    /// the next, centred on (row, col): two colour tools the whole board, two
+    /// bombs 7 x 7, a bomb and a line three rows and then three columns, two
+    /// lines the row and then the column (a cell in both is hit twice); 0 for
+    /// a colour tool with another tool, which turns its colour into tools
+    /// instead. `out` holds 81.
+    static int comboArea(int a, int b, int row, int col, AreaCell* out);
     /// The flood fill of the unlocked tools touching (row, col), in the same order.
     int searchTools(int row, int col, int* rows, int* cols) const;
     /// The hint search on the cells as they are (kinds and overlays); the
@@ -220,9 +239,8 @@ private:
     void toolHitCell(int row, int col, bool own);
     void collectDubbleToolsElement(const int* rows, const int* cols, int n, int id, int row, int col);
     void disDubbleToolsLinks(int a, int b, int row, int col);
-    void elementDisRow(int row, int col);
-    void elementDisCol(int row, int col);
-    void elementDisExp3(int row, int col);
+    /// Hits the cells of an area in order (`toolHitCell`).
+    void hitArea(const AreaCell* cells, int n);
     bool elementDisChange(int toolId, int row, int col);
     void elementDoubleDisChangeTo(int colourToolId, int otherToolId);
     /// A beam has reached the element now in cell `at` (-1: it has left the board).
