@@ -30,6 +30,10 @@ namespace {
 constexpr const char* kLayout = "Scene_Map_ScrollView.csb";
 constexpr const char* kMarkerLayout = "Node_Level_Item_Effect.csb";
 constexpr const char* kBackMarkerLayout = "Node_Level_Item_Effect_D.csb";
+// Laid over the opening level while the marker moves onto it: its padlock
+// shakes, then breaks on the frame the level opens; gone after a second.
+constexpr const char* kOpeningLayout = "Node_Level_Open.csb";
+constexpr double kOpeningSeconds = 1.0;
 
 // The scroll memory: an item at panel height y sits at y + 3200 in the scroll
 // view's inner container (17920 high, the view 1280); the offset that shows
@@ -334,6 +338,7 @@ void LayerMapScrollView::moveLevelEffect() {
     Node* item = levelItem(uiData::getLastOpenMapID());
     if (!item || !levelEffect) return;
     uiTools::moveNodeToNodeChild(levelEffectBack, item, -1);
+    breakLock(item);
     levelEffect->runAction(Sequence::create({
         MoveTo::create(0.5, item->position()),
         CallFunction::create([this] { openLevelItem(); }),
@@ -347,7 +352,27 @@ void LayerMapScrollView::openLevelItem() {
     uiData::unLockMapV2Ani(newest);
     // The mark lives in the second save file: the animation is shown once.
     uiRms::writeVersion2RMS();
-    if (Node* item = levelItem(newest)) unlockItem(item, newest);
+    if (Node* item = levelItem(newest)) {
+        unlockItem(item, newest);
+        popItem(item);
+    }
+}
+
+void LayerMapScrollView::breakLock(Node* item) {
+    Node* opening = Layout::load(kOpeningLayout);
+    if (!opening) return;  // the level still opens, without the show
+    // The opening draws the locked look itself, shaking, until the level opens.
+    if (auto* button = Layout::child<Button>(item, "Button_0")) button->setOpacity(0);
+    item->addChild(opening, OVERLAY_Z);
+    uiTools::playTimeLineAni(opening, kOpeningLayout, false);
+    opening->runAction(Sequence::create({Delay::create(kOpeningSeconds), RemoveSelf::create(true)}));
+}
+
+void LayerMapScrollView::popItem(Node* item) {
+    if (auto* button = Layout::child<Button>(item, "Button_0")) button->setOpacity(255);
+    item->setScale(0.6f);
+    item->runAction(Sequence::create({Eased::create(ScaleTo::create(0.12, 1.18f), Easing::SineOut),
+                                      Eased::create(ScaleTo::create(0.22, 1.0f), Easing::BackOut)}));
 }
 
 // ---- once the map has settled ----

@@ -62,6 +62,9 @@ public:
     void ShowDelayOpenAni(float delay);
     void moveLevelEffect();
     void openLevelItem();
+    // The opening level's show: its padlock shakes and breaks, then it pops.
+    void breakLock(engine::Node* item);
+    static void popItem(engine::Node* item);
     /// `ShowAds()` after `delay` seconds.
     void ShowDelayAds(float delay);
     /// The decision once the map has settled: lives refill, pending level entry

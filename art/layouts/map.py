@@ -5,6 +5,7 @@
                                      art/zart/map.py, the landscape pictures,
                                      the moving pieces, the lives and the buttons
   res/Node_Level_Item.csb            one level item: button, number, stars
+  res/Node_Level_Open.csb            a level opening: its padlock shakes and breaks
   res/Node_Level_Item_Effect.csb     the current-level marker (the mascot pin)
   res/Node_Level_Item_Effect_D.csb   the glow behind the current level
   res/Scene_Level_Requst.csb         level entry: number, goals, reward box, play
@@ -25,6 +26,7 @@ container; level 1 is at the bottom. Standard library only:
 --check only compares: it lists the files that would change and exits 1 if any.
 """
 
+import math
 import os
 import sys
 
@@ -72,6 +74,70 @@ def level_item():
         atlas("AtlasLabel_Lv", SMALL_DIGITS, "1", [0, 4]),
         {"type": "Node", "name": "Node_layer_stars", "position": [0, -44], "children": stars},
     ])
+
+
+# The opening of a level: for OPEN_BREAK frames (the marker's move onto it)
+# its padlock shakes harder and swells, then breaks: the shackle springs up,
+# the body drops, the pale disc puffs away, and light and sparks leave it.
+OPEN_BREAK = 30
+OPEN_END = 59
+OPEN_SHAKE = [(0, 0), (4, -5), (8, 5), (12, -8), (15, 8), (18, -11), (21, 11), (23, -14), (25, 14), (27, -9)]
+# (direction in degrees, reach, size) of the sparks, uneven so they never read as a ring
+OPEN_SPARKS = [(15, 58, 0.8), (58, 80, 1.1), (98, 64, 0.7), (140, 84, 1.0), (188, 56, 0.75),
+               (232, 72, 0.9), (300, 60, 0.65), (338, 78, 1.0)]
+FX = "pictures/fx/"
+
+
+def level_opening():
+    """Laid over the item of the level that opens, where it stands; the item's
+    own locked look is hidden meanwhile, and it opens on frame OPEN_BREAK."""
+    B, E = OPEN_BREAK, OPEN_END
+    lock_parts = ["Sprite_disc", "Sprite_shackle", "Sprite_body"]
+    children = [sprite("Sprite_ring", FX + "burst_ring.png", [0, 0], scale=0.3, opacity=0, color=[255, 196, 60],
+                       blend="add")]
+    children += [sprite(name, M + f"level_locked_{name[7:]}.png", [0, 0]) for name in lock_parts]
+    tracks = []
+    shake = [key(f, a, "sineInOut") for f, a in OPEN_SHAKE] + [key(B - 1, 0, "hold")]
+    tracks.append(track("Sprite_disc", "rotation", list(shake)))
+    # the lock gathers before it breaks
+    tracks.append(track("Sprite_disc", "scale", [key(0, 1.0, "hold"), key(18, 1.0, "quadIn"), key(B - 1, 1.1, "quadOut"),
+                                                 key(B + 10, 1.6, "hold")]))
+    tracks.append(track("Sprite_disc", "opacity", [key(0, 255, "hold"), key(B, 200, "quadOut"), key(B + 10, 0, "hold")]))
+    for name in lock_parts[1:]:
+        tracks.append(track(name, "scale", [key(0, 1.0, "hold"), key(18, 1.0, "quadIn"), key(B - 1, 1.1, "hold")]))
+    # the shackle springs up and left, the body drops right, both under gravity
+    tracks.append(track("Sprite_shackle", "position", [key(0, [0, 0], "hold"), key(B, [0, 0], "quadOut"),
+                                                       key(B + 8, [-30, 52], "quadIn"), key(B + 24, [-62, -30], "hold")]))
+    tracks.append(track("Sprite_shackle", "rotation", list(shake[:-1]) + [key(B - 1, 0), key(B + 24, -170, "hold")]))
+    tracks.append(track("Sprite_body", "position", [key(0, [0, 0], "hold"), key(B, [0, 0], "quadOut"),
+                                                    key(B + 6, [24, 18], "quadIn"), key(B + 22, [58, -80], "hold")]))
+    tracks.append(track("Sprite_body", "rotation", list(shake[:-1]) + [key(B - 1, 0), key(B + 22, 110, "hold")]))
+    for name in lock_parts[1:]:
+        tracks.append(track(name, "opacity", [key(0, 255, "hold"), key(B + 10, 255, "sineIn"),
+                                              key(B + 24, 0, "hold")]))
+    tracks.append(track("Sprite_ring", "scale", [key(0, 0.3, "hold"), key(B, 0.3, "quadOut"), key(B + 14, 1.4, "hold")]))
+    tracks.append(track("Sprite_ring", "opacity", [key(0, 0, "hold"), key(B, 230, "quadIn"), key(B + 14, 0, "hold")]))
+    for j, (deg, reach, size) in enumerate(OPEN_SPARKS):
+        name = f"Sprite_spark_{j}"
+        # glints of light in turn with little gold stars, which read on the pale land too
+        look = dict(color=[255, 226, 120], blend="add") if j % 2 == 0 else dict(color=[255, 176, 30])
+        children.append(sprite(name, FX + ("particle_sparkle.png" if j % 2 == 0 else "particle_star.png"), [0, 0],
+                               scale=0.2, opacity=0, **look))
+        dx, dy = math.cos(math.radians(deg)) * reach, math.sin(math.radians(deg)) * reach
+        tracks += [
+            track(name, "position", [key(0, [0, 0], "hold"), key(B, [0, 0], "quadOut"),
+                                     key(B + 8, [dx * 0.75, dy * 0.75], "quadIn"), key(B + 20, [dx, dy - 28], "hold")]),
+            track(name, "opacity", [key(0, 0, "hold"), key(B, 255, "hold"), key(B + 10, 255, "sineIn"),
+                                    key(B + 20, 0, "hold")]),
+            track(name, "scale", [key(0, 0.2, "hold"), key(B, 0.2, "quadOut"), key(B + 4, size * 1.2, "sineIn"),
+                                  key(B + 20, size * 0.4, "hold")]),
+            track(name, "rotation", [key(0, 0, "hold"), key(B, 0), key(B + 20, 120 if j % 2 else -120, "hold")]),
+        ]
+    return layout("Node_Level_Open", children, {
+        "lastFrame": E,
+        "animations": [{"name": "animation0", "start": 0, "end": E}],
+        "tracks": tracks,
+    })
 
 
 def marker():
@@ -334,6 +400,7 @@ def all_layouts():
     return {
         "Scene_Map_ScrollView.csb": map_scene(),
         "Node_Level_Item.csb": level_item(),
+        "Node_Level_Open.csb": level_opening(),
         "Node_Level_Item_Effect.csb": marker(),
         "Node_Level_Item_Effect_D.csb": marker_back(),
         "Scene_Level_Requst.csb": level_entry(),

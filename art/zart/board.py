@@ -592,22 +592,26 @@ def bubble(size=O):
     return svg
 
 
-def padlock(svg, cx, cy, s, body=BLUE, open_=False):
-    """Padlock centred at (cx, cy); s is its body half width."""
+def padlock(svg, cx, cy, s, body=BLUE, open_=False, parts=("shackle", "body")):
+    """Padlock centred at (cx, cy); s is its body half width. `parts` draws
+    only some of it (the map's breaking lock flies apart in two pieces)."""
     ow = max(1.4, s * 0.16)
     sh = "#A9B2C0"
-    if open_:
-        d = (f"M{num(cx - 0.55 * s)} {num(cy - 0.2 * s)}V{num(cy - 0.95 * s)}"
-             f"A{num(0.55 * s)} {num(0.55 * s)} 0 0 1 {num(cx + 0.55 * s)} {num(cy - 0.95 * s)}V{num(cy - 0.75 * s)}")
-        d = d.replace(f"{num(cx - 0.55 * s)} {num(cy - 0.2 * s)}", f"{num(cx - 0.55 * s)} {num(cy - 0.9 * s)}", 0)
-        svg.add(f'<g transform="translate({num(-0.0 * s)} {num(-0.5 * s)})"><path d="{d}" stroke="{INK}" '
-                f'stroke-width="{num(s * 0.42)}" fill="none" stroke-linecap="round"/><path d="{d}" stroke="{sh}" '
-                f'stroke-width="{num(s * 0.24)}" fill="none" stroke-linecap="round"/></g>')
-    else:
-        d = (f"M{num(cx - 0.55 * s)} {num(cy - 0.2 * s)}V{num(cy - 0.55 * s)}"
-             f"A{num(0.55 * s)} {num(0.55 * s)} 0 0 1 {num(cx + 0.55 * s)} {num(cy - 0.55 * s)}V{num(cy - 0.2 * s)}")
-        svg.add(f'<path d="{d}" stroke="{INK}" stroke-width="{num(s * 0.42)}" fill="none" stroke-linecap="round"/>'
-                f'<path d="{d}" stroke="{sh}" stroke-width="{num(s * 0.24)}" fill="none" stroke-linecap="round"/>')
+    if "shackle" in parts:
+        if open_:
+            d = (f"M{num(cx - 0.55 * s)} {num(cy - 0.2 * s)}V{num(cy - 0.95 * s)}"
+                 f"A{num(0.55 * s)} {num(0.55 * s)} 0 0 1 {num(cx + 0.55 * s)} {num(cy - 0.95 * s)}V{num(cy - 0.75 * s)}")
+            d = d.replace(f"{num(cx - 0.55 * s)} {num(cy - 0.2 * s)}", f"{num(cx - 0.55 * s)} {num(cy - 0.9 * s)}", 0)
+            svg.add(f'<g transform="translate({num(-0.0 * s)} {num(-0.5 * s)})"><path d="{d}" stroke="{INK}" '
+                    f'stroke-width="{num(s * 0.42)}" fill="none" stroke-linecap="round"/><path d="{d}" stroke="{sh}" '
+                    f'stroke-width="{num(s * 0.24)}" fill="none" stroke-linecap="round"/></g>')
+        else:
+            d = (f"M{num(cx - 0.55 * s)} {num(cy - 0.2 * s)}V{num(cy - 0.55 * s)}"
+                 f"A{num(0.55 * s)} {num(0.55 * s)} 0 0 1 {num(cx + 0.55 * s)} {num(cy - 0.55 * s)}V{num(cy - 0.2 * s)}")
+            svg.add(f'<path d="{d}" stroke="{INK}" stroke-width="{num(s * 0.42)}" fill="none" stroke-linecap="round"/>'
+                    f'<path d="{d}" stroke="{sh}" stroke-width="{num(s * 0.24)}" fill="none" stroke-linecap="round"/>')
+    if "body" not in parts:
+        return
     b = place(rrect_cmds(1.0, 0.72, 0.22), cx, cy + 0.42 * s, s)
     svg.path(place(rrect_cmds(1.0, 0.72, 0.22), cx, cy + 0.42 * s + s * 0.1, s), fill=INK, opacity=0.3)
     svg.path(b, fill=svg.lin([(0, lighten(body, 0.35)), (1, darken(body, 0.2))]), stroke=INK, sw=ow)

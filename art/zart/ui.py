@@ -528,15 +528,20 @@ def glow(size, color="#FFF4B0"):
     return svg
 
 
-def level_item(state):
-    """Map level item (96 x 96): open, locked, current, done or pressed."""
+def level_item(state, parts=("disc", "shackle", "body")):
+    """Map level item (96 x 96): open, locked, current, done or pressed. A
+    locked item is drawn in three parts (its disc, the padlock's shackle and
+    body), which the breaking lock of an opening level shows apart, each on
+    the same canvas so that together they are the locked item."""
     svg = Svg(96, 96)
     if state == "locked":
         # calm and small, so the open levels are what the eye finds, but with a
         # slate rim and lock that still read on the white clouds of the sky
-        svg.add(f'<circle cx="48" cy="52" r="29" fill="{INK}" opacity="0.2"/>')
-        svg.add('<circle cx="48" cy="49" r="29" fill="#E3E8EF" opacity="0.92" stroke="#7F8DA2" stroke-width="3.5"/>')
-        padlock(svg, 48, 44, 12, body="#7A889C")
+        if "disc" in parts:
+            svg.add(f'<circle cx="48" cy="52" r="29" fill="{INK}" opacity="0.2"/>')
+            svg.add('<circle cx="48" cy="49" r="29" fill="#E3E8EF" opacity="0.92" stroke="#7F8DA2" '
+                    'stroke-width="3.5"/>')
+        padlock(svg, 48, 44, 12, body="#7A889C", parts=parts)
         return svg
     pressed = state == "pressed"
     col = {"open": SKY, "current": "#F2A900", "locked": "#9AA3B0", "done": GREEN, "pressed": SKY}[state]
@@ -808,6 +813,9 @@ def all_pictures():
     out.append((f"{U}map/level_done.png", level_item("done"), "map level item, won at least once"))
     out.append((f"{U}map/level_current.png", level_item("current"), "map level item, current (newest open)"))
     out.append((f"{U}map/level_locked.png", level_item("locked"), "map level item, locked"))
+    for part, what in (("disc", "its disc"), ("shackle", "its padlock's shackle"), ("body", "its padlock's body")):
+        out.append((f"{U}map/level_locked_{part}.png", level_item("locked", (part,)),
+                    f"map level item, locked: {what} alone, for the lock breaking as the level opens"))
     out.append((f"{U}map/marker.png", map_marker(), "current-level marker: mascot pin (tip at bottom centre)"))
     out.append((f"{U}map/marker_glow.png", glow(160), "soft glow behind the current level item"))
     out.append((f"{U}glow.png", glow(128, "#FFFFFF"), "soft white glow (button glow, highlights)"))
