@@ -189,6 +189,22 @@ TEST_F(AutoplayLevels, AMissingLevelIsAFaultNamingIt) {
     EXPECT_EQ(fault, "the level file of level 901 cannot be loaded");
 }
 
+// Every play of every run has a seed of its own: runs of other seeds share no
+// play (an XOR of run seed and play number once made seeds 1, 2 and 3 play the
+// same games in another order), and the same run seed gives the same seeds.
+TEST(AutoplaySeeds, RunsOfOtherSeedsShareNoPlayAndTheSameSeedRepeats) {
+    std::set<uint64_t> seen;
+    for (uint64_t run = 0; run < 8; ++run) {
+        for (int level = 0; level < 3; ++level) {
+            for (int play = 0; play < 200; ++play) {
+                const uint64_t seed = autoplay::playSeed(run, level, play);
+                EXPECT_TRUE(seen.insert(seed).second) << run << " " << level << " " << play;
+                EXPECT_EQ(seed, autoplay::playSeed(run, level, play));
+            }
+        }
+    }
+}
+
 TEST(AutoplayReport, FiguresOfWinsLossesAndTheBestFivePercent) {
     // 40 plays of a level of 20 steps: 30 losses with completion 0.5, wins
     // with 1 to 10 steps left (and so 19 to 10 taps).

@@ -264,9 +264,11 @@ struct LevelPlayer::State {
 };
 
 uint64_t playSeed(uint64_t seed, int levelIndex, int play) {
-    SeededRandom mix(seed ^ (static_cast<uint64_t>(levelIndex) << 32) ^ static_cast<uint64_t>(play));
-    mix.next64();
-    return mix.next64();
+    // Each part is added to a full mix of the parts before it, so that no two
+    // runs share plays (an XOR of the parts made seeds 1, 2 and 3 play the same
+    // games in another order).
+    const auto mix = [](uint64_t v) { return SeededRandom(v).next64(); };
+    return mix(mix(mix(seed) + static_cast<uint64_t>(levelIndex)) + static_cast<uint64_t>(play));
 }
 
 LevelPlayer::LevelPlayer(const std::string& extraResources, Engine engine)
