@@ -87,6 +87,22 @@ if(CMAKE_SCRIPT_MODE_FILE)
       string(APPEND interleaved "${g}${p}")
     endforeach()
     expect_equal("a run of two policies and the runs of each" "${interleaved}" "${both}")
+    # Every play on a line of its own, in order, the same from any number of
+    # workers; the wins among them are the report's.
+    run(0 each1 ${TOOL} ${run_args} --each --jobs 1)
+    run(0 each3 ${TOOL} ${run_args} --each --jobs 3)
+    expect_equal("plays with --jobs 1 and --jobs 3" "${each1}" "${each3}")
+    string(REGEX MATCHALL "\"play\": [0-9]+" each_plays "${each1}")
+    list(LENGTH each_plays each_count)
+    string(REGEX MATCHALL "\"level\": 2, [^\n]+\"won\": true" level2_wins "${each1}")
+    list(LENGTH level2_wins level2_count)
+    math(EXPR level2_rate "(${level2_count} * 10000 + 3) / 6")  # rounded as the report rounds
+    string(REGEX MATCH "\"level\": 2, \"plays\": 6, \"winRate\": ([0-9.]+)" ignored "${single}")
+    string(REPLACE "." "" reported "${CMAKE_MATCH_1}")
+    math(EXPR reported "${reported}")
+    if(NOT each_count EQUAL 24 OR NOT level2_rate EQUAL reported)
+      message(FATAL_ERROR "24 plays expected, level 2 won at ${reported} / 10000:\n${each1}")
+    endif()
     # Another seed plays other games.
     run(0 other ${TOOL} --res ${LEVELS} --levels 1-4 --plays 6 --seed 10 --json)
     if(other STREQUAL single)

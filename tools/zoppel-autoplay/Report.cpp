@@ -133,6 +133,15 @@ bool fromJsonLine(const std::string& line, LevelReport& r, std::string& fault) {
     return true;
 }
 
+std::string toPlayLine(const LevelReport& r, int play) {
+    const PlayResult& p = r.each[static_cast<size_t>(play)];
+    return "{\"level\": " + std::to_string(r.level) + ", \"policy\": \"" + policyName(r.policy) +
+           "\", \"play\": " + std::to_string(play) + ", \"won\": " + (p.won ? "true" : "false") +
+           ", \"taps\": " + std::to_string(p.taps) + ", \"stepsLeft\": " + std::to_string(p.stepsLeft) +
+           ", \"steps\": " + std::to_string(p.steps) + ", \"goalCompletion\": " + number(p.goalCompletion) +
+           "}";
+}
+
 std::string toTable(const Reports& reports) {
     std::string out =
         "level  policy  plays  win rate  stars  steps left  best 5 %  min taps  slack  goals on loss\n";

@@ -29,7 +29,8 @@ struct LevelReport {
     /// Mean of steps left over the level's steps in the won plays, 0 to 1:
     /// how much room the winner had; none when no play was won.
     std::optional<double> slack;
-    int stuck = 0;  ///< plays lost on a board without any move (not in the JSON line)
+    int stuck = 0;                 ///< plays lost on a board without any move (not in the JSON line)
+    std::vector<PlayResult> each;  ///< every play, in order, when the run keeps them (not in the JSON line)
 };
 
 /// Reports in the order they are printed: by level, then by policy.
@@ -45,6 +46,10 @@ LevelReport summarise(int level, Policy policy, const std::vector<PlayResult>& p
 std::string toJsonLine(const LevelReport& report);
 /// Reads a line `toJsonLine` wrote; false with `fault` for anything else.
 bool fromJsonLine(const std::string& line, LevelReport& report, std::string& fault);
+
+/// One JSON line of play number `play` of a report: level, policy, play, won,
+/// taps, stepsLeft, steps and goalCompletion.
+std::string toPlayLine(const LevelReport& report, int play);
 
 /// The report as a table, one row per level and policy in level order.
 std::string toTable(const Reports& reports);

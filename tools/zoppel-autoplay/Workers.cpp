@@ -33,8 +33,10 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-/// The worker's loop: takes level numbers from `tasks` until it is empty and
-/// answers one line per level on `results`: "ok STUCK JSON" or "fault LEVEL TEXT".
+/// The worker's loop: takes tasks from `tasks` until it is empty and answers
+/// on `results` one line per task, "ok STUCK JSON" or "fault LEVEL TEXT",
+/// after a line "play TASK WON TAPS STEPSLEFT STEPS COMPLETION" for each play
+/// when the run keeps them.
 [[noreturn]] void work(const RunOptions& options, int tasks, int results) {
     int code = 0;
     {
@@ -44,15 +46,24 @@ bool writeAll(int fd, const std::string& text) {
             const int level = task / kPolicySlots;
             const auto policy = static_cast<Policy>(task % kPolicySlots);
             LevelReport report;
-            std::string fault, line;
+            std::string fault;
+            std::vector<std::string> lines;  // each written alone: a write below the pipe's atomic size
             if (playLevel(player, options, level, policy, report, fault)) {
-                line = "ok " + std::to_string(report.stuck) + " " + toJsonLine(report) + "\n";
+                for (const PlayResult& p : report.each) {
+                    char play[128];
+                    std::snprintf(play, sizeof play, "play %d %d %d %d %d %.6f\n", static_cast<int>(task),
+                                  p.won, p.taps, p.stepsLeft, p.steps, p.goalCompletion);
+                    lines.push_back(play);
+                }
+                lines.push_back("ok " + std::to_string(report.stuck) + " " + toJsonLine(report) + "\n");
             } else {
                 for (char& c : fault) c = c == '\n' ? ' ' : c;
-                line = "fault " + std::to_string(level) + " " + fault.substr(0, 2000) + "\n";
+                lines.push_back("fault " + std::to_string(level) + " " + fault.substr(0, 2000) + "\n");
                 code = 1;
             }
-            if (!writeAll(results, line)) {
+            bool written = true;
+            for (const std::string& line : lines) written = written && writeAll(results, line);
+            if (!written) {
                 code = 1;
                 break;
             }
@@ -83,8 +94,22 @@ void drawProgress(Progress progress, size_t done, size_t total) {
     std::fflush(stderr);
 }
 
-/// Reads one result line into `reports`; false with `fault` for a fault line.
-bool takeLine(const std::string& line, Reports& reports, std::string& fault) {
+/// Reads one result line into `reports` (plays wait in `each` until the
+/// report of their task comes); false with `fault` for a fault line.
+bool takeLine(const std::string& line, Reports& reports, std::map<ReportKey, std::vector<PlayResult>>& each,
+              std::string& fault) {
+    if (line.compare(0, 5, "play ") == 0) {
+        int task = 0, won = 0;
+        PlayResult p;
+        if (std::sscanf(line.c_str() + 5, "%d %d %d %d %d %lf", &task, &won, &p.taps, &p.stepsLeft, &p.steps,
+                        &p.goalCompletion) != 6) {
+            fault = "a worker answered a broken line: " + line;
+            return false;
+        }
+        p.won = won != 0;
+        each[{task / kPolicySlots, static_cast<Policy>(task % kPolicySlots)}].push_back(p);
+        return true;
+    }
     if (line.compare(0, 3, "ok ") == 0) {
         const size_t space = line.find(' ', 3);
         LevelReport report;
@@ -93,7 +118,10 @@ bool takeLine(const std::string& line, Reports& reports, std::string& fault) {
             return false;
         }
         report.stuck = std::atoi(line.c_str() + 3);
-        reports[{report.level, report.policy}] = report;
+        const ReportKey key{report.level, report.policy};
+        report.each = std::move(each[key]);
+        each.erase(key);
+        reports[key] = report;
         return true;
     }
     if (line.compare(0, 6, "fault ") == 0) {
@@ -120,6 +148,7 @@ bool playLevel(LevelPlayer& player, const RunOptions& options, int level, Policy
         plays.push_back(result);
     }
     report = summarise(level, policy, plays);
+    if (options.each) report.each = std::move(plays);
     return true;
 }
 
@@ -136,6 +165,7 @@ bool playLevel(const board::Level& tables, const RunOptions& options, int level,
         plays.push_back(result);
     }
     report = summarise(level, policy, plays);
+    if (options.each) report.each = std::move(plays);
     return true;
 }
 
@@ -237,6 +267,7 @@ bool runLevels(const RunOptions& options, Reports& reports, std::string& fault) 
     close(results[1]);
     // Lines come in as workers finish levels.
     std::string pending, firstFault = fault;
+    std::map<ReportKey, std::vector<PlayResult>> each;
     char buffer[4096];
     size_t done = 0;
     drawProgress(options.progress, 0, total);
@@ -247,9 +278,11 @@ bool runLevels(const RunOptions& options, Reports& reports, std::string& fault) 
         pending.append(buffer, static_cast<size_t>(n));
         for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
             std::string lineFault;
-            if (!takeLine(pending.substr(0, end), reports, lineFault) && firstFault.empty())
+            const bool play = pending.compare(0, 5, "play ") == 0;
+            if (!takeLine(pending.substr(0, end), reports, each, lineFault) && firstFault.empty())
                 firstFault = lineFault;
             pending.erase(0, end + 1);
+            if (play) continue;
             ++done;
             drawProgress(options.progress, done, total);
         }

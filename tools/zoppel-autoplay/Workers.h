@@ -28,6 +28,7 @@ struct RunOptions {
     int jobs = 1;           ///< workers: threads on the model, processes on the scene
     std::string resources;  ///< an extra resource folder searched before res/
     Progress progress = Progress::None;
+    bool each = false;  ///< keep every play's result in its report (`LevelReport::each`)
 };
 
 /// Plays every level of `options` with every policy in `options.jobs`
@@ -41,6 +42,7 @@ bool runLevels(const RunOptions& options, Reports& reports, std::string& fault);
 
 /// Plays one level with one policy in this process; false with `fault` when a
 /// play goes wrong.
+/// With `options.each` the report keeps every play's result.
 bool playLevel(LevelPlayer& player, const RunOptions& options, int level, Policy policy, LevelReport& report,
                std::string& fault);
 /// Plays one level, already read, with one policy on the model (on any thread).

@@ -1,7 +1,7 @@
 // zoppel-autoplay: plays levels with the real game and reports how hard they are.
 //
 //   zoppel-autoplay [--levels 1-200] [--plays N] [--policy NAME[,NAME...]] [--seed N]
-//                   [--engine model|scene] [--jobs N] [--shard I/N] [--json] [--res DIR]
+//                   [--engine model|scene] [--jobs N] [--shard I/N] [--json | --each] [--res DIR]
 //   zoppel-autoplay merge [--json] FILE...
 //
 // See docs/LEVELS.md.
@@ -40,6 +40,7 @@ const char* kUsage =
     "                    the processors this process may use, less one; %d here)\n"
     "  --shard I/N       only every N-th level of the list, starting with its I-th (1 to N)\n"
     "  --json            one JSON line per level instead of the table\n"
+    "  --each            one JSON line per play instead of the report (for tuning)\n"
     "  --res DIR         a resource folder searched before res/ (levels under DIR/map/)\n"
     "merge combines the --json outputs of shards into one report.\n"
     "Progress goes to standard error: a bar on a terminal, else a line every few levels.\n"
@@ -186,6 +187,10 @@ int main(int argc, char** argv) {
             json = true;
             continue;
         }
+        if (arg == "--each") {
+            options.each = true;
+            continue;
+        }
         if (!kValued.count(arg)) {
             if (arg.size() > 1 && arg[0] == '-') return usage("unknown option '" + arg + "'");
             return usage("unexpected argument '" + arg + "' (levels are chosen with --levels)");
@@ -257,6 +262,13 @@ int main(int argc, char** argv) {
                          "zoppel-autoplay: level %d (%s): %d of %d plays lost on a board without a move\n",
                          key.first, autoplay::policyName(r.policy), r.stuck, r.plays);
         }
+    }
+    if (options.each) {
+        for (const auto& entry : reports) {
+            for (size_t i = 0; i < entry.second.each.size(); ++i)
+                std::printf("%s\n", autoplay::toPlayLine(entry.second, static_cast<int>(i)).c_str());
+        }
+        return 0;
     }
     print(reports, json);
     return 0;
