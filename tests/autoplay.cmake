@@ -26,6 +26,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
     foreach(case "--bogus|unknown option '--bogus'" "--bogus;3|unknown option '--bogus'"
                  "--plays;0|--plays needs a whole number from 1 to 10000000, not '0'"
                  "--jobs;x|--jobs needs a whole number from 1 to 256, not 'x'"
+                 "--budget;-1|--budget needs a whole number from 0 to 100000, not '-1'"
+                 "--policy;player,search;--engine;scene|the search policy plays on the model only"
                  "--engine;board|--engine is model or scene, not 'board'"
                  "--plays|--plays needs a value" "extra|unexpected argument 'extra'"
                  "merge;--bogus|merge: unknown option '--bogus'"
@@ -87,6 +89,16 @@ if(CMAKE_SCRIPT_MODE_FILE)
       string(APPEND interleaved "${g}${p}")
     endforeach()
     expect_equal("a run of two policies and the runs of each" "${interleaved}" "${both}")
+    # The search's plays are the same from any number of workers and shards.
+    run(0 searched ${TOOL} ${run_args} --json --jobs 1 --policy search --budget 12)
+    run(0 searched3 ${TOOL} ${run_args} --json --jobs 3 --policy search --budget 12)
+    run(0 shard1 ${TOOL} ${run_args} --json --jobs 2 --policy search --budget 12 --shard 1/2)
+    run(0 shard2 ${TOOL} ${run_args} --json --jobs 2 --policy search --budget 12 --shard 2/2)
+    file(WRITE ${dir}/search-1.json "${shard1}")
+    file(WRITE ${dir}/search-2.json "${shard2}")
+    run(0 searchedMerged ${TOOL} merge --json ${dir}/search-2.json ${dir}/search-1.json)
+    expect_equal("search with --jobs 1 and --jobs 3" "${searched}" "${searched3}")
+    expect_equal("search in one run and in two shards" "${searched}" "${searchedMerged}")
     # Every play on a line of its own, in order, the same from any number of
     # workers; the wins among them are the report's.
     run(0 each1 ${TOOL} ${run_args} --each --jobs 1)

@@ -2,6 +2,7 @@
 // plays of real levels, and the figures of its report.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "LevelPlayer.h"
@@ -115,7 +116,7 @@ TEST_F(GoalPolicyBoard, TakesTheTapThatBringsTheGoalsFurthest) {
 }
 
 TEST(AutoplayPolicy, NamesRoundTrip) {
-    for (const char* name : {"random", "greedy", "player", "goal"}) {
+    for (const char* name : {"random", "greedy", "player", "goal", "search"}) {
         Policy p;
         ASSERT_TRUE(autoplay::policyByName(name, p));
         EXPECT_STREQ(autoplay::policyName(p), name);
@@ -180,6 +181,23 @@ TEST_F(AutoplayLevels, APlayEndsInAWinOrALossAndTheSameSeedPlaysTheSameGame) {
     // The first fixture level is won by random taps about half of the time: both ends are seen.
     EXPECT_GT(wins, 0);
     EXPECT_GT(losses, 0);
+}
+
+// Fixture level 5 is won only by looking ahead: two steps, four hearts to
+// collect, three in a row at the bottom and one above a pair of circles, and
+// refills of one other colour. Clearing the three first (what clears most, and
+// most toward the goal) leaves the last heart out of reach; clearing the
+// circles first drops it onto the three.
+TEST_F(AutoplayLevels, OnlyTheSearchWinsTheLevelThatNeedsLookingAhead) {
+    const Policy policies[] = {Policy::Greedy, Policy::Goal, Policy::Player, Policy::Search};
+    std::map<Policy, int> wins;
+    for (uint64_t seed = 0; seed < 40; ++seed) {
+        for (Policy p : policies) wins[p] += play(4, seed, p).won;
+    }
+    EXPECT_EQ(wins[Policy::Greedy], 0);
+    EXPECT_EQ(wins[Policy::Goal], 0);
+    EXPECT_LE(wins[Policy::Player], 12);  // its random taps find the circles now and then
+    EXPECT_GE(wins[Policy::Search], 38);
 }
 
 TEST_F(AutoplayLevels, AMissingLevelIsAFaultNamingIt) {

@@ -198,7 +198,7 @@ TapPoint toTapPoint(Table& table, int64_t startFrame, int levelNumber, std::stri
 }
 
 bool playOn(Table& table, const board::Level& level, int levelNumber, uint64_t seed, Policy policy,
-            PlayResult& result, std::string& fault) {
+            PlayResult& result, std::string& fault, const SearchOptions& search) {
     result = PlayResult{};
     SeededRandom choices(seed ^ 0x5A17E5EEDull);
     result.steps = table.steps();
@@ -213,7 +213,8 @@ bool playOn(Table& table, const board::Level& level, int levelNumber, uint64_t s
             result.stuck = true;
             break;
         }
-        const Move move = chooseMove(moves, policy, choices);
+        const Move move = policy == Policy::Search ? searchMove(view, moves, choices, search)
+                                                   : chooseMove(moves, policy, choices);
         const int stepsBefore = table.steps();
         const board::Cell cell = view.at(move.row, move.col);
         table.tap(move.row, move.col);
@@ -234,9 +235,9 @@ bool playOn(Table& table, const board::Level& level, int levelNumber, uint64_t s
 }
 
 bool playModel(const board::Level& level, int levelIndex, uint64_t seed, Policy policy, PlayResult& result,
-               std::string& fault) {
+               std::string& fault, const SearchOptions& search) {
     ModelTable table(level, seed);
-    return playOn(table, level, levelIndex + 1, seed, policy, result, fault);
+    return playOn(table, level, levelIndex + 1, seed, policy, result, fault, search);
 }
 
 bool loadModelLevel(int levelIndex, board::Level& level, std::string& fault) {
@@ -326,15 +327,20 @@ std::unique_ptr<Table> LevelPlayer::sceneTable(int levelIndex, uint64_t seed, st
     return std::make_unique<SceneTable>(level);
 }
 
-bool LevelPlayer::play(int levelIndex, uint64_t seed, Policy policy, PlayResult& result, std::string& fault) {
+bool LevelPlayer::play(int levelIndex, uint64_t seed, Policy policy, PlayResult& result, std::string& fault,
+                       const SearchOptions& search) {
     result = PlayResult{};
+    if (policy == Policy::Search && state_->engine != Engine::Model) {
+        fault = "the search policy plays on the model only";
+        return false;
+    }
     if (state_->levelIndex != levelIndex) {
         state_->levelIndex = -1;
         if (!loadModelLevel(levelIndex, state_->level, fault)) return false;
         state_->levelIndex = levelIndex;
     }
     if (state_->engine == Engine::Model)
-        return playModel(state_->level, levelIndex, seed, policy, result, fault);
+        return playModel(state_->level, levelIndex, seed, policy, result, fault, search);
     std::unique_ptr<Table> table = sceneTable(levelIndex, seed, fault);
     if (!table) return false;
     return playOn(*table, state_->level, levelIndex + 1, seed, policy, result, fault);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Policy.h"
+#include "Search.h"
 #include "board/Board.h"
 
 class LayerZoppel;
@@ -65,14 +66,15 @@ enum class TapPoint { Ready, Ended, Fault };
 TapPoint toTapPoint(Table& table, int64_t startFrame, int levelNumber, std::string& fault);
 
 /// Plays `table` to its end with `policy`, drawing the policy's choices from
-/// `seed`. False with `fault` when the board refuses a tap or the level never ends.
+/// `seed` (the search policy looks ahead as `search` says). False with
+/// `fault` when the board refuses a tap or the level never ends.
 bool playOn(Table& table, const board::Level& level, int levelNumber, uint64_t seed, Policy policy,
-            PlayResult& result, std::string& fault);
+            PlayResult& result, std::string& fault, const SearchOptions& search = SearchOptions{});
 
 /// One play of level index `levelIndex` on the model: no process state is
 /// touched, so plays may run on several threads at once.
 bool playModel(const board::Level& level, int levelIndex, uint64_t seed, Policy policy, PlayResult& result,
-               std::string& fault);
+               std::string& fault, const SearchOptions& search = SearchOptions{});
 
 /// The level's tables as the model takes them, from the level file of level
 /// index `levelIndex` found on the search paths; false with `fault` when it
@@ -100,7 +102,9 @@ public:
     /// Plays level index `levelIndex` (0 = the first level) once with `seed`.
     /// False with `fault` when the play cannot be made (no level file, the
     /// tap the board refused, a level that never ends).
-    bool play(int levelIndex, uint64_t seed, Policy policy, PlayResult& result, std::string& fault);
+    /// The search policy plays on the model only (its copies are the model's).
+    bool play(int levelIndex, uint64_t seed, Policy policy, PlayResult& result, std::string& fault,
+              const SearchOptions& search = SearchOptions{});
 
     /// A fresh level scene of level index `levelIndex` with the game's random
     /// generator at `seed` (one at a time: the scene is process-wide); null

@@ -103,7 +103,8 @@ int toolOfStrength(int strength, int colour) {
 
 /// What a group's clear brings toward the goals: its members and the
 /// neighbours it breaks.
-double groupGoalWorth(const GoalView& v, const int* rows, const int* cols, int n, const GoalView::Cells& hit) {
+double groupGoalWorth(const GoalView& v, const int* rows, const int* cols, int n,
+                      const GoalView::Cells& hit) {
     GoalView::Cells cells;
     for (int i = 0; i < n; ++i) cells.push_back({rows[i], cols[i]});
     cells.insert(cells.end(), hit.begin(), hit.end());
@@ -121,6 +122,8 @@ bool policyByName(const std::string& name, Policy& policy) {
         policy = Policy::Player;
     } else if (name == "goal") {
         policy = Policy::Goal;
+    } else if (name == "search") {
+        policy = Policy::Search;
     } else {
         return false;
     }
@@ -137,6 +140,8 @@ const char* policyName(Policy policy) {
             return "player";
         case Policy::Goal:
             return "goal";
+        case Policy::Search:
+            return "search";
     }
     return "player";
 }
@@ -150,6 +155,7 @@ std::vector<Move> acceptedMoves(const Board& board) {
         int size = 0;
         int clears = 0;
         double worth = 0;  // toward the goals, without the tool it leaves
+        int first = -1;    // the group's first cell in row order
     };
     std::array<Searched, Board::ROWS * Board::COLS> groups{};
     int rows[Board::SEARCH_LIMIT], cols[Board::SEARCH_LIMIT];
@@ -176,16 +182,19 @@ std::vector<Move> acceptedMoves(const Board& board) {
                 const int n = board.searchGroup(r, c, id, rows, cols);
                 Searched found;
                 found.size = n;
+                found.first = r * Board::COLS + c;
                 if (n >= 2) {
                     GoalView::Cells hit;
                     found.clears = groupClears(board, rows, cols, n, hit);
                     found.worth = groupGoalWorth(view, rows, cols, n, hit);
                 }
-                for (int i = 0; i < n; ++i) groups[static_cast<size_t>(rows[i] * Board::COLS + cols[i])] = found;
+                for (int i = 0; i < n; ++i)
+                    groups[static_cast<size_t>(rows[i] * Board::COLS + cols[i])] = found;
             }
             const Searched& g = groups[at];
             if (g.size < 2) continue;
             Move move{r, c, g.clears, toolStrength(g.size)};
+            move.group = g.first;
             move.goal = g.worth;
             if (move.strength > 0) {
                 const int tool = toolOfStrength(move.strength, kind::colourOf(id));
@@ -197,14 +206,18 @@ std::vector<Move> acceptedMoves(const Board& board) {
     return moves;
 }
 
+double goalScore(const Move& m) {
+    return kGoalWeight * m.goal + m.clears + 2.0 * m.strength;
+}
+
 Move chooseMove(const std::vector<Move>& moves, Policy policy, engine::SeededRandom& random) {
     const auto pick = [&](const std::vector<Move>& from) {
         return from[static_cast<size_t>(random.next64() % from.size())];
     };
-    if (policy == Policy::Goal) {
+    if (policy == Policy::Goal || policy == Policy::Search) {
         // The goals first; among taps that bring them as far, the one that
         // clears most and leaves the strongest tool.
-        const auto score = [](const Move& m) { return kGoalWeight * m.goal + m.clears + 2.0 * m.strength; };
+        const auto score = goalScore;
         std::vector<Move> best;
         for (const Move& m : moves) {
             if (!best.empty() && score(m) < score(best[0])) continue;

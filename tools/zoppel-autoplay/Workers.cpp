@@ -141,7 +141,8 @@ bool playLevel(LevelPlayer& player, const RunOptions& options, int level, Policy
     plays.reserve(static_cast<size_t>(options.plays));
     for (int i = 0; i < options.plays; ++i) {
         PlayResult result;
-        if (!player.play(level - 1, playSeed(options.seed, level - 1, i), policy, result, fault)) {
+        if (!player.play(level - 1, playSeed(options.seed, level - 1, i), policy, result, fault,
+                         options.search)) {
             fault += " (play " + std::to_string(i) + ")";
             return false;
         }
@@ -158,7 +159,8 @@ bool playLevel(const board::Level& tables, const RunOptions& options, int level,
     plays.reserve(static_cast<size_t>(options.plays));
     for (int i = 0; i < options.plays; ++i) {
         PlayResult result;
-        if (!playModel(tables, level - 1, playSeed(options.seed, level - 1, i), policy, result, fault)) {
+        if (!playModel(tables, level - 1, playSeed(options.seed, level - 1, i), policy, result, fault,
+                       options.search)) {
             fault += " (play " + std::to_string(i) + ")";
             return false;
         }

@@ -23,12 +23,13 @@ struct RunOptions {
     std::vector<int> levels;                          ///< level numbers (1 = the first level)
     int plays = 100;                                  ///< plays per level
     std::vector<Policy> policies = {Policy::Player};  ///< each level is played with each
-    Engine engine = Engine::Model;  ///< what the levels are played on
+    Engine engine = Engine::Model;                    ///< what the levels are played on
     uint64_t seed = 1;
     int jobs = 1;           ///< workers: threads on the model, processes on the scene
     std::string resources;  ///< an extra resource folder searched before res/
     Progress progress = Progress::None;
-    bool each = false;  ///< keep every play's result in its report (`LevelReport::each`)
+    SearchOptions search;  ///< how the search policy looks ahead
+    bool each = false;     ///< keep every play's result in its report (`LevelReport::each`)
 };
 
 /// Plays every level of `options` with every policy in `options.jobs`

@@ -31,8 +31,9 @@ const char* kUsage =
     "the losses.\n"
     "  --levels LIST     level numbers, e.g. 1-200 or 1,5,9-12 (default 1-200)\n"
     "  --plays N         plays per level (default 100)\n"
-    "  --policy LIST     policies, comma-separated: random, greedy, player, goal\n"
+    "  --policy LIST     policies, comma-separated: random, greedy, player, goal, search\n"
     "                    (default player); each level is played with each\n"
+    "  --budget N        rollouts a decision of the search policy (default %d)\n"
     "  --seed N          seed of the run (default 1): the same seed gives the same report\n"
     "  --engine NAME     model (the board's rules alone, the default) or scene (the level\n"
     "                    scene on the headless backend): the same plays and the same report\n"
@@ -59,7 +60,7 @@ int defaultJobs() {
 }
 
 void printUsage(FILE* to) {
-    std::fprintf(to, kUsage, defaultJobs());
+    std::fprintf(to, kUsage, autoplay::kDefaultSearchBudget, defaultJobs());
 }
 
 int usage(const std::string& message) {
@@ -175,8 +176,8 @@ int main(int argc, char** argv) {
     bool json = false;
     long long shard = 1, shards = 1;
     options.jobs = defaultJobs();
-    static const std::set<std::string> kValued = {"--levels", "--plays", "--policy", "--seed",
-                                                  "--jobs",   "--shard", "--res",    "--engine"};
+    static const std::set<std::string> kValued = {"--levels", "--plays", "--policy", "--seed",  "--jobs",
+                                                  "--shard",  "--res",   "--engine", "--budget"};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -207,13 +208,17 @@ int main(int argc, char** argv) {
             options.plays = static_cast<int>(n);
         } else if (arg == "--policy") {
             if (!parsePolicies(value, options.policies)) {
-                return usage("--policy takes random, greedy, player or goal, comma-separated, not '" + value +
-                             "'");
+                return usage("--policy takes random, greedy, player, goal or search, comma-separated, not '" +
+                             value + "'");
             }
         } else if (arg == "--engine") {
             if (!autoplay::engineByName(value, options.engine)) {
                 return usage("--engine is model or scene, not '" + value + "'");
             }
+        } else if (arg == "--budget") {
+            if (!toInt(value, n) || n < 0 || n > 100000)
+                return usage("--budget needs a whole number from 0 to 100000, not '" + value + "'");
+            options.search.budget = static_cast<int>(n);
         } else if (arg == "--seed") {
             if (!toInt(value, n) || n < 0)
                 return usage("--seed needs a whole number of 0 or more, not '" + value + "'");
@@ -236,6 +241,10 @@ int main(int argc, char** argv) {
             options.resources = value;
         }
     }
+    if (options.engine != autoplay::Engine::Model &&
+        std::find(options.policies.begin(), options.policies.end(), autoplay::Policy::Search) !=
+            options.policies.end())
+        return usage("the search policy plays on the model only (--engine model)");
     // A shard keeps every N-th level of the list, starting with its I-th.
     std::vector<int> mine;
     for (size_t i = 0; i < options.levels.size(); ++i) {
