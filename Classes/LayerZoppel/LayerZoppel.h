@@ -124,7 +124,8 @@ public:
     /// The group of (row, col) for `colour` (a jewel joins its colour), in the
     /// order the rules model's group search finds it.
     std::vector<ObjElement*> groupOf(int row, int col, int colour) const;
-    /// The board's kinds and overlays as the rules model's cells, for its searches.
+    /// The board's kinds, overlays and tool previews as the rules model's
+    /// cells, for its searches.
     board::Board rulesCells() const;
     /// Bursts a group of 2 to 4, or merges a bigger one into a tool by its size.
     void disSameLinks(std::vector<ObjElement*>& group, int colour, int row, int col);

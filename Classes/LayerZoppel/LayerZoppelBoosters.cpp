@@ -17,19 +17,12 @@
 using namespace engine;
 
 void LayerZoppel::BtToolBianSeTong(int /*row*/, int /*col*/) {
-    std::vector<ObjElement*> list;
-    for (int r = 0; r < ROWS; ++r) {
-        for (int c = 0; c < COLS; ++c) {
-            ObjElement* e = elementAt(r, c);
-            // Elements showing a tool preview stay where they are.
-            if (e && e->checkIsCanDisByToolBianSe() && e->addID == ADD_NONE && e->shadowID == 0)
-                list.push_back(e);
-        }
-    }
-    const size_t n = list.size();
-    for (size_t i = 0; i < n / 2; ++i) {
-        ObjElement* a = list[i];
-        ObjElement* b = list[n - 1 - i];
+    // The swaps are the rules model's: elements showing a tool preview stay where they are.
+    int first[ROWS * COLS / 2], second[ROWS * COLS / 2];
+    const int pairs = rulesCells().reshufflePairs(first, second);
+    for (int i = 0; i < pairs; ++i) {
+        ObjElement* a = elementAt(first[i] / COLS, first[i] % COLS);
+        ObjElement* b = elementAt(second[i] / COLS, second[i] % COLS);
         const Vec2 pa = a->position(), pb = b->position();
         a->runAction(MoveTo::create(0.5, pb));
         b->runAction(MoveTo::create(0.5, pa));
@@ -229,15 +222,12 @@ void LayerZoppel::BtToolXiTieShi(int row, int col) {
     ObjElement* target = elementAt(row, col);
     if (!target) return;
     const int k = target->colorID;
-    // The target first, then every other element of its kind, row by row;
-    // chosen before any of them is cleared.
-    std::vector<ObjElement*> taken{target};
-    for (int r = 0; r < ROWS; ++r) {
-        for (int c = 0; c < COLS; ++c) {
-            ObjElement* e = elementAt(r, c);
-            if (e != target && e->colorID == k) taken.push_back(e);
-        }
-    }
+    // The rules model's choice: the target first, then every other element of
+    // its kind, row by row, chosen before any of them is cleared.
+    int cells[ROWS * COLS];
+    const int n = rulesCells().magnetTargets(row, col, cells);
+    std::vector<ObjElement*> taken;
+    for (int i = 0; i < n; ++i) taken.push_back(elementAt(cells[i] / COLS, cells[i] % COLS));
     for (ObjElement* e : taken) {
         if (kind::isPeelingLayerBlock(k)) {
             e->colorID = ELEMENT_LAYER_BLOCK;

@@ -93,7 +93,11 @@ void LayerZoppel::ShackErrorAction(int row, int col) {
 board::Board LayerZoppel::rulesCells() const {
     board::Board cells;
     for (int r = 0; r < ROWS && elementMap.size() == ROWS; ++r) {
-        for (int c = 0; c < COLS; ++c) cells.setCell(r, c, elementAt(r, c)->colorID, elementAt(r, c)->addID);
+        for (int c = 0; c < COLS; ++c) {
+            const ObjElement* e = elementAt(r, c);
+            cells.setCell(r, c, e->colorID, e->addID);
+            cells.cellAt(r, c).shadow = e->shadowID;
+        }
     }
     return cells;
 }

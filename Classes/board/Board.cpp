@@ -930,9 +930,7 @@ void Board::setShowHint() {
     }
 }
 
-void Board::reshuffle() {
-    // The plain elements that show no preview and carry no overlay, in
-    // reverse order.
+int Board::reshufflePairs(int* a, int* b) const {
     int list[SEARCH_LIMIT];
     int n = 0;
     for (int i = 0; i < ROWS * COLS; ++i) {
@@ -940,9 +938,18 @@ void Board::reshuffle() {
         if (kind::isColourOrJewel(e.kind) && e.overlay == ADD_NONE && e.shadow == 0) list[n++] = i;
     }
     for (int i = 0; i < n / 2; ++i) {
-        const int a = list[i], b = list[n - 1 - i];
-        std::swap(cells_[static_cast<size_t>(a)], cells_[static_cast<size_t>(b)]);
-        emit(EventType::Reshuffled, a / COLS, a % COLS, b / COLS, b % COLS);
+        a[i] = list[i];
+        b[i] = list[n - 1 - i];
+    }
+    return n / 2;
+}
+
+void Board::reshuffle() {
+    int a[SEARCH_LIMIT / 2], b[SEARCH_LIMIT / 2];
+    const int pairs = reshufflePairs(a, b);
+    for (int i = 0; i < pairs; ++i) {
+        std::swap(cells_[static_cast<size_t>(a[i])], cells_[static_cast<size_t>(b[i])]);
+        emit(EventType::Reshuffled, a[i] / COLS, a[i] % COLS, b[i] / COLS, b[i] % COLS);
     }
     delayCheckDownLogic(0.5f);
 }
@@ -1009,16 +1016,20 @@ void Board::clearBoosterLine(bool isRow, int index) {
     if (!toolFired) delayCheckDownLogic(0.25f);
 }
 
+int Board::magnetTargets(int row, int col, int* cells) const {
+    const int k = at(row, col).kind;
+    int n = 0;
+    cells[n++] = row * COLS + col;
+    for (int i = 0; i < ROWS * COLS; ++i) {
+        if (i != row * COLS + col && cells_[static_cast<size_t>(i)].kind == k) cells[n++] = i;
+    }
+    return n;
+}
+
 void Board::magnet(int row, int col) {
     const int k = at(row, col).kind;
-    // The target first, then every other element of its kind, row by row;
-    // chosen before any of them is cleared.
     int taken[SEARCH_LIMIT];
-    int n = 0;
-    taken[n++] = row * COLS + col;
-    for (int i = 0; i < ROWS * COLS; ++i) {
-        if (i != row * COLS + col && cells_[static_cast<size_t>(i)].kind == k) taken[n++] = i;
-    }
+    const int n = magnetTargets(row, col, taken);
     for (int i = 0; i < n; ++i) {
         const int r = taken[i] / COLS, c = taken[i] % COLS;
         if (kind::isPeelingLayerBlock(k)) {

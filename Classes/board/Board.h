@@ -95,6 +95,16 @@ public:
     /// a colour tool with another tool, which turns its colour into tools
     /// instead. `out` holds 81.
     static int comboArea(int a, int b, int row, int col, AreaCell* out);
+    /// The swaps of a reshuffle (the colour bucket, a board without moves):
+    /// the plain elements (colours and jewels with no overlay and no tool
+    /// preview) in row order, the first with the last, the second with the
+    /// one before the last, and so on; cells as row * 9 + column. Returns the
+    /// number of swaps; `a` and `b` hold 40 each.
+    int reshufflePairs(int* a, int* b) const;
+    /// The elements the magnet on (row, col) takes: the target first, then
+    /// every other element of its kind in row order, all chosen before any is
+    /// cleared; cells as row * 9 + column. Returns their count; `cells` holds 81.
+    int magnetTargets(int row, int col, int* cells) const;
     /// The flood fill of the unlocked tools touching (row, col), in the same order.
     int searchTools(int row, int col, int* rows, int* cols) const;
     /// The hint search on the cells as they are (kinds and overlays); the
