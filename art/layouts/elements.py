@@ -30,8 +30,12 @@ Element timelines (60 frames a second):
   animation5..10     jewels only: the jewel showing colour 1..6 (the board
                      changes a jewel's colour by playing these on its layout)
 Clear effects run once from frame 0 and end on their last frame. Their light
-(rings, flashes, sweeps, blasts, beams, sparkles) is drawn additively, so it
-brightens any background; the cleared piece itself leaves no copy behind.
+(flashes, glints, blasts, beams, sparkles) is drawn additively, so it
+brightens any background; the rings, shockwaves and line bands are drawn in
+their colour, since on the pale tray light alone turns white. Pieces fly at
+uneven angles and speeds and fall as under gravity. A fired bomb or colour
+tool swells for a few frames before it bursts; the cleared piece itself
+leaves no copy behind.
 """
 
 import math
@@ -209,32 +213,56 @@ def lighten(rgb, t=0.45):
     return [round(c + (255 - c) * t) for c in rgb]
 
 
-def pieces(picture, tint, count=6, reach=50, size=1.0, phase=0.0, spin=160, last=POP - 1, light=False):
-    """Pieces that fly out of the cell, turning, and fade."""
+SWELL = 4   # frames a cleared piece swells before it bursts
+GRAVITY = 34  # points a piece has sunk by its end, as under gravity
+
+
+def _jitter(seed, k, spread):
+    """A fixed unevenness in -spread..spread for piece k of effect `seed`."""
+    return spread * (((seed * 37 + k * 73) % 101) / 50.0 - 1.0)
+
+
+def pieces(picture, tint, count=6, reach=50, size=1.0, phase=0.0, spin=160, last=POP - 1, light=False, first=0,
+           seed=0):
+    """Pieces that fly out of the cell at uneven angles and speeds, turning,
+    rise a little and fall as under gravity, and fade."""
     nodes, tracks = [], []
     for k in range(count):
-        a = math.radians(phase + 360.0 * k / count)
+        a = math.radians(phase + 360.0 * k / count + _jitter(seed, k, 150.0 / count))
+        far = reach * (1.0 + _jitter(seed + 5, k, 0.35))
+        end_at = min(last, first + round((last - first) * (0.75 + _jitter(seed + 11, k, 0.25))))
+        apex_at = first + (end_at - first) * 2 // 5
+        own = size * (1.0 + _jitter(seed + 3, k, 0.3))
         name = f"piece_{k}"
-        extra = {"scale": size}
+        extra = {"scale": 0 if first else own}
         if tint:
             extra["color"] = list(tint)
         if light:
             extra["blend"] = "add"
         nodes.append(sprite(name, picture, **extra))
-        end = [round(reach * math.cos(a), 1), round(reach * math.sin(a), 1)]
+        dx, dy = far * math.cos(a), far * math.sin(a)
+        apex = [round(dx * 0.6, 1), round(dy * 0.6 + 10, 1)]
+        end = [round(dx, 1), round(dy - GRAVITY, 1)]
         turn = spin if k % 2 else -spin
+        hold = [key(0, [0, 0], "hold")] if first else []
         tracks += [
-            track(name, "position", [key(0, [0, 0], "quadOut"), key(last, end)]),
-            track(name, "rotation", [key(0, 0), key(last, turn)]),
-            track(name, "scale", [key(0, size, "quadIn"), key(last, size * 0.4)]),
-            track(name, "opacity", [key(0, 255), key(last * 2 // 3, 255), key(last, 0)]),
+            track(name, "position", hold + [key(first, [0, 0], "quadOut"), key(apex_at, apex, "quadIn"),
+                                            key(end_at, end, "hold"), key(last, end)]),
+            track(name, "rotation", [key(first, 0), key(end_at, turn, "hold"), key(last, turn)]),
+            track(name, "scale", ([key(0, 0, "hold")] if first else []) +
+                  [key(first, own, "quadIn"), key(end_at, own * 0.4, "hold"), key(last, own * 0.4)]),
+            track(name, "opacity", [key(0, 255), key(first + (end_at - first) * 2 // 3, 255), key(end_at, 0, "hold"),
+                                    key(last, 0)]),
         ]
     return nodes, tracks
 
 
-def grow(name, picture, tint=None, start=0.3, end=1.0, first=0, last=POP - 1, alpha=255, ease="quadOut"):
-    """Light that swells from `start` to `end` and fades out (drawn additively)."""
-    extra = {"scale": start if first == 0 else 0, "blend": "add"}
+def grow(name, picture, tint=None, start=0.3, end=1.0, first=0, last=POP - 1, alpha=255, ease="quadOut", light=True):
+    """Something that swells from `start` to `end` and fades out: light (drawn
+    additively) unless `light` is false."""
+    extra = {"scale": start if first == 0 else 0}
+    if light:
+        extra["blend"] = "add"
     if tint:
         extra["color"] = list(tint)
     keys = [key(first, start, ease), key(last, end)]
@@ -242,7 +270,7 @@ def grow(name, picture, tint=None, start=0.3, end=1.0, first=0, last=POP - 1, al
         keys.insert(0, key(0, 0, "hold"))
     return [sprite(name, picture, **extra)], [
         track(name, "scale", keys),
-        track(name, "opacity", [key(0, alpha), key(last, 0)]),
+        track(name, "opacity", [key(first, alpha), key(last, 0)]),
     ]
 
 
@@ -250,62 +278,87 @@ def effect_timeline(tracks, last=POP - 1):
     return {"lastFrame": last, "animations": [{"name": "animation0", "start": 0, "end": last}], "tracks": tracks}
 
 
-def sweep(name, vertical, offset=0, tint=None, first=0, last=POP - 1):
+def sweep(name, vertical, offset=0, tint=None, first=0, last=POP - 1, light=True, alpha=255):
     """A bright band along a row (or column) of the board, from the tool's cell
-    out to both edges."""
+    out to both edges: light (drawn additively), or with `light` false a band
+    of its colour, which reads on the pale tray where light turns white."""
     long = 2 * BOARD / 256.0  # the band reaches the far edge from any cell
     pic = FX + ("sweep_v.png" if vertical else "sweep_h.png")
 
     def size(along, across):
         return [across, along] if vertical else [along, across]
 
-    extra = {"position": [offset, 0] if vertical else [0, offset], "scale": size(0, 0), "blend": "add"}
+    extra = {"position": [offset, 0] if vertical else [0, offset], "scale": size(0, 0)}
+    if light:
+        extra["blend"] = "add"
     if tint:
         extra["color"] = list(tint)
     return [sprite(name, pic, **extra)], [
         track(name, "scale", [key(0, size(0, 0), "hold"), key(first, size(0.1, 0.9), "quadOut"),
                               key(first + 9, size(long, 1.0)), key(last, size(long, 0.3))]),
-        track(name, "opacity", [key(0, 255), key(first + 12, 255), key(last, 0)]),
+        track(name, "opacity", [key(0, alpha), key(first + 12, alpha), key(last, 0)]),
     ]
 
 
 BOARD = 684  # points covered by the 9 cells of a row
 
 
+def swell(i, last=POP - 1):
+    """The cleared piece itself, swelling for SWELL frames before it bursts
+    (and gone from then on: it leaves no ghost)."""
+    return [sprite("swell", picture_of(i))], [
+        track("swell", "scale", [key(0, 1.0, "sineOut"), key(SWELL, 1.18, "hold"), key(last, 1.18)]),
+        track("swell", "opacity", [key(0, 255, "hold"), key(SWELL, 0, "hold"), key(last, 0)]),
+    ]
+
+
 def effect_layout(i):
-    """The clear of colour id i: the element swells and fades, a ring of its
-    colour spreads, and pieces of it fly out; line tools sweep their line and
-    the bomb flashes over its 3 x 3 square."""
+    """The clear of colour id i: a burst where the piece was: a glint, a
+    flash and a ring of its colour (the ring drawn in colour, so it
+    reads on the pale tray where light alone turns white), and pieces of it
+    flying out unevenly under gravity. Line tools sweep their line at once in
+    blue light; the bomb swells a few frames and blasts its 3 x 3 square in warm
+    light with a shockwave; the colour tool swells and flashes in its colour."""
     c = colour_of_kind(i)
     tint = ELEMENT_RGB[c] if c else shard_rgb(i)
     nodes, tracks = [], []
-    if family(i) in ("ELEMENT_TOOL_ROW", "ELEMENT_TOOL_COL"):
-        n, t = sweep("sweep", family(i) == "ELEMENT_TOOL_COL", tint=WHITE)
-        nodes, tracks = nodes + n, tracks + t
+    line = family(i) in ("ELEMENT_TOOL_ROW", "ELEMENT_TOOL_COL")
+    # Only a fired bomb or colour tool swells here: the pieces a move clears
+    # around it may still be shown by the board for a frame or two, and a
+    # swelling copy over them would read as a double.
+    swells = family(i) in ("ELEMENT_TOOL_EXP3", "ELEMENT_TOOL_CHANGE")
+    burst = SWELL if swells else 0
+
+    def add(part):
+        nodes.extend(part[0])
+        tracks.extend(part[1])
+
+    if line:
+        add(sweep("sweep", family(i) == "ELEMENT_TOOL_COL", tint=lighten(BLUE, 0.2), light=False, alpha=200))
+        add(sweep("core", family(i) == "ELEMENT_TOOL_COL", tint=lighten(BLUE, 0.5), first=2, alpha=150))
+    if swells:
+        add(swell(i))
     if family(i) == "ELEMENT_TOOL_EXP3":
-        n, t = grow("blast", FX + "blast.png", start=0.3, end=1.1)
-        nodes, tracks = nodes + n, tracks + t
+        add(grow("blast", FX + "blast.png", (255, 170, 60), start=0.3, end=1.1, first=burst, last=burst + 14,
+             alpha=190))
+        add(grow("wave", FX + "shockwave.png", (230, 110, 20), start=0.15, end=3 * 76 / 256.0 * 1.1, first=burst + 2,
+                 alpha=210, light=False))
     if family(i) == "ELEMENT_TOOL_CHANGE":
-        n, t = grow("flash", FX + "burst_flash.png", tint, start=0.5, end=2.2)
-        nodes, tracks = nodes + n, tracks + t
-    # A quick white flash where the piece was, a ring of its colour, and its
-    # pieces flying out. The piece itself is not copied: it leaves no ghost.
-    n, t = grow("flash_pop", FX + "burst_flash.png", lighten(tint), start=0.45, end=0.95, last=12, alpha=200)
-    nodes, tracks = nodes + n, tracks + t
-    n, t = grow("ring", FX + "burst_ring.png", tint, start=0.25, end=0.85, alpha=235)
-    nodes, tracks = nodes + n, tracks + t
+        add(grow("flash", FX + "burst_flash.png", tint, start=0.5, end=2.2, first=burst, alpha=200))
+    add(grow("glint", FX + "particle_sparkle.png", None, start=0.5, end=1.6, first=burst, last=burst + 8))
+    add(grow("flash_pop", FX + "burst_flash.png", tint, start=0.45, end=0.9, first=burst, last=burst + 10, alpha=120))
+    add(grow("ring", FX + "burst_ring.png", tint, start=0.3, end=0.95, first=burst, alpha=190, light=False))
     picture, ptint = fragment_of(i)
-    n, t = pieces(picture, ptint, count=5 if i % 2 else 6, phase=30 if i % 2 else 0,
-                  light=picture.endswith(("particle_spark.png", "particle_star.png", "particle_dot.png")))
-    nodes, tracks = nodes + n, tracks + t
+    add(pieces(picture, ptint, count=6 if i % 2 else 7, phase=30 if i % 2 else 0, first=burst, seed=i, reach=66,
+               light=picture.endswith(("particle_spark.png", "particle_star.png", "particle_dot.png"))))
     if c and family(i) in MATERIAL_COLOURED:
         # A colour block or box also drops a shard of its colour.
-        n, t = pieces(FX + f"shard_{c}.png", None, count=2, reach=34, phase=90)
+        n, t = pieces(FX + f"shard_{c}.png", None, count=2, reach=34, phase=90, first=burst, seed=i + 50)
         for node in n:
             node["name"] += "_colour"
         for tr in t:
             tr["node"] += "_colour"
-        nodes, tracks = nodes + n, tracks + t
+        add((n, t))
     return layout(f"Node_Effect_ID_{i}", nodes, effect_timeline(tracks))
 
 
@@ -351,26 +404,35 @@ def booster_effect(words):
 def tool_effect_layouts():
     out = {}
     # Two line tools: the whole row and the whole column of the tapped cell.
-    n1, t1 = sweep("row", False, tint=WHITE)
-    n2, t2 = sweep("col", True, tint=WHITE)
+    n1, t1 = sweep("row", False, tint=lighten(BLUE, 0.2), light=False, alpha=210)
+    n2, t2 = sweep("col", True, tint=lighten(BLUE, 0.2), light=False, alpha=210)
     out["Node_Tool_RowCol"] = (n1 + n2, t1 + t2, POP - 1)
     # Two bombs: a 7 x 7 blast (532 points) with a shockwave.
-    n1, t1 = grow("blast", FX + "blast.png", start=0.5, end=7 * 76 / 228.0, last=35)
-    n2, t2 = grow("wave", FX + "shockwave.png", WHITE, start=0.2, end=7 * 76 / 256.0, first=4, last=35)
+    n1, t1 = grow("blast", FX + "blast.png", (255, 170, 60), start=0.5, end=7 * 76 / 228.0, last=28, alpha=200)
+    n2, t2 = grow("wave", FX + "shockwave.png", (230, 110, 20), start=0.2, end=7 * 76 / 256.0, first=4, last=35,
+                  alpha=220, light=False)
     out["Node_Tool_Exp7"] = (n1 + n2, t1 + t2, 35)
     # A bomb and a line tool: three rows and three columns.
     nodes, tracks = [], []
     for k, off in enumerate((-76, 0, 76)):
-        n, t = sweep(f"row_{k}", False, off, tint=GOLD)
+        # the middle band brightest, the outer two softer: a wide beam, not a white sheet
+        alpha = 210 if off == 0 else 150
+        n, t = sweep(f"row_{k}", False, off, tint=(240, 140, 20), light=False, alpha=alpha)
         nodes, tracks = nodes + n, tracks + t
-        n, t = sweep(f"col_{k}", True, off, tint=GOLD, first=4, last=POP + 3)
+        n, t = sweep(f"col_{k}", True, off, tint=(240, 140, 20), first=4, last=POP + 3, light=False, alpha=alpha)
         nodes, tracks = nodes + n, tracks + t
-    n, t = grow("blast", FX + "blast.png", start=0.4, end=1.2)
+    n, t = grow("blast", FX + "blast.png", (255, 170, 60), start=0.4, end=1.2, last=16, alpha=190)
     out["Node_Tool_Row3Col3"] = (n + nodes, t + tracks, POP + 3)
     # Two colour tools: a flash over the whole board and a shockwave.
-    n1, t1 = grow("flash", FX + "burst_flash.png", start=0.6, end=2 * BOARD / 96.0, last=41)
-    n2, t2 = grow("wave", FX + "shockwave.png", GOLD, start=0.2, end=2 * BOARD / 256.0, first=6, last=41)
-    out["Node_Tool_ChangeClear"] = (n1 + n2, t1 + t2, 41)
+    # Two colour tools: a warm flash at their cell, and three shockwaves of
+    # colour that cross the whole board one after the other (no white sheet).
+    n1, t1 = grow("flash", FX + "burst_flash.png", GOLD, start=0.6, end=BOARD / 96.0, last=24, alpha=200)
+    nodes, tracks = n1, t1
+    for k, (colour, first) in enumerate(((ELEMENT_RGB[2], 4), (ELEMENT_RGB[6], 10), (ELEMENT_RGB[5], 16))):
+        n, t = grow(f"wave_{k}", FX + "shockwave.png", colour, start=0.2, end=2 * BOARD / 256.0, first=first,
+                    last=41, alpha=220, light=False)
+        nodes, tracks = nodes + n, tracks + t
+    out["Node_Tool_ChangeClear"] = (nodes, tracks, 41)
     # Boosters, placed by the level scene: the drill on the target cell, the
     # train at column 0 of its row, the brush at row 8 of its column, the
     # magnet and the bucket on the target cell.
