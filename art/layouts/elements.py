@@ -344,7 +344,9 @@ def effect_layout(i):
         add(grow("wave", FX + "shockwave.png", (230, 110, 20), start=0.15, end=3 * 76 / 256.0 * 1.1, first=burst + 2,
                  alpha=210, light=False))
     if family(i) == "ELEMENT_TOOL_CHANGE":
-        add(grow("flash", FX + "burst_flash.png", tint, start=0.5, end=2.2, first=burst, alpha=200))
+        add(grow("flash", FX + "burst_flash.png", tint, start=0.5, end=2.0, first=burst, alpha=150))
+        add(grow("wave", FX + "shockwave.png", tint, start=0.15, end=3 * 76 / 256.0, first=burst + 2, alpha=220,
+                 light=False))
     add(grow("glint", FX + "particle_sparkle.png", None, start=0.5, end=1.6, first=burst, last=burst + 8))
     add(grow("flash_pop", FX + "burst_flash.png", tint, start=0.45, end=0.9, first=burst, last=burst + 10, alpha=120))
     add(grow("ring", FX + "burst_ring.png", tint, start=0.3, end=0.95, first=burst, alpha=190, light=False))
@@ -478,7 +480,9 @@ def beam_layout(tool_id):
     c = colour_of_kind(tool_id)
     last = BEAM_ARRIVES + 3
     nodes = [
-        sprite("beam", FX + f"light_beam_{c}.png", anchor=[0, 0.5], scale=[0, 1], blend="add"),
+        # the beam in its colour (added light of any colour turns white on the
+        # pale tray); the spark at its head is the light
+        sprite("beam", FX + f"light_beam_{c}.png", anchor=[0, 0.5], scale=[0, 1], opacity=230),
         sprite("spark", FX + "particle_sparkle.png", scale=1.2, blend="add"),
     ]
     tracks = [
