@@ -102,6 +102,7 @@ void LayerZoppel::buildBoardTray() {
     const float cellsWidth = bottomRight.x - topLeft.x + CELL, cellsHeight = topLeft.y - bottomRight.y + CELL;
     Node* tray = Node::create();
     tray->setName("Node_board_tray");
+    tray->setStill(true);  // drawn once over the background, apart from it: it moves with the board
     addChild(tray, 0);
     if (ObjBoardTray* plate = ObjBoardTray::create(shape, CELL, TRAY_RIM)) {
         // Its cell (top, left) over the board's.

@@ -65,6 +65,7 @@ void LayerZoppel::loadBackground() {
     rootNode = Layout::load(file);
     if (!rootNode) return;
     addChild(rootNode, 0);
+    rootNode->setStill(true);  // drawn once; the booster glow's showing makes it again
     toolBgPanel = Layout::child(rootNode, "Panel_tool_bg");
     if (toolBgPanel) toolBgPanel->setVisible(false);
 }

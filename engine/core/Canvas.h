@@ -77,6 +77,12 @@ public:
         (void)fullPath;
         return true;
     }
+    /// True when this canvas keeps offscreen pictures from frame to frame, so
+    /// that still subtrees can be drawn once and copied (`StillLayers`).
+    virtual bool keepsPictures() const { return false; }
+    /// A number that changes whenever the canvas lets its pictures go or the
+    /// size of its output changes: pictures made before must be made again.
+    virtual long pictureEpoch() const { return 0; }
     /// Sets how the following drawing calls blend; `Normal` until changed.
     virtual void setBlendMode(BlendMode mode) { blendMode_ = mode; }
     /// The blend mode in force.

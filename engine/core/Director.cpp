@@ -159,7 +159,7 @@ void Director::stepFrameTicks(Ticks dt) {
         actions_.tick(dt);
     }
     applyNextScene();
-    if (canvas_ && running_ && !skipDrawing_) running_->visit(*canvas_, Transform{}, 255, Color3{});
+    if (canvas_ && running_ && !skipDrawing_) stills_.draw(*canvas_, *running_, designSize());
     inFrame_ = false;
     AutoreleasePool::drain();
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/StillLayers.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -79,7 +80,12 @@ public:
     /// Window size in pixels.
     Size windowSize() const;
     /// Drawing target of every frame; null draws nothing.
-    void setCanvas(Canvas* canvas) { canvas_ = canvas; }
+    void setCanvas(Canvas* canvas) {
+        canvas_ = canvas;
+        stills_.forget();
+    }
+    /// The pictures of still subtrees on the canvas (`Node::setStill`).
+    const StillLayers& stillLayers() const { return stills_; }
     /// Reads picture file `fullPath` through the canvas frames are drawn on now,
     /// so that the frame that first shows it does not decode it. True without a
     /// canvas and on one that keeps no pictures (nothing is read then); false,
@@ -161,6 +167,7 @@ private:
     ViewFactory viewFactory_;
     Canvas* canvas_ = nullptr;
     bool skipDrawing_ = false;  // a fast-forward step that is not the last one drawn
+    StillLayers stills_;        // the still subtrees' pictures on `canvas_`
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
     Scheduler scheduler_;

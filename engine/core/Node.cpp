@@ -321,8 +321,16 @@ uint8_t faded(uint8_t own, uint8_t parent) {
 
 }  // namespace
 
+uint8_t Node::fadedUnder(uint8_t own, uint8_t parent) {
+    return faded(own, parent);
+}
+
+Color3 Node::tintedUnder(Color3 own, Color3 parent) {
+    return tinted(own, parent);
+}
+
 void Node::visit(Canvas& canvas, const Transform& parentWorld, uint8_t parentOpacity, Color3 parentColor) {
-    if (!visible_) return;
+    if (!visible_ || inPicture_) return;
     const Transform world = transformUnder(parentWorld);
     const uint8_t alpha = faded(opacity_, parentOpacity);
     const Color3 colour = tinted(color_, parentColor);

@@ -189,6 +189,21 @@ public:
     /// drawn last is the front-most).
     void forEachVisibleInDrawOrder(const std::function<void(Node*)>& fn);
 
+    // ---- drawn once ----
+    /// Marks this subtree as one that does not change: a canvas that keeps
+    /// pictures draws it once into an opaque picture of the screen, with
+    /// every such subtree drawn before it, and starts each frame with a copy
+    /// of that picture (`StillLayers`). The picture is made again when the
+    /// subtree is marked changed, or when its place, size, look or shape
+    /// (transforms, visibility, opacity and colour of its nodes, their
+    /// number) changes. Only subtrees drawn before anything else that draws
+    /// are taken; a still subtree drawn later is drawn each frame as usual.
+    void setStill(bool still) { still_ = still; }
+    bool isStill() const { return still_; }
+    /// Says that what this still subtree draws changed in a way its nodes'
+    /// places do not show (a picture swapped, a label's text).
+    void markStillChanged() { ++stillChanges_; }
+
     /// Kind name for logs and dumps (the class name).
     virtual const char* kindName() const { return "Node"; }
 
@@ -203,6 +218,10 @@ protected:
     void detachChild(std::size_t index, bool cleanup);
 
 private:
+    friend class StillLayers;
+    /// The opacity and colour a child is visited under: `own` under `parent`.
+    static uint8_t fadedUnder(uint8_t own, uint8_t parent);
+    static Color3 tintedUnder(Color3 own, Color3 parent);
     /// `transformUnder` for a turned node.
     Transform turnedUnder(const Transform& outer) const;
 
@@ -224,6 +243,9 @@ private:
     BlendMode blend_ = BlendMode::Normal;
     bool running_ = false;
     bool paused_ = false;
+    bool still_ = false;
+    bool inPicture_ = false;  // drawn this frame by the copy of its still picture
+    uint32_t stillChanges_ = 0;
 };
 
 }  // namespace engine

@@ -305,6 +305,7 @@ struct PixelCanvas::State {
     bool clearPending = false;  // the screen is still to be cleared to `clearColour`
     uint32_t clearColour = 0;
     bool rgba = false;  // pixels as bytes R, G, B, A rather than ARGB words
+    long epoch = 0;     // changed when the pictures go or the output's size changes
 
     /// A drawing on the screen kept until the frame's bands are drawn: the
     /// shape in output pixels, its fill, the clip it had and the rows it
@@ -865,7 +866,9 @@ int PixelCanvas::defaultDrawThreads() {
 void PixelCanvas::setTarget(void* pixels, int width, int height, int pitch) {
     State& s = *state_;
     s.drawRecorded();
+    const State::Target before = s.screen;
     s.screen = {static_cast<uint32_t*>(pixels), pixels ? width : 0, pixels ? height : 0, pitch / 4};
+    if (s.screen.width != before.width || s.screen.height != before.height) ++s.epoch;
     if (s.saved.empty()) s.target = s.screen;
 }
 
@@ -1057,6 +1060,11 @@ void PixelCanvas::releasePictures() {
     while (!state_->saved.empty()) endOffscreen();
     state_->pictures.clear();
     state_->bitmaps.clear();
+    ++state_->epoch;
+}
+
+long PixelCanvas::pictureEpoch() const {
+    return state_->epoch;
 }
 
 std::size_t PixelCanvas::cachedPictures() const {

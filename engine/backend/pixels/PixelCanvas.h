@@ -63,6 +63,8 @@ public:
     void drawBitmap(const Bitmap& bitmap, Size size, const Transform& world, Color4 tint) override;
     void setBlendMode(BlendMode mode) override;
 
+    bool keepsPictures() const override { return true; }
+    long pictureEpoch() const override;
     bool preload(const std::string& fullPath) override;
     void releasePictures() override;
     std::size_t cachedPictures() const override;
