@@ -15,7 +15,13 @@
 //   decoded in a run before the timed ones) on `threads` threads, each
 //   drawing a band of rows; as the bands are drawn on other threads too,
 //   these frames are measured by the monotonic clock rather than by the
-//   processor time of the frame's thread.
+//   processor time of the frame's thread. `stills:0` draws the level's
+//   still parts (background, tray and tiles) every frame as well, rather than
+//   copying them from their pictures (`stills:1`, as the game does).
+// - BM_BoardAtRest: the level at rest (nothing moving but the HUD's idle
+//   animations) drawn at 720 x 1280 on `threads` threads, wall time per frame;
+//   `screen_copies` is that time over the time of the limit loop measured in
+//   the same run, one copy of a whole 720 x 1280 screen (BM_ScreenCopy).
 // - BM_WholeLevel: a whole level as a player meets it: the scene built, its
 //   goal intro waited out, then 25 moves, each a tap on the first cell of the
 //   hint group followed by the clock until the board takes a tap again and
@@ -36,6 +42,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,6 +80,78 @@ bool picturesInFlight(const LevelOnBoard& bench) {
 
 constexpr int kFrameLimit = 3600;
 
+/// Draws the still parts of the level under `node` every frame, as if they were not still.
+void drawStillPartsEachFrame(Node* node) {
+    node->setStill(false);
+    for (const auto& child : node->children()) drawStillPartsEachFrame(child.get());
+}
+
+/// The limit loop: a whole 720 x 1280 screen of pixels copied.
+struct ScreenCopy {
+    std::vector<uint32_t> from = std::vector<uint32_t>(720 * 1280, 0xff203040u);
+    std::vector<uint32_t> to = std::vector<uint32_t>(720 * 1280);
+    void operator()() {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    /// The nanoseconds of one copy: the quickest of a few rounds of many.
+    int64_t nanos() {
+        int64_t best = INT64_MAX;
+        for (int round = 0; round < 5; ++round) {
+            const int64_t start = wallNanos();
+            for (int i = 0; i < 50; ++i) (*this)();
+            best = std::min(best, (wallNanos() - start) / 50);
+        }
+        return best;
+    }
+};
+
+void BM_ScreenCopy(benchmark::State& state) {
+    ScreenCopy copy;
+    for (auto _ : state) copy();
+}
+
+void BM_BoardAtRest(benchmark::State& state) {
+    const bool stills = state.range(0) != 0;
+    LevelOnBoard bench;
+    PixelCanvas pixels(PixelOrder::RgbaBytes);
+    std::vector<uint32_t> frame(720 * 1280);
+    pixels.setTarget(frame.data(), 720, 1280, 720 * 4);
+    pixels.setDrawThreads(static_cast<int>(state.range(1)));
+    bench.load(patternBoard(), {{{1, 999}, {2, 999}, {3, 999}, {4, 999}}}, 30);
+    bench.build(nullptr);
+    if (!stills) drawStillPartsEachFrame(bench.layer());
+    for (int i = 0; i < 600 && !bench.takesTap(); ++i) Director::instance().advanceFrames(1);
+    if (state.range(2) != 0) {
+        // The still parts alone: everything else of the level hidden.
+        for (const auto& child : bench.layer()->children()) {
+            Node* part = child.get();
+            child->setVisible(part->name() == "Node_board_tray" || part->childByName("Sprite_bg") != nullptr);
+        }
+    }
+    Director::instance().setCanvas(&pixels);
+    const auto step = [&] {
+        pixels.beginFrame({720, 1280});
+        Director::instance().advanceFrames(1);
+        pixels.endFrame();
+    };
+    for (int i = 0; i < 10; ++i) step();  // the pictures decoded and the still ones made
+    int64_t total = 0, frames = 0;
+    for (auto _ : state) {
+        const int64_t start = wallNanos();
+        step();
+        total += wallNanos() - start;
+        ++frames;
+    }
+    Director::instance().setCanvas(nullptr);
+    const double copy = static_cast<double>(ScreenCopy().nanos());
+    const double mean = frames ? static_cast<double>(total) / static_cast<double>(frames) : 0.0;
+    state.counters["frame_us"] = mean / 1000.0;
+    state.counters["copy_us"] = copy / 1000.0;
+    state.counters["screen_copies"] = copy > 0 ? mean / copy : 0.0;
+}
+
 void BM_BusiestFrame(benchmark::State& state) {
     Cells cells = patternBoard();
     cells[4][4] = ELEMENT_TOOL_CHANGE;
@@ -81,6 +162,7 @@ void BM_BusiestFrame(benchmark::State& state) {
     std::vector<uint32_t> frame(720 * 1280);
     pixels.setTarget(frame.data(), 720, 1280, 720 * 4);
     const int visit = static_cast<int>(state.range(0));
+    const bool stills = state.range(2) != 0;
     if (visit == 2) pixels.setDrawThreads(static_cast<int>(state.range(1)));
     const auto now = [visit] { return visit == 2 ? wallNanos() : threadNanos(); };
     Canvas* drawOn = visit == 1 ? static_cast<Canvas*>(&canvas) : visit == 2 ? &pixels : nullptr;
@@ -95,6 +177,7 @@ void BM_BusiestFrame(benchmark::State& state) {
     const auto clearBoard = [&] {
         bench.load(cells, {{{1, 999}, {2, 999}, {3, 999}, {4, 999}}}, 30);
         bench.build(nullptr);
+        if (!stills) drawStillPartsEachFrame(bench.layer());
         for (int i = 0; i < 600 && !bench.takesTap(); ++i) step();
         Director::instance().setCanvas(drawOn);
         step();
@@ -222,13 +305,27 @@ void BM_LevelOpen(benchmark::State& state) {
 
 BENCHMARK(BM_LevelOpen)->Arg(1)->Arg(0)->ArgName("new_tray")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusiestFrame)
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Args({2, 1})
-    ->Args({2, 2})
-    ->Args({2, 3})
-    ->Args({2, 4})
-    ->ArgNames({"visit", "threads"})
+    ->Args({0, 1, 1})
+    ->Args({1, 1, 1})
+    ->Args({2, 1, 0})
+    ->Args({2, 1, 1})
+    ->Args({2, 2, 1})
+    ->Args({2, 3, 1})
+    ->Args({2, 4, 0})
+    ->Args({2, 4, 1})
+    ->ArgNames({"visit", "threads", "stills"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardAtRest)
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 4, 0})
+    ->Args({1, 4, 0})
+    ->Args({0, 1, 1})
+    ->Args({1, 1, 1})
+    ->Args({0, 4, 1})
+    ->Args({1, 4, 1})
+    ->ArgNames({"stills", "threads", "still_parts_only"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(0)->ArgName("ff")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
