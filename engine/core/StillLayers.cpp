@@ -1,5 +1,7 @@
 #include "engine/core/StillLayers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Canvas.h"
@@ -8,24 +10,41 @@
 namespace engine {
 namespace {
 
-/// A canvas that only notes whether anything would show: what a node's own
-/// drawing asks for, without drawing it. Drawings with no alpha show nothing
-/// on any canvas and are not counted.
-class ShowProbe : public Canvas {
+/// A canvas that draws nothing and notes where each drawing would go: the
+/// world bounds of what a node's own drawing asks for. Drawings with no alpha
+/// show nothing on any canvas and are not noted.
+class BoundsProbe : public Canvas {
 public:
-    bool shows = false;
-    void drawPicture(const std::string&, const Rect&, Size, const Transform&, Color4 tint) override {
-        shows = shows || tint.a != 0;
+    explicit BoundsProbe(std::vector<std::pair<Vec2, Vec2>>& boxes) : boxes_(boxes) {}
+    void drawPicture(const std::string&, const Rect&, Size size, const Transform& world, Color4 tint) override {
+        if (tint.a != 0) box(size, world);
     }
-    void fillRect(Size, const Transform&, Color4 colour) override { shows = shows || colour.a != 0; }
+    void fillRect(Size size, const Transform& world, Color4 colour) override {
+        if (colour.a != 0) box(size, world);
+    }
     void pushClip(Size, const Transform&) override {}
     void popClip() override {}
-    void drawTriangles(const std::string&, const TexturedVertex*, std::size_t count, Color4 tint) override {
-        shows = shows || (count >= 3 && tint.a != 0);
+    void drawTriangles(const std::string&, const TexturedVertex* vertices, std::size_t count,
+                       Color4 tint) override {
+        if (tint.a == 0 || count < 3) return;
+        Vec2 low = vertices[0].position, high = low;
+        for (std::size_t i = 1; i < count; ++i) {
+            low = {std::min(low.x, vertices[i].position.x), std::min(low.y, vertices[i].position.y)};
+            high = {std::max(high.x, vertices[i].position.x), std::max(high.y, vertices[i].position.y)};
+        }
+        boxes_.emplace_back(low, high);
     }
-    void drawBitmap(const Bitmap&, Size, const Transform&, Color4 tint) override {
-        shows = shows || tint.a != 0;
+    void drawBitmap(const Bitmap&, Size size, const Transform& world, Color4 tint) override {
+        if (tint.a != 0) box(size, world);
     }
+
+private:
+    void box(Size size, const Transform& world) {
+        Vec2 low, high;
+        world.bounds(size, low, high);
+        boxes_.emplace_back(low, high);
+    }
+    std::vector<std::pair<Vec2, Vec2>>& boxes_;
 };
 
 /// FNV-1a over the bytes of `value`, onto `hash`.
@@ -64,33 +83,45 @@ void StillLayers::draw(Canvas& canvas, Node& root, Size design) {
         root.visit(canvas, Transform{}, 255, Color3{});
         return;
     }
-    collect(root);
     if (canvas.pictureEpoch() != epoch_ || !(design == design_)) {
         forget();
         epoch_ = canvas.pictureEpoch();
         design_ = design;
     }
-    // The first layer that differs and every one above it are made again.
+    collect(root);
+    // The subtrees taken, in their pictures: the last picture takes the rest.
+    std::vector<std::vector<Found>> groups(std::min(found_.size(), kMostPictures));
+    for (std::size_t i = 0; i < found_.size(); ++i) groups[std::min(i, kMostPictures - 1)].push_back(found_[i]);
+    // The first picture that differs and every one above it are made again.
+    const auto sameMembers = [](const std::vector<Found>& a, const std::vector<Found>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
+    };
     std::size_t keep = 0;
-    while (keep < layers_.size() && keep < found_.size() && layers_[keep].made &&
-           layers_[keep].node.get() == found_[keep].node && same(layers_[keep].found, found_[keep]))
+    while (keep < layers_.size() && keep < groups.size() && layers_[keep].made &&
+           sameMembers(layers_[keep].members, groups[keep]))
         ++keep;
-    layers_.resize(found_.size());
-    for (std::size_t i = keep; i < found_.size(); ++i) {
+    layers_.resize(groups.size());
+    for (std::size_t i = keep; i < groups.size(); ++i) {
         Layer& layer = layers_[i];
-        layer.node = found_[i].node;
-        layer.found = found_[i];
+        layer.members = groups[i];
+        layer.kept.assign(groups[i].size(), RefPtr<Node>());
+        for (std::size_t k = 0; k < groups[i].size(); ++k) layer.kept[k] = groups[i][k].node;
         layer.made = canvas.beginOffscreen(pictureName(i), design);
         if (!layer.made) break;
         ++made_;
         if (i > 0) canvas.drawPicture(pictureName(i - 1), Rect(), design, Transform{}, {255, 255, 255, 255});
-        const Found& f = found_[i];
-        f.node->visit(canvas, f.parentWorld, f.parentOpacity, f.parentColor);
+        for (const Found& f : groups[i]) f.node->visit(canvas, f.parentWorld, f.parentOpacity, f.parentColor);
         canvas.endOffscreen();
     }
-    while (shown_ < layers_.size() && layers_[shown_].made) ++shown_;
-    layers_.resize(shown_);
-    if (shown_ > 0) canvas.drawPicture(pictureName(shown_ - 1), Rect(), design, Transform{}, {255, 255, 255, 255});
+    std::size_t pictures = 0;
+    while (pictures < layers_.size() && layers_[pictures].made) ++pictures;
+    layers_.resize(pictures);
+    if (pictures == 0) {
+        root.visit(canvas, Transform{}, 255, Color3{});
+        return;
+    }
+    canvas.drawPicture(pictureName(pictures - 1), Rect(), design, Transform{}, {255, 255, 255, 255});
+    for (const Layer& layer : layers_) shown_ += layer.members.size();
     for (std::size_t i = 0; i < shown_; ++i) found_[i].node->inPicture_ = true;
     root.visit(canvas, Transform{}, 255, Color3{});
     for (std::size_t i = 0; i < shown_; ++i) found_[i].node->inPicture_ = false;
@@ -98,21 +129,31 @@ void StillLayers::draw(Canvas& canvas, Node& root, Size design) {
 
 void StillLayers::collect(Node& root) {
     found_.clear();
+    touched_.clear(design_);
     walk(root, Transform{}, 255, Color3{});
 }
 
-bool StillLayers::walk(Node& node, const Transform& parentWorld, uint8_t parentOpacity, Color3 parentColor) {
-    // The order of Node::visit; false once something that is not still draws.
-    if (!node.visible_) return true;
+void StillLayers::walk(Node& node, const Transform& parentWorld, uint8_t parentOpacity, Color3 parentColor) {
+    // The order of Node::visit.
+    if (!node.visible_) return;
     if (node.still_) {
-        Found f;
-        f.node = &node;
-        f.parentWorld = parentWorld;
-        f.parentOpacity = parentOpacity;
-        f.parentColor = parentColor;
-        f.signature = signatureOf(node);
-        found_.push_back(f);
-        return true;
+        boxes_.clear();
+        boxesOf(node, parentWorld, parentOpacity, parentColor, boxes_);
+        bool free = true;
+        for (const auto& box : boxes_) free = free && !touched_.meets(box.first, box.second);
+        if (free) {
+            Found f;
+            f.node = &node;
+            f.parentWorld = parentWorld;
+            f.parentOpacity = parentOpacity;
+            f.parentColor = parentColor;
+            f.signature = signatureOf(node);
+            found_.push_back(f);
+        } else {
+            // Drawn as usual, in its place: what comes after must not be drawn under it.
+            for (const auto& box : boxes_) touched_.mark(box.first, box.second);
+        }
+        return;
     }
     const Transform world = node.transformUnder(parentWorld);
     const uint8_t alpha = Node::fadedUnder(node.opacity_, parentOpacity);
@@ -120,16 +161,64 @@ bool StillLayers::walk(Node& node, const Transform& parentWorld, uint8_t parentO
     if (node.childrenDirty_) node.sortChildren();
     const auto& kids = node.children_;
     std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->z_ < 0; ++i) {
-        if (!walk(*kids[i], world, alpha, colour)) return false;
-    }
-    ShowProbe probe;
+    for (; i < kids.size() && kids[i]->z_ < 0; ++i) walk(*kids[i], world, alpha, colour);
+    boxes_.clear();
+    BoundsProbe probe(boxes_);
     node.draw(probe, world, {colour.r, colour.g, colour.b, alpha});
-    if (probe.shows) return false;
-    for (; i < kids.size(); ++i) {
-        if (!walk(*kids[i], world, alpha, colour)) return false;
-    }
+    for (const auto& box : boxes_) touched_.mark(box.first, box.second);
+    for (; i < kids.size(); ++i) walk(*kids[i], world, alpha, colour);
+}
+
+void StillLayers::boxesOf(Node& node, const Transform& parentWorld, uint8_t parentOpacity, Color3 parentColor,
+                          std::vector<std::pair<Vec2, Vec2>>& boxes) {
+    if (!node.visible_) return;
+    const Transform world = node.transformUnder(parentWorld);
+    const uint8_t alpha = Node::fadedUnder(node.opacity_, parentOpacity);
+    const Color3 colour = Node::tintedUnder(node.color_, parentColor);
+    BoundsProbe probe(boxes);
+    node.draw(probe, world, {colour.r, colour.g, colour.b, alpha});
+    for (const auto& child : node.children_) boxesOf(*child, world, alpha, colour, boxes);
+}
+
+void StillLayers::Touched::clear(Size design) {
+    std::fill(std::begin(rows_), std::end(rows_), 0u);
+    design_ = design;
+    empty_ = true;
+}
+
+bool StillLayers::Touched::cells(Vec2 low, Vec2 high, int& r0, int& r1, uint32_t& mask) const {
+    // A unit of margin round the box: the rasteriser's pixels are worked out
+    // from the same corners by other roundings.
+    const auto cell = [](float v, float extent, int count) {
+        const float at = std::floor(v / extent * float(count));
+        if (!(at > 0)) return 0;
+        return at >= float(count - 1) ? count - 1 : static_cast<int>(at);
+    };
+    if (!(low.x <= high.x) || !(low.y <= high.y)) return false;
+    if (high.x < -1 || high.y < -1 || low.x > design_.width + 1 || low.y > design_.height + 1) return false;
+    const int c0 = cell(low.x - 1, design_.width, kColumns), c1 = cell(high.x + 1, design_.width, kColumns);
+    r0 = cell(low.y - 1, design_.height, kRows);
+    r1 = cell(high.y + 1, design_.height, kRows);
+    mask = (c1 - c0 == 31 ? ~0u : ((1u << (c1 - c0 + 1)) - 1u)) << c0;
     return true;
+}
+
+void StillLayers::Touched::mark(Vec2 low, Vec2 high) {
+    int r0 = 0, r1 = 0;
+    uint32_t mask = 0;
+    if (!cells(low, high, r0, r1, mask)) return;
+    for (int r = r0; r <= r1; ++r) rows_[r] |= mask;
+    empty_ = false;
+}
+
+bool StillLayers::Touched::meets(Vec2 low, Vec2 high) const {
+    int r0 = 0, r1 = 0;
+    uint32_t mask = 0;
+    if (empty_ || !cells(low, high, r0, r1, mask)) return false;
+    for (int r = r0; r <= r1; ++r) {
+        if (rows_[r] & mask) return true;
+    }
+    return false;
 }
 
 uint64_t StillLayers::signatureOf(const Node& node) {

@@ -22,7 +22,8 @@ constexpr int kWidth = 360, kHeight = 640;
 const Size kDesign{720, 1280};
 
 /// A background, a board of tiles (one a turned picture with soft edges),
-/// a moving piece over the board, and a plate drawn after the piece.
+/// a moving piece over the board, and a plate drawn after the piece, all but
+/// the piece still; a half-clear square between background and board, hidden.
 struct Tree {
     RefPtr<Node> root{Node::create()};
     ColorLayer* background = ColorLayer::create({40, 60, 90, 255}, kDesign);
@@ -88,19 +89,21 @@ TEST_P(StillLayersTest, EveryFrameIsTheTreeDrawnAsUsualAndOnlyWhatChangedIsMadeA
         long made;          // pictures made for this frame
     };
     const Step steps[] = {
-        {"the first frame", [] {}, 2, 2},
-        {"at rest", [] {}, 2, 0},
-        {"a piece moves", [&] { tree.piece->setPosition(150, 255); }, 2, 0},
-        {"the plate drawn after the piece changes", [&] { tree.plate->setOpacity(90); }, 2, 0},
-        {"the board moves a little", [&] { tree.board->setPosition(103.5f, 198); }, 2, 1},
-        {"a tile of the board hides", [&] { tree.tile->setVisible(false); }, 2, 1},
-        {"a picture of the board is marked changed", [&] { tree.dot->markStillChanged(); }, 2, 1},
-        {"the background's colour changes", [&] { tree.background->setColor({200, 180, 255}); }, 2, 2},
-        {"something drawn between background and board", [&] { tree.under->setVisible(true); }, 1, 0},
-        {"and gone again", [&] { tree.under->setVisible(false); }, 2, 1},
-        {"the board no longer still", [&] { tree.board->setStill(false); }, 1, 0},
-        {"still again", [&] { tree.board->setStill(true); }, 2, 1},
-        {"the canvas lets its pictures go", [&] { screen.canvas.releasePictures(); }, 2, 2},
+        {"the first frame", [] {}, 3, 3},
+        {"at rest", [] {}, 3, 0},
+        {"a piece moves", [&] { tree.piece->setPosition(150, 255); }, 3, 0},
+        {"the plate changes", [&] { tree.plate->setOpacity(90); }, 3, 1},
+        {"the board moves a little", [&] { tree.board->setPosition(103.5f, 198); }, 3, 2},
+        {"a tile of the board hides", [&] { tree.tile->setVisible(false); }, 3, 2},
+        {"a picture of the board is marked changed", [&] { tree.dot->markStillChanged(); }, 3, 2},
+        {"the background's colour changes", [&] { tree.background->setColor({200, 180, 255}); }, 3, 3},
+        {"something drawn over where the board goes", [&] { tree.under->setVisible(true); }, 2, 1},
+        {"and gone again", [&] { tree.under->setVisible(false); }, 3, 2},
+        {"the board no longer still", [&] { tree.board->setStill(false); }, 2, 1},
+        {"still again", [&] { tree.board->setStill(true); }, 3, 2},
+        {"the piece over the plate", [&] { tree.piece->setPosition(300, 1120); }, 2, 0},
+        {"the piece below it again", [&] { tree.piece->setPosition(300, 960); }, 3, 1},
+        {"the canvas lets its pictures go", [&] { screen.canvas.releasePictures(); }, 3, 3},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

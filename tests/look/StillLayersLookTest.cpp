@@ -1,5 +1,5 @@
 // The level drawn with its still parts (the background, the tray and its
-// tiles) copied from pictures made once is the level drawn as usual, pixel for
+// tiles, the HUD's plates) copied from pictures made once is the level drawn as usual, pixel for
 // pixel, in frames of every kind: at rest, through a clear with the HUD's
 // counts changing, with a booster armed and used, and with the board moved
 // and marked changed.
@@ -86,7 +86,7 @@ protected:
             canvas.beginFrame(Director::instance().designSize());
             layers.draw(canvas, *scene(), Director::instance().designSize());
             canvas.endFrame();
-            EXPECT_EQ(layers.layersShown(), 2u) << moment << ", frame " << i << ": the background and the tray";
+            EXPECT_GE(layers.layersShown(), 2u) << moment << ", frame " << i << ": the background and the tray";
             ASSERT_TRUE(pixels == drawnAsUsual()) << moment << ", frame " << i << ": a pixel differs";
         }
     }
@@ -103,6 +103,7 @@ TEST_P(StillLayersLookTest, TheLevelFromItsStillPicturesIsTheLevelDrawnAsUsual) 
     run("level 0");
     run("ready");
     framesChecked(3, "at rest");
+    EXPECT_EQ(layers.layersShown(), 10u) << "the background, the tray and the HUD's eight plates";
     const long atRest = layers.picturesMade();
     framesChecked(3, "still at rest");
     EXPECT_EQ(layers.picturesMade(), atRest) << "nothing made again at rest";
@@ -127,19 +128,20 @@ TEST_P(StillLayersLookTest, TheLevelFromItsStillPicturesIsTheLevelDrawnAsUsual) 
     run("settle");
 
     // The board shaken a little and its tray marked changed: the tray's
-    // picture is made again over the background's, which stays.
+    // picture is made again over the background's, which stays, and the HUD
+    // plates' over the tray's.
     Node* tray = findNode(scene(), "Node_board_tray");
     ASSERT_NE(tray, nullptr);
     for (const Vec2 offset : {Vec2{3, -2}, Vec2{-2.5f, 1}, Vec2{0, 0}}) {
         const long before = layers.picturesMade();
         tray->setPosition(offset);
         framesChecked(1, "the board moved");
-        EXPECT_EQ(layers.picturesMade() - before, 1) << "the tray's picture alone";
+        EXPECT_EQ(layers.picturesMade() - before, 2) << "the tray's picture and the plates' above it";
     }
     const long before = layers.picturesMade();
     tray->markStillChanged();
     framesChecked(2, "the tray marked changed");
-    EXPECT_EQ(layers.picturesMade() - before, 1);
+    EXPECT_EQ(layers.picturesMade() - before, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, StillLayersLookTest, ::testing::Values(1, 4));
