@@ -225,6 +225,7 @@ void Director::reset() {
         if (old->isRunning()) old->onExit();
         old->cleanup();
     }
+    stills_.forget();  // lets go of the scene's still subtrees with the scene
     old.reset();
     actions_.clear();
     scheduler_.clear();
