@@ -303,6 +303,24 @@ def sweep(name, vertical, offset=0, tint=None, first=0, last=POP - 1, light=True
 BOARD = 684  # points covered by the 9 cells of a row
 
 
+def sweep_heads(name, vertical, offset=0, first=0):
+    """Two sparks of light that lead a sweep's band out to both edges, at the
+    pace its ends grow, so the band reads as something sent along the line."""
+    nodes, tracks = [], []
+    for k, sign in enumerate((1, -1)):
+        head = f"{name}_head_{k}"
+        at = [offset, 0] if vertical else [0, offset]
+        far = [offset, sign * BOARD] if vertical else [sign * BOARD, offset]
+        nodes.append(sprite(head, FX + "particle_sparkle.png", position=at, scale=0, blend="add"))
+        tracks += [
+            track(head, "position", [key(0, at, "hold"), key(first, at, "quadOut"), key(first + 9, far, "hold")]),
+            track(head, "scale", [key(0, 0, "hold"), key(first, 1.8, "hold"), key(first + 9, 1.8, "quadIn"),
+                                  key(first + 12, 0, "hold")]),
+            track(head, "rotation", [key(first, 0), key(first + 12, 180 * sign, "hold")]),
+        ]
+    return nodes, tracks
+
+
 def swell(i, last=POP - 1):
     """The cleared piece itself, swelling for SWELL frames before it bursts
     (and gone from then on: it leaves no ghost)."""
@@ -336,6 +354,7 @@ def effect_layout(i):
     if line:
         add(sweep("sweep", family(i) == "ELEMENT_TOOL_COL", tint=lighten(BLUE, 0.2), light=False, alpha=200))
         add(sweep("core", family(i) == "ELEMENT_TOOL_COL", tint=lighten(BLUE, 0.5), first=2, alpha=150))
+        add(sweep_heads("sweep", family(i) == "ELEMENT_TOOL_COL"))
     if swells:
         add(swell(i))
     if family(i) == "ELEMENT_TOOL_EXP3":
@@ -408,7 +427,9 @@ def tool_effect_layouts():
     # Two line tools: the whole row and the whole column of the tapped cell.
     n1, t1 = sweep("row", False, tint=lighten(BLUE, 0.2), light=False, alpha=210)
     n2, t2 = sweep("col", True, tint=lighten(BLUE, 0.2), light=False, alpha=210)
-    out["Node_Tool_RowCol"] = (n1 + n2, t1 + t2, POP - 1)
+    n3, t3 = sweep_heads("row", False)
+    n4, t4 = sweep_heads("col", True)
+    out["Node_Tool_RowCol"] = (n1 + n2 + n3 + n4, t1 + t2 + t3 + t4, POP - 1)
     # Two bombs: a 7 x 7 blast (532 points) with a shockwave.
     n1, t1 = grow("blast", FX + "blast.png", (255, 170, 60), start=0.5, end=7 * 76 / 228.0, last=28, alpha=200)
     n2, t2 = grow("wave", FX + "shockwave.png", (230, 110, 20), start=0.2, end=7 * 76 / 256.0, first=4, last=35,
