@@ -44,52 +44,43 @@ void LayerZoppel::checkDownAndCreateNewElements() {
         move->setTag(kFallTag);
         e->runAction(move);
     };
-    for (int c = 0; c < COLS; ++c) {
-        int created = 0;
-        for (int r = ROWS - 1; r >= 0; --r) {
-            ObjElement* blank = elementAt(r, c);
-            if (!blank->checkBlankAndUnlock()) continue;
-            int up = r - 1;
-            // Holes and blank cells are passed; the first other cell decides.
-            while (up >= 0 &&
-                   (elementAt(up, c)->colorID == ELEMENT_NONE || elementAt(up, c)->checkBlankAndUnlock()))
-                --up;
-            if (up >= 0) {
-                ObjElement* e = elementAt(up, c);
-                // A fixed cell stops everything above it: nothing falls here this pass.
-                if (e->checkLock()) continue;
-                std::swap(elementMap[static_cast<size_t>(r)][static_cast<size_t>(c)],
-                          elementMap[static_cast<size_t>(up)][static_cast<size_t>(c)]);
-                const int carriedAdd = e->addID;
-                e->setLocalZOrder(elementZOrder(e->colorID, r));
-                // The overlay belongs to the cell, not to what moves through it.
-                e->setAddID(blank->addID);
-                e->setRowColInMap(r, c);
-                fall(e, r, c, 0.04 * (r - up) + 0.1);
-                blank->setAddID(carriedAdd);
-                blank->setPosition(cellCentre(up, c));
-                blank->setRowColInMap(up, c);
-                continue;
-            }
-            // A level without refill colours leaves the cell empty.
-            if (colours.empty()) continue;
-            ++created;
-            const int id =
-                colours[static_cast<size_t>(Tools::getRandomInt(static_cast<int>(colours.size())))];
-            ObjElement* e = ObjElement::create(id);
-            if (!e) continue;
-            e->setOwner(this);
-            // New elements enter from above the board, one row further up each.
-            e->setPosition(static_cast<float>(mapLeft + CELL * c),
-                           static_cast<float>(mapTop + CELL * (created + 1)));
-            addToBoard(e, elementZOrder(id, r));
-            elementMap[static_cast<size_t>(r)][static_cast<size_t>(c)] = e;
+    // Where each element falls and which cells are refilled is the rules
+    // model's gravity pass; the scene moves and makes the elements.
+    board::FallStep steps[ROWS * COLS];
+    const int n = rulesCells().fallSteps(!colours.empty(), steps);
+    for (int i = 0; i < n; ++i) {
+        const int r = steps[i].row, c = steps[i].col, up = steps[i].from;
+        ObjElement* blank = elementAt(r, c);
+        if (up >= 0) {
+            ObjElement* e = elementAt(up, c);
+            std::swap(elementMap[static_cast<size_t>(r)][static_cast<size_t>(c)],
+                      elementMap[static_cast<size_t>(up)][static_cast<size_t>(c)]);
+            const int carriedAdd = e->addID;
+            e->setLocalZOrder(elementZOrder(e->colorID, r));
+            // The overlay belongs to the cell, not to what moves through it.
             e->setAddID(blank->addID);
             e->setRowColInMap(r, c);
-            fall(e, r, c, 0.04 * (r + created + 1) + 0.1);
-            blank->setOwner(nullptr);
-            blank->removeFromParent(true);
+            fall(e, r, c, 0.04 * (r - up) + 0.1);
+            blank->setAddID(carriedAdd);
+            blank->setPosition(cellCentre(up, c));
+            blank->setRowColInMap(up, c);
+            continue;
         }
+        const int created = steps[i].created;
+        const int id = colours[static_cast<size_t>(Tools::getRandomInt(static_cast<int>(colours.size())))];
+        ObjElement* e = ObjElement::create(id);
+        if (!e) continue;
+        e->setOwner(this);
+        // New elements enter from above the board, one row further up each.
+        e->setPosition(static_cast<float>(mapLeft + CELL * c),
+                       static_cast<float>(mapTop + CELL * (created + 1)));
+        addToBoard(e, elementZOrder(id, r));
+        elementMap[static_cast<size_t>(r)][static_cast<size_t>(c)] = e;
+        e->setAddID(blank->addID);
+        e->setRowColInMap(r, c);
+        fall(e, r, c, 0.04 * (r + created + 1) + 0.1);
+        blank->setOwner(nullptr);
+        blank->removeFromParent(true);
     }
     playSound("soundpop/land2.ogg");
     DelayCheckDropGoodsLogic(static_cast<float>(longest));

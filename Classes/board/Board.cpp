@@ -726,50 +726,69 @@ void Board::fall(int row, int col, double seconds) {
     laterFor(framesOf(ticksOf(seconds)), Work::FallEnd, row, col, e.fallToken);
 }
 
-void Board::checkDownAndCreateNewElements() {
-    double longest = 0.1;
+int Board::fallSteps(bool refill, FallStep* out) const {
+    // The pass moves elements as it goes: it is played on a copy of the kinds.
+    std::array<int, ROWS * COLS> kinds;
+    for (size_t i = 0; i < kinds.size(); ++i) kinds[i] = cells_[i].kind;
+    auto kindAt = [&](int r, int c) -> int& { return kinds[static_cast<size_t>(r * COLS + c)]; };
+    auto emptyAndUnlocked = [&](int r, int c) {
+        return kindAt(r, c) == ELEMENT_BLANK && at(r, c).overlay != ADD_LOCK;
+    };
+    int n = 0;
     for (int c = 0; c < COLS; ++c) {
         int created = 0;
         for (int r = ROWS - 1; r >= 0; --r) {
-            const Cell& blank = at(r, c);
-            if (!(blank.kind == ELEMENT_BLANK && blank.overlay != ADD_LOCK)) continue;
+            if (!emptyAndUnlocked(r, c)) continue;
             int up = r - 1;
-            // Holes and blank cells are passed; the first other cell decides.
-            while (up >= 0 && (at(up, c).kind == ELEMENT_NONE ||
-                               (at(up, c).kind == ELEMENT_BLANK && at(up, c).overlay != ADD_LOCK)))
-                --up;
+            // Holes and empty cells are passed; the first other cell decides.
+            while (up >= 0 && (kindAt(up, c) == ELEMENT_NONE || emptyAndUnlocked(up, c))) --up;
             if (up >= 0) {
-                const Cell& e = at(up, c);
                 // A fixed cell stops everything above it: nothing falls here this pass.
-                if (e.overlay == ADD_LOCK || kind::isFixed(e.kind)) continue;
-                // The element moves; the overlays stay with their cells.
-                Cell& lower = cell(r, c);
-                Cell& upper = cell(up, c);
-                std::swap(lower, upper);
-                std::swap(lower.overlay, upper.overlay);
-                const double duration = 0.04 * (r - up) + 0.1;
-                longest = std::max(longest, duration);
-                fall(r, c, duration);
-                emit(EventType::Fell, r, c, lower.kind, up, framesOf(ticksOf(duration)));
+                if (at(up, c).overlay == ADD_LOCK || kind::isFixed(kindAt(up, c))) continue;
+                std::swap(kindAt(r, c), kindAt(up, c));
+                out[n++] = {c, r, up, 0};
                 continue;
             }
             // A level without refill colours leaves the cell empty.
-            if (level_.colours.empty()) continue;
-            ++created;
-            const int id =
-                level_.colours[static_cast<size_t>(random_.below(static_cast<int>(level_.colours.size())))];
-            Cell& e = cell(r, c);
-            const int overlay = e.overlay;
-            e = Cell{};
-            e.kind = id;
-            e.overlay = overlay;
-            e.uid = newUid();
-            // New elements enter from above the board, one row further up each.
-            const double duration = 0.04 * (r + created + 1) + 0.1;
+            if (!refill) continue;
+            kindAt(r, c) = ELEMENT_COLOR;  // filled
+            out[n++] = {c, r, -1, ++created};
+        }
+    }
+    return n;
+}
+
+void Board::checkDownAndCreateNewElements() {
+    double longest = 0.1;
+    FallStep steps[ROWS * COLS];
+    const int n = fallSteps(!level_.colours.empty(), steps);
+    for (int i = 0; i < n; ++i) {
+        const int r = steps[i].row, c = steps[i].col, up = steps[i].from;
+        if (up >= 0) {
+            // The element moves; the overlays stay with their cells.
+            Cell& lower = cell(r, c);
+            Cell& upper = cell(up, c);
+            std::swap(lower, upper);
+            std::swap(lower.overlay, upper.overlay);
+            const double duration = 0.04 * (r - up) + 0.1;
             longest = std::max(longest, duration);
             fall(r, c, duration);
-            emit(EventType::Refilled, r, c, id, created, framesOf(ticksOf(duration)));
+            emit(EventType::Fell, r, c, lower.kind, up, framesOf(ticksOf(duration)));
+            continue;
         }
+        const int id =
+            level_.colours[static_cast<size_t>(random_.below(static_cast<int>(level_.colours.size())))];
+        Cell& e = cell(r, c);
+        const int overlay = e.overlay;
+        e = Cell{};
+        e.kind = id;
+        e.overlay = overlay;
+        e.uid = newUid();
+        // New elements enter from above the board, one row further up each.
+        const double duration = 0.04 * (r + steps[i].created + 1) + 0.1;
+        longest = std::max(longest, duration);
+        fall(r, c, duration);
+        emit(EventType::Refilled, r, c, id, steps[i].created, framesOf(ticksOf(duration)));
     }
     later(static_cast<double>(static_cast<float>(longest)), Work::SettleCheck);
 }

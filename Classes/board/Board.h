@@ -48,6 +48,17 @@ struct AreaCell {
     bool own;
 };
 
+/// One step of a gravity pass, in the order the pass takes them (column by
+/// column from the left, each from the bottom up): the element of (`from`,
+/// `col`) falls to (`row`, `col`), or, when `from` is -1, a new element
+/// enters (`row`, `col`), the `created`-th of its column in this pass.
+struct FallStep {
+    int col;
+    int row;
+    int from;
+    int created;
+};
+
 /// The rules of one level on the 9 x 9 board, as plain data: the cells, the
 /// goal counters, the steps and the score, the random generator and the frame
 /// clock, and the moves in progress as a queue of timed work in frames.
@@ -95,6 +106,12 @@ public:
     /// a colour tool with another tool, which turns its colour into tools
     /// instead. `out` holds 81.
     static int comboArea(int a, int b, int row, int col, AreaCell* out);
+    /// The steps of a gravity pass on the cells as they are: into each empty
+    /// unlocked cell falls the first element above it (holes and empty cells
+    /// passed), unless that is fixed or locked, which holds everything above
+    /// it; a cell with nothing above it is refilled when `refill`. Returns the
+    /// number of steps; `out` holds 81.
+    int fallSteps(bool refill, FallStep* out) const;
     /// The swaps of a reshuffle (the colour bucket, a board without moves):
     /// the plain elements (colours and jewels with no overlay and no tool
     /// preview) in row order, the first with the last, the second with the
