@@ -22,7 +22,8 @@ std::vector<EditorBoard::Swatch> makePalette() {
     std::vector<EditorBoard::Swatch> out;
     const auto add = [&](int code, bool overlay, const std::string& name) {
         const int i = static_cast<int>(out.size());
-        out.push_back({code, overlay, name, kPaletteLeft + kPaletteStep * static_cast<float>(i % kPaletteColumns),
+        out.push_back({code, overlay, name,
+                       kPaletteLeft + kPaletteStep * static_cast<float>(i % kPaletteColumns),
                        kPaletteTop - kPaletteStep * static_cast<float>(i / kPaletteColumns)});
     };
     add(uiLevelFile::NO_CELL, false, "hole (no cell)");
@@ -42,7 +43,8 @@ const std::vector<EditorBoard::Swatch>& EditorBoard::palette() {
 
 bool EditorBoard::showing() {
     const Director& director = Director::instance();
-    return editorScene && (director.runningScene() == editorScene.get() || director.nextScene() == editorScene.get());
+    return editorScene &&
+           (director.runningScene() == editorScene.get() || director.nextScene() == editorScene.get());
 }
 
 void EditorBoard::open() {

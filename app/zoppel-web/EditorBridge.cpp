@@ -212,7 +212,8 @@ EMSCRIPTEN_KEEPALIVE const char* editor_check(const char* text, int number) {
     return finish(buffer);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* editor_generate(const char* shape, int colours, int seed, int steps, int number) {
+EMSCRIPTEN_KEEPALIVE const char* editor_generate(const char* shape, int colours, int seed, int steps,
+                                                 int number) {
     GenerateOptions options;
     options.seed = static_cast<uint64_t>(seed);
     options.number = number;
@@ -274,7 +275,8 @@ EMSCRIPTEN_KEEPALIVE const char* editor_command(const char* text, int number, in
     for (const TaskData& t : data.tasks) {
         if (t.id == GOAL_EMPTY && t.num == 0) continue;
         // A goal without a count asks for everything of its kind: a count of 0 cannot be written.
-        if (t.id == GOAL_EMPTY || t.num < 1) return none("a goal slot that asks for nothing cannot be written");
+        if (t.id == GOAL_EMPTY || t.num < 1)
+            return none("a goal slot that asks for nothing cannot be written");
         options.goals.push_back({std::to_string(t.id), t.num});
         command += " --goal " + std::to_string(t.id) + ":" + std::to_string(t.num);
     }
