@@ -462,7 +462,11 @@ VARIANTS = {
     "thinned 3 times": [thinned, thinned, thinned],
     "thinned 4 times": [thinned, thinned, thinned, thinned],
     "fewer colours thinned 4 times": [fewer_colours, thinned, thinned, thinned, thinned],
+    # Only when every other choice lets the strong player win in three taps.
+    "fuller twice": [fuller, fuller],
+    "fuller twice, fewer colours": [fuller, fuller, fewer_colours],
 }
+MORE_WORK = ["fuller twice", "fuller twice, fewer colours"]
 LAST_RESORTS = ["thinned 3 times", "thinned 4 times", "fewer colours thinned 4 times"]
 THINNING_COST = 0.015
 STRONG_TRIES = 3  # variants the strong player tries at most (after level 100; one before)
@@ -526,7 +530,7 @@ def tune(tools, n, strong_policy):
     allow, a thinning counting a little against a variant. Only the least
     thinned variants that reach the player's target are played by the strong
     player (it is the costly one). (penalty, variant, steps, figures)."""
-    names = ["plan"] if n <= 3 else [v for v in VARIANTS if v not in LAST_RESORTS]
+    names = ["plan"] if n <= 3 else [v for v in VARIANTS if v not in LAST_RESORTS + MORE_WORK]
     measured = []
     try:
         for name in names:
@@ -546,13 +550,35 @@ def tune(tools, n, strong_policy):
         tries = STRONG_TRIES if n > 100 else 1
         reach = sorted((m for m in measured if m.steps), key=lambda m: VARIANTS[m.name].count(thinned))[:tries]
         best = None
-        for m in reach:
+
+        def consider(m):
+            nonlocal best
             m.measure_strong(tools, strong_policy)
             for steps in m.steps:
                 cost = (strong_penalty(n, m.strong, steps) + THINNING_COST * VARIANTS[m.name].count(thinned)
                         + 0.1 * abs(m.player.rate(steps) - target(n)))
                 if best is None or cost < best[0] - 1e-9:
                     best = (cost, m, steps)
+
+        for m in reach:
+            consider(m)
+        if n > 10 and best is not None and (best[1].strong.min_taps() or 99) <= 3:
+            # The strong player wins it in three taps: the other variants that
+            # reach the player's target, then more to do.
+            for m in sorted((m for m in measured if m.steps and m not in reach),
+                            key=lambda m: VARIANTS[m.name].count(thinned)):
+                consider(m)
+            for name in MORE_WORK:
+                if (best[1].strong.min_taps() or 99) > 3:
+                    break
+                try:
+                    extra = Measured(tools, n, name)
+                except SystemExit as fault:
+                    print(f"level {n:3d}: variant {name} left out: {fault}", flush=True)
+                    continue
+                measured.append(extra)
+                if extra.steps:
+                    consider(extra)
         if best is None:
             # No variant reaches the player's target: the nearest.
             # No variant reaches the player's target: the nearest of those the
