@@ -53,6 +53,10 @@ void installMemoryFileOps() {
     ops.rename = [](const std::string&, const std::string&) { return 0; };
     ops.unlink = [](const std::string&) { return 0; };
     ops.syncFolder = [](const std::string&) { return 0; };
+    // The folder's lock too: a real lock file would be shared with whatever else
+    // runs in the same folder at the time, and a lock held there would turn
+    // saving off and the write check below into a false crash.
+    ops.lockFile = [](const std::string&) { return 5; };
     RecordStore::setFileOps(ops);
 }
 
