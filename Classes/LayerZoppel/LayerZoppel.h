@@ -192,11 +192,6 @@ public:
     void DelayCheckDropGoodsLogic(float delay);
     /// Collects goods at the bottom of their column, or finishes the move.
     void checkDownDropGoods();
-    /// Spreads ice from the ice element of (row, col) to one neighbour; true when it did.
-    bool SearchExtendIceElement(int row, int col);
-    /// Starts turning the element of (row, col) into ice when it may freeze: an
-    /// unlocked colour or jewel that is not in a change already.
-    bool changeColorToIce(int row, int col);
     /// A clear reported to the goals: `goalKind` as a colour id (0 when only an
     /// overlay went), `addId` the removed overlay or 0, `position` in this layer.
     void collectElementToTask(int goalKind, int addId, engine::Vec2 position) override;

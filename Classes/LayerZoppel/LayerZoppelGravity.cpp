@@ -110,20 +110,11 @@ void LayerZoppel::checkDownDropGoods() {
     // is still to come (asked for by an earlier check that collected goods)
     // must not open the board to taps before that pass.
     isBoardBusy = pendingDownPasses_ > 0;
-    bool collected = false;
-    for (int c = 0; c < COLS; ++c) {
-        for (int r = ROWS - 1; r >= 0; --r) {
-            ObjElement* e = elementAt(r, c);
-            if (e->colorID == ELEMENT_NONE) continue;
-            // The lowest real cell of the column: goods there leave the board.
-            if (e->checkCanDropGoods()) {
-                e->setDisExp(false);
-                collected = true;
-            }
-            break;
-        }
-    }
-    if (collected) {
+    // The goods at the bottom and the cell ice spreads to are the rules model's.
+    int leaving[COLS];
+    const int goods = rulesCells().goodsLeaving(leaving);
+    for (int i = 0; i < goods; ++i) elementAt(leaving[i] / COLS, leaving[i] % COLS)->setDisExp(false);
+    if (goods > 0) {
         isBoardBusy = true;
         DelayCheckDownLogic(0.45f);
         return;
@@ -134,10 +125,9 @@ void LayerZoppel::checkDownDropGoods() {
             for (int c = 0; c < COLS; ++c) elementAt(r, c)->LogicOneTouch();
         }
         // At most one new ice cell per move, and none after a move that broke ice.
-        for (int r = ROWS - 1; r >= 0; --r) {
-            for (int c = 0; c < COLS && isIceElementCanExtend; ++c) {
-                if (SearchExtendIceElement(r, c)) isIceElementCanExtend = false;
-            }
+        if (isIceElementCanExtend) {
+            const int target = rulesCells().iceSpreadTarget();
+            if (target >= 0) elementAt(target / COLS, target % COLS)->ChangeToIce();
         }
         isIceElementCanExtend = true;
     }
@@ -146,23 +136,4 @@ void LayerZoppel::checkDownDropGoods() {
 
 void LayerZoppel::iceElementCleared() {
     isIceElementCanExtend = false;
-}
-
-bool LayerZoppel::SearchExtendIceElement(int row, int col) {
-    ObjElement* e = elementAt(row, col);
-    if (!e || e->colorID != ELEMENT_ICE) return false;
-    return changeColorToIce(row, col - 1) || changeColorToIce(row, col + 1) ||
-           changeColorToIce(row - 1, col) || changeColorToIce(row + 1, col);
-}
-
-bool LayerZoppel::changeColorToIce(int row, int col) {
-    ObjElement* e = elementAt(row, col);
-    if (!e) return false;
-    const int id = e->colorID;
-    if (!kind::isColourOrJewel(id) || e->addID == ADD_LOCK) return false;
-    // A cell still turning into ice (the board takes taps meanwhile, so the
-    // next move may settle first) is no target: the spread moves on.
-    if (e->isChanging) return false;
-    e->ChangeToIce();
-    return true;
 }

@@ -97,6 +97,7 @@ board::Board LayerZoppel::rulesCells() const {
             const ObjElement* e = elementAt(r, c);
             cells.setCell(r, c, e->colorID, e->addID);
             cells.cellAt(r, c).shadow = e->shadowID;
+            cells.cellAt(r, c).changing = e->isChanging;
         }
     }
     return cells;

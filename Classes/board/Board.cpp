@@ -797,20 +797,10 @@ void Board::checkDownDropGoods() {
     // A settle check that runs while a pass is still to come must not open
     // the board to taps before that pass.
     busy_ = pendingDownPasses_ > 0;
-    bool collected = false;
-    for (int c = 0; c < COLS; ++c) {
-        for (int r = ROWS - 1; r >= 0; --r) {
-            const Cell& e = at(r, c);
-            if (e.kind == ELEMENT_NONE) continue;
-            // The lowest real cell of the column: goods there leave the board.
-            if (kind::isGoods(e.kind) && e.overlay != ADD_LOCK) {
-                setDisExp(r, c, false);
-                collected = true;
-            }
-            break;
-        }
-    }
-    if (collected) {
+    int leaving[COLS];
+    const int goods = goodsLeaving(leaving);
+    for (int i = 0; i < goods; ++i) setDisExp(leaving[i] / COLS, leaving[i] % COLS, false);
+    if (goods > 0) {
         busy_ = true;
         delayCheckDownLogic(0.45f);
         return;
@@ -827,10 +817,9 @@ void Board::checkDownDropGoods() {
             }
         }
         // At most one new ice cell per move, and none after a move that broke ice.
-        for (int r = ROWS - 1; r >= 0; --r) {
-            for (int c = 0; c < COLS && iceCanExtend_; ++c) {
-                if (searchExtendIceElement(r, c)) iceCanExtend_ = false;
-            }
+        if (iceCanExtend_) {
+            const int target = iceSpreadTarget();
+            if (target >= 0) startIce(target / COLS, target % COLS);
         }
         iceCanExtend_ = true;
     }
@@ -838,25 +827,48 @@ void Board::checkDownDropGoods() {
     emit(EventType::Settled, 0, 0);
 }
 
-bool Board::searchExtendIceElement(int row, int col) {
-    if (at(row, col).kind != ELEMENT_ICE) return false;
-    return changeColorToIce(row, col - 1) || changeColorToIce(row, col + 1) ||
-           changeColorToIce(row - 1, col) || changeColorToIce(row + 1, col);
+int Board::goodsLeaving(int* cells) const {
+    int n = 0;
+    for (int c = 0; c < COLS; ++c) {
+        for (int r = ROWS - 1; r >= 0; --r) {
+            const Cell& e = at(r, c);
+            if (e.kind == ELEMENT_NONE) continue;
+            // The lowest real cell of the column: goods there leave the board.
+            if (kind::isGoods(e.kind) && e.overlay != ADD_LOCK) cells[n++] = r * COLS + c;
+            break;
+        }
+    }
+    return n;
 }
 
-bool Board::changeColorToIce(int row, int col) {
+bool Board::mayFreeze(int row, int col) const {
     if (!onBoard(row, col)) return false;
-    Cell& e = cell(row, col);
-    if (!kind::isColourOrJewel(e.kind) || e.overlay == ADD_LOCK) return false;
+    const Cell& e = at(row, col);
     // A cell still turning into ice is no target: the spread moves on.
-    if (e.changing) return false;
-    if (e.iceForming) return true;
+    return kind::isColourOrJewel(e.kind) && e.overlay != ADD_LOCK && !e.changing;
+}
+
+int Board::iceSpreadTarget() const {
+    for (int r = ROWS - 1; r >= 0; --r) {
+        for (int c = 0; c < COLS; ++c) {
+            if (at(r, c).kind != ELEMENT_ICE) continue;
+            const int next[4][2] = {{r, c - 1}, {r, c + 1}, {r - 1, c}, {r + 1, c}};
+            for (const auto& x : next) {
+                if (mayFreeze(x[0], x[1])) return x[0] * COLS + x[1];
+            }
+        }
+    }
+    return -1;
+}
+
+void Board::startIce(int row, int col) {
+    Cell& e = cell(row, col);
+    if (e.iceForming) return;  // already turning into ice
     e.changing = true;
     e.iceForming = true;
     ++e.iceToken;
     emit(EventType::IceStarted, row, col, e.kind);
     laterFor(timing_.iceForming, Work::IceFormed, row, col, e.iceToken);
-    return true;
 }
 
 // ------------------------------------------------- hints and reshuffle

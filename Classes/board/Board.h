@@ -112,6 +112,15 @@ public:
     /// it; a cell with nothing above it is refilled when `refill`. Returns the
     /// number of steps; `out` holds 81.
     int fallSteps(bool refill, FallStep* out) const;
+    /// The cells whose goods leave the board now: in each column the lowest
+    /// cell that exists, when it holds goods without a lock; cells as row * 9
+    /// + column. Returns their count; `cells` holds 9.
+    int goodsLeaving(int* cells) const;
+    /// The cell ice spreads to at the end of a move: from the ice cells, the
+    /// bottom row first and each row from the left, the first neighbour (left,
+    /// right, up, down) that may freeze (an unlocked colour or jewel not in a
+    /// change already); row * 9 + column, or -1 when none may.
+    int iceSpreadTarget() const;
     /// The swaps of a reshuffle (the colour bucket, a board without moves):
     /// the plain elements (colours and jewels with no overlay and no tool
     /// preview) in row order, the first with the last, the second with the
@@ -279,8 +288,9 @@ private:
     void delayCheckDownLogic(double seconds);
     void checkDownAndCreateNewElements();
     void checkDownDropGoods();
-    bool searchExtendIceElement(int row, int col);
-    bool changeColorToIce(int row, int col);
+    /// True when the element of (row, col) may start turning into ice.
+    bool mayFreeze(int row, int col) const;
+    void startIce(int row, int col);
     void setShowHint();
     void reshuffle();
 
