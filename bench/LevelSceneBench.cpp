@@ -189,6 +189,7 @@ void BM_BusiestFrame(benchmark::State& state) {
         for (int i = 0; i < kFrameLimit && (!bench.takesTap() || picturesInFlight(bench)); ++i) step();
     }
     int64_t worst = 0, total = 0, frameRuns = 0;
+    long picturesMade = 0;  // still pictures made again during the timed clears
     std::vector<int64_t> worstOfRun;
     int flights = 0;
     for (auto _ : state) {
@@ -196,6 +197,7 @@ void BM_BusiestFrame(benchmark::State& state) {
         clearBoard();
         state.ResumeTiming();
         int64_t runWorst = 0;
+        const long made0 = Director::instance().stillLayers().picturesMade();
         int64_t start = now();
         bench.tap(4, 4);
         int frames = 0;
@@ -220,6 +222,7 @@ void BM_BusiestFrame(benchmark::State& state) {
             break;
         }
         worstOfRun.push_back(runWorst);
+        picturesMade += Director::instance().stillLayers().picturesMade() - made0;
     }
     std::sort(worstOfRun.begin(), worstOfRun.end());
     state.counters["typical_worst_us"] =
@@ -227,6 +230,7 @@ void BM_BusiestFrame(benchmark::State& state) {
     const double runs = static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["frames"] = static_cast<double>(frameRuns) / runs;
     state.counters["flights"] = flights / runs;
+    state.counters["pictures_made"] = static_cast<double>(picturesMade) / runs;
     state.counters["worst_us"] = static_cast<double>(worst) / 1000.0;
     state.counters["mean_us"] =
         frameRuns ? static_cast<double>(total) / static_cast<double>(frameRuns) / 1000.0 : 0.0;

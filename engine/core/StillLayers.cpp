@@ -92,16 +92,25 @@ void StillLayers::draw(Canvas& canvas, Node& root, Size design) {
     // The subtrees taken, in their pictures: the last picture takes the rest.
     std::vector<std::vector<Found>> groups(std::min(found_.size(), kMostPictures));
     for (std::size_t i = 0; i < found_.size(); ++i) groups[std::min(i, kMostPictures - 1)].push_back(found_[i]);
-    // The first picture that differs and every one above it are made again.
+    // A still subtree that cannot be taken this frame leaves its picture and
+    // those above it unused but kept, for the frames after (a piece flying
+    // over a plate does not make pictures again twice).
+    const std::size_t usable =
+        blocked_ ? std::min(found_.size(), kMostPictures - 1) : groups.size();
+    groups.resize(usable);
+    if (!blocked_) layers_.resize(usable);
+    if (layers_.size() < usable) layers_.resize(usable);
+    // The first usable picture that differs and every one above it are made again.
     const auto sameMembers = [](const std::vector<Found>& a, const std::vector<Found>& b) {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
     };
     std::size_t keep = 0;
-    while (keep < layers_.size() && keep < groups.size() && layers_[keep].made &&
-           sameMembers(layers_[keep].members, groups[keep]))
-        ++keep;
-    layers_.resize(groups.size());
-    for (std::size_t i = keep; i < groups.size(); ++i) {
+    while (keep < usable && layers_[keep].made && sameMembers(layers_[keep].members, groups[keep])) ++keep;
+    // Pictures above one made again were made over the old one.
+    if (keep < usable) {
+        for (std::size_t i = keep; i < layers_.size(); ++i) layers_[i].made = false;
+    }
+    for (std::size_t i = keep; i < usable; ++i) {
         Layer& layer = layers_[i];
         layer.members = groups[i];
         layer.kept.assign(groups[i].size(), RefPtr<Node>());
@@ -114,14 +123,13 @@ void StillLayers::draw(Canvas& canvas, Node& root, Size design) {
         canvas.endOffscreen();
     }
     std::size_t pictures = 0;
-    while (pictures < layers_.size() && layers_[pictures].made) ++pictures;
-    layers_.resize(pictures);
+    while (pictures < usable && layers_[pictures].made) ++pictures;
     if (pictures == 0) {
         root.visit(canvas, Transform{}, 255, Color3{});
         return;
     }
     canvas.drawPicture(pictureName(pictures - 1), Rect(), design, Transform{}, {255, 255, 255, 255});
-    for (const Layer& layer : layers_) shown_ += layer.members.size();
+    for (std::size_t i = 0; i < pictures; ++i) shown_ += layers_[i].members.size();
     for (std::size_t i = 0; i < shown_; ++i) found_[i].node->inPicture_ = true;
     root.visit(canvas, Transform{}, 255, Color3{});
     for (std::size_t i = 0; i < shown_; ++i) found_[i].node->inPicture_ = false;
@@ -129,31 +137,32 @@ void StillLayers::draw(Canvas& canvas, Node& root, Size design) {
 
 void StillLayers::collect(Node& root) {
     found_.clear();
+    blocked_ = false;
     touched_.clear(design_);
     walk(root, Transform{}, 255, Color3{});
 }
 
-void StillLayers::walk(Node& node, const Transform& parentWorld, uint8_t parentOpacity, Color3 parentColor) {
-    // The order of Node::visit.
-    if (!node.visible_) return;
+bool StillLayers::walk(Node& node, const Transform& parentWorld, uint8_t parentOpacity, Color3 parentColor) {
+    // The order of Node::visit; false once a still subtree cannot be taken.
+    if (!node.visible_) return true;
     if (node.still_) {
         boxes_.clear();
         boxesOf(node, parentWorld, parentOpacity, parentColor, boxes_);
-        bool free = true;
-        for (const auto& box : boxes_) free = free && !touched_.meets(box.first, box.second);
-        if (free) {
-            Found f;
-            f.node = &node;
-            f.parentWorld = parentWorld;
-            f.parentOpacity = parentOpacity;
-            f.parentColor = parentColor;
-            f.signature = signatureOf(node);
-            found_.push_back(f);
-        } else {
-            // Drawn as usual, in its place: what comes after must not be drawn under it.
-            for (const auto& box : boxes_) touched_.mark(box.first, box.second);
+        for (const auto& box : boxes_) {
+            if (touched_.meets(box.first, box.second)) {
+                // Drawn as usual, in its place, with every still subtree after it.
+                blocked_ = true;
+                return false;
+            }
         }
-        return;
+        Found f;
+        f.node = &node;
+        f.parentWorld = parentWorld;
+        f.parentOpacity = parentOpacity;
+        f.parentColor = parentColor;
+        f.signature = signatureOf(node);
+        found_.push_back(f);
+        return true;
     }
     const Transform world = node.transformUnder(parentWorld);
     const uint8_t alpha = Node::fadedUnder(node.opacity_, parentOpacity);
@@ -161,12 +170,17 @@ void StillLayers::walk(Node& node, const Transform& parentWorld, uint8_t parentO
     if (node.childrenDirty_) node.sortChildren();
     const auto& kids = node.children_;
     std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->z_ < 0; ++i) walk(*kids[i], world, alpha, colour);
+    for (; i < kids.size() && kids[i]->z_ < 0; ++i) {
+        if (!walk(*kids[i], world, alpha, colour)) return false;
+    }
     boxes_.clear();
     BoundsProbe probe(boxes_);
     node.draw(probe, world, {colour.r, colour.g, colour.b, alpha});
     for (const auto& box : boxes_) touched_.mark(box.first, box.second);
-    for (; i < kids.size(); ++i) walk(*kids[i], world, alpha, colour);
+    for (; i < kids.size(); ++i) {
+        if (!walk(*kids[i], world, alpha, colour)) return false;
+    }
+    return true;
 }
 
 void StillLayers::boxesOf(Node& node, const Transform& parentWorld, uint8_t parentOpacity, Color3 parentColor,

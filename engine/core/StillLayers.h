@@ -14,8 +14,9 @@ class Canvas;
 class Node;
 
 /// Draws a tree with still subtrees (`Node::setStill`) from pictures made
-/// once. A still subtree is taken when nothing drawn before it (and not taken)
-/// touches what it draws, so drawing it first gives the same pixels: the
+/// once. A still subtree is taken when nothing drawn before it and not taken
+/// touches what it draws, so drawing it first gives the same pixels (from the
+/// first one that cannot be taken on, every one is drawn as usual): the
 /// pictures are opaque pictures of the screen, each made of the one below and
 /// its own still subtrees, so a change to one is made again from the picture
 /// below without drawing that again; a frame starts with a copy of the top
@@ -81,7 +82,7 @@ private:
 
     /// The still subtrees taken this frame, in drawing order.
     void collect(Node& root);
-    void walk(Node& node, const Transform& parentWorld, uint8_t parentOpacity, Color3 parentColor);
+    bool walk(Node& node, const Transform& parentWorld, uint8_t parentOpacity, Color3 parentColor);
     /// Adds the world bounds of each drawing of the subtree to `boxes`.
     static void boxesOf(Node& node, const Transform& parentWorld, uint8_t parentOpacity, Color3 parentColor,
                         std::vector<std::pair<Vec2, Vec2>>& boxes);
@@ -90,6 +91,7 @@ private:
     static std::string pictureName(std::size_t index);
 
     std::vector<Found> found_;
+    bool blocked_ = false;  // a still subtree met this frame could not be taken
     std::vector<std::pair<Vec2, Vec2>> boxes_;  // a still subtree's drawings, while it is weighed
     Touched touched_;
     std::vector<Layer> layers_;
