@@ -76,8 +76,9 @@ void LayerZoppel::loadHud() {
     addChild(hudNode, kHudZ);
     // The plates under the HUD's counts do not change during a level: drawn
     // once (the skill bar's frame is not: it lies over the buttons drawn before it).
-    for (const char* plate : {"Sprite_top_bar", "Sprite_level_plate", "Sprite_level_flag", "Sprite_steps_plate",
-                              "Sprite_steps_icon", "Sprite_progress_frame", "Sprite_bottom_plate"}) {
+    for (const char* plate :
+         {"Sprite_top_bar", "Sprite_level_plate", "Sprite_level_flag", "Sprite_steps_plate",
+          "Sprite_steps_icon", "Sprite_progress_frame", "Sprite_bottom_plate"}) {
         if (Node* node = hudNode->childByName(plate)) node->setStill(true);
     }
     if (Node* goals = hudNode->childByName("Node_ui_task")) {

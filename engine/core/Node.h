@@ -196,8 +196,8 @@ public:
     /// of that picture (`StillLayers`). The picture is made again when the
     /// subtree is marked changed, or when its place, size, look or shape
     /// (transforms, visibility, opacity and colour of its nodes, their
-    /// number) changes. Only subtrees drawn before anything else that draws
-    /// are taken; a still subtree drawn later is drawn each frame as usual.
+    /// number) changes. A still subtree is taken only in frames where nothing
+    /// drawn before it touches what it draws; otherwise it is drawn as usual.
     void setStill(bool still) { still_ = still; }
     bool isStill() const { return still_; }
     /// Says that what this still subtree draws changed in a way its nodes'

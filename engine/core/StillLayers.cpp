@@ -16,7 +16,8 @@ namespace {
 class BoundsProbe : public Canvas {
 public:
     explicit BoundsProbe(std::vector<std::pair<Vec2, Vec2>>& boxes) : boxes_(boxes) {}
-    void drawPicture(const std::string&, const Rect&, Size size, const Transform& world, Color4 tint) override {
+    void drawPicture(const std::string&, const Rect&, Size size, const Transform& world,
+                     Color4 tint) override {
         if (tint.a != 0) box(size, world);
     }
     void fillRect(Size size, const Transform& world, Color4 colour) override {
@@ -91,12 +92,12 @@ void StillLayers::draw(Canvas& canvas, Node& root, Size design) {
     collect(root);
     // The subtrees taken, in their pictures: the last picture takes the rest.
     std::vector<std::vector<Found>> groups(std::min(found_.size(), kMostPictures));
-    for (std::size_t i = 0; i < found_.size(); ++i) groups[std::min(i, kMostPictures - 1)].push_back(found_[i]);
+    for (std::size_t i = 0; i < found_.size(); ++i)
+        groups[std::min(i, kMostPictures - 1)].push_back(found_[i]);
     // A still subtree that cannot be taken this frame leaves its picture and
     // those above it unused but kept, for the frames after (a piece flying
     // over a plate does not make pictures again twice).
-    const std::size_t usable =
-        blocked_ ? std::min(found_.size(), kMostPictures - 1) : groups.size();
+    const std::size_t usable = blocked_ ? std::min(found_.size(), kMostPictures - 1) : groups.size();
     groups.resize(usable);
     if (!blocked_) layers_.resize(usable);
     if (layers_.size() < usable) layers_.resize(usable);
@@ -256,8 +257,8 @@ uint64_t StillLayers::signatureOf(const Node& node) {
 }
 
 bool StillLayers::same(const Found& a, const Found& b) {
-    return a.node == b.node && sameTransform(a.parentWorld, b.parentWorld) && a.parentOpacity == b.parentOpacity &&
-           a.parentColor == b.parentColor && a.signature == b.signature;
+    return a.node == b.node && sameTransform(a.parentWorld, b.parentWorld) &&
+           a.parentOpacity == b.parentOpacity && a.parentColor == b.parentColor && a.signature == b.signature;
 }
 
 }  // namespace engine

@@ -91,7 +91,7 @@ private:
     static std::string pictureName(std::size_t index);
 
     std::vector<Found> found_;
-    bool blocked_ = false;  // a still subtree met this frame could not be taken
+    bool blocked_ = false;                      // a still subtree met this frame could not be taken
     std::vector<std::pair<Vec2, Vec2>> boxes_;  // a still subtree's drawings, while it is weighed
     Touched touched_;
     std::vector<Layer> layers_;

@@ -96,7 +96,11 @@ TEST_P(StillLayersTest, EveryFrameIsTheTreeDrawnAsUsualAndOnlyWhatChangedIsMadeA
         {"the board moves a little", [&] { tree.board->setPosition(103.5f, 198); }, 3, 2},
         {"a tile of the board hides", [&] { tree.tile->setVisible(false); }, 3, 2},
         {"a picture of the board is marked changed", [&] { tree.dot->markStillChanged(); }, 3, 2},
-        {"the background's colour changes", [&] { tree.background->setColor({200, 180, 255}); }, 3, 3},
+        {"the background's colour changes",
+         [&] {
+             tree.background->setColor({200, 180, 255});
+         },
+         3, 3},
         {"something drawn over where the board goes", [&] { tree.under->setVisible(true); }, 1, 0},
         {"and gone again: the pictures kept serve again", [&] { tree.under->setVisible(false); }, 3, 0},
         {"the board no longer still", [&] { tree.board->setStill(false); }, 2, 1},

@@ -86,7 +86,8 @@ protected:
             canvas.beginFrame(Director::instance().designSize());
             layers.draw(canvas, *scene(), Director::instance().designSize());
             canvas.endFrame();
-            EXPECT_GE(layers.layersShown(), 2u) << moment << ", frame " << i << ": the background and the tray";
+            EXPECT_GE(layers.layersShown(), 2u)
+                << moment << ", frame " << i << ": the background and the tray";
             ASSERT_TRUE(pixels == drawnAsUsual()) << moment << ", frame " << i << ": a pixel differs";
         }
     }
