@@ -17,6 +17,8 @@ using namespace engine;
 
 namespace {
 
+constexpr int kBlinkTag = 0x626c;  // the idle blink on the colour layout
+
 std::string elementLayout(int colourId) {
     return "elements2/Node_Element_ID_" + std::to_string(colourId) + ".csb";
 }
@@ -88,8 +90,16 @@ void ObjElement::setColorShadowID(int shadow) {
     if (shadow == shadowID) return;
     shadowID = shadow;
     // A jewel's animations show its current colour, not previews.
-    if (kind::isJewel(colorID) || !colorTimeline) return;
+    if (!previewShown_ || kind::isJewel(colorID) || !colorTimeline) return;
     colorTimeline->play(animationName(shadow), true);
+}
+
+void ObjElement::showPreview(bool shown) {
+    if (shown == previewShown_) return;
+    previewShown_ = shown;
+    // Without a preview the normal animation already plays: nothing restarts.
+    if (shadowID <= 0 || kind::isJewel(colorID) || !colorTimeline) return;
+    colorTimeline->play(animationName(shown ? shadowID : 0), true);
 }
 
 void ObjElement::setAddID(int addId) {
@@ -117,8 +127,15 @@ void ObjElement::setRowColInMap(int row, int col) {
 
 void ObjElement::setBlinkAction() {
     if (!colorNode) return;
-    colorNode->runAction(
-        Repeat::create(Sequence::create({FadeTo::create(0.16, 150), FadeTo::create(0.16, 255)}), 3));
+    Action* blink = Repeat::create(Sequence::create({FadeTo::create(0.16, 150), FadeTo::create(0.16, 255)}), 3);
+    blink->setTag(kBlinkTag);
+    colorNode->runAction(blink);
+}
+
+void ObjElement::stopBlink() {
+    if (!colorNode || !colorNode->actionByTag(kBlinkTag)) return;
+    colorNode->stopActionByTag(kBlinkTag);
+    colorNode->setOpacity(255);
 }
 
 void ObjElement::ChangeToIce() {

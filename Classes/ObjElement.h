@@ -40,6 +40,10 @@ public:
     void ChangeToColorID(int colourId, int animation);
     /// Selects the looping animation "animation<shadow>" (0 normal, 1..4 tool previews).
     void setColorShadowID(int shadow);
+    /// Shows or hides the tool preview without forgetting it: hidden, the
+    /// element plays its normal animation while `shadowID` keeps the preview.
+    void showPreview(bool shown);
+    bool isPreviewShown() const { return previewShown_; }
     /// Stores the add-id and rebuilds the overlay layout (the bubble is drawn by the scene).
     void setAddID(int addId);
     /// Moves the element to (x, y), the centre of its cell.
@@ -51,6 +55,8 @@ public:
     ElementOwner* owner() const { return owner_; }
     /// Fades the layout to 150 and back three times (the idle hint).
     void setBlinkAction();
+    /// Stops the idle blink, if one runs, at full opacity.
+    void stopBlink();
     /// Starts turning into ice; `EndToIceAni` finishes when the animation ends.
     /// Nothing happens while the element is already turning into ice.
     void ChangeToIce();
@@ -102,6 +108,7 @@ public:
 
 private:
     ElementOwner* owner_ = nullptr;
+    bool previewShown_ = true;
 
     /// Score, clear effect, goal report and bubble removal of an overlay going alone.
     void removeOverlayAlone();

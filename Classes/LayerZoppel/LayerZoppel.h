@@ -211,6 +211,10 @@ public:
     void setShowHint();
     /// Blinks the hint group (after the idle time).
     void showWaitHintAction();
+    /// Shows or hides the tool previews and the blink of every element: off
+    /// once the level is decided and while a reshuffle moves the elements. The
+    /// previews themselves stay, for the rules that read them.
+    void showPreviews(bool shown);
     /// Shows the alarm for 10 or 5 steps left.
     void addStepAlerm(int steps);
     /// Removes the alarm at its "removeself" event frame.
@@ -354,6 +358,9 @@ public:
     // a reference: a booster may clear and replace an entry before the blink.
     std::vector<engine::RefPtr<ObjElement>> hintElements;
     bool isAutoShuffleUsed = false;  // the one reshuffle of a board without moves was used
+    // The step alarm last shown, taken off when the win banner comes. Held with
+    // a reference: it removes itself at the end of its animation.
+    engine::RefPtr<engine::Node> stepAlarm;
 
     /// False once ice was cleared in the current move (no ice spreads after
     /// it); true again after each settled move.

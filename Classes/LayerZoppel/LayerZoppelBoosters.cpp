@@ -20,6 +20,8 @@ void LayerZoppel::BtToolBianSeTong(int /*row*/, int /*col*/) {
     // The swaps are the rules model's: elements showing a tool preview stay where they are.
     int first[ROWS * COLS / 2], second[ROWS * COLS / 2];
     const int pairs = rulesCells().reshufflePairs(first, second);
+    // No preview glows while the elements fly: the next settled board shows its own.
+    showPreviews(false);
     for (int i = 0; i < pairs; ++i) {
         ObjElement* a = elementAt(first[i] / COLS, first[i] % COLS);
         ObjElement* b = elementAt(second[i] / COLS, second[i] % COLS);

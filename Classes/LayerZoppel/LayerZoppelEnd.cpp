@@ -81,6 +81,9 @@ void LayerZoppel::openSkillBoxReward() {
 
 void LayerZoppel::StartWinAni() {
     playSound("soundpop/win_happy.ogg");
+    // A step alarm still showing would lie across the banner.
+    if (stepAlarm && stepAlarm->parent() == this) stepAlarm->removeFromParent(true);
+    stepAlarm = nullptr;
     if (headTimeline) headTimeline->play("win", true);
     if (winAniNode) winAniNode->setVisible(true);
     if (!winAniTimeline) {

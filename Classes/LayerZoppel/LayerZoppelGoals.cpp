@@ -96,6 +96,7 @@ void LayerZoppel::collectElementToTask(int goalKind, int addId, Vec2 position) {
         addChild(icon, 1100);
         // The goal is counted now; the HUD's number follows when the picture lands.
         uiData::curTaskNum[i] -= 1;
+        if (checkGameWin()) showPreviews(false);
         const Vec2 target{static_cast<float>(TASK_POS[static_cast<size_t>(i)].first),
                           static_cast<float>(TASK_POS[static_cast<size_t>(i)].second)};
         Action* flight = nullptr;

@@ -14,6 +14,8 @@ using namespace engine;
 void LayerZoppel::setShowHint() {
     hintElements.clear();
     if (elementMap.size() != ROWS) return;
+    // A decided level shows no previews: the banner and the end screens come over the board.
+    showPreviews(!isLevelDecided());
     for (int r = 0; r < ROWS; ++r) {
         for (int c = 0; c < COLS; ++c) elementAt(r, c)->setColorShadowID(0);
     }
@@ -40,7 +42,19 @@ void LayerZoppel::showWaitHintAction() {
     for (const auto& e : hintElements) e->setBlinkAction();
 }
 
+void LayerZoppel::showPreviews(bool shown) {
+    if (elementMap.size() != ROWS) return;
+    for (const auto& row : elementMap) {
+        for (ObjElement* e : row) {
+            e->showPreview(shown);
+            if (!shown) e->stopBlink();
+        }
+    }
+}
+
 void LayerZoppel::addStepAlerm(int steps) {
+    // A move that decides the level brings the banner or an end screen, not the alarm.
+    if (isLevelDecided()) return;
     const std::string file = "Node_move_step_" + std::to_string(steps) + ".csb";
     Node* alarm = Layout::load(file);
     if (!alarm) return;
@@ -50,6 +64,7 @@ void LayerZoppel::addStepAlerm(int steps) {
     }
     alarm->setPosition(80, 640);
     addChild(alarm, 1101);
+    stepAlarm = alarm;
 }
 
 void LayerZoppel::AlertEndFrameRemoveSelf(const TimelineEvent& frame) {

@@ -50,6 +50,7 @@ void LayerZoppel::onTouchEnded(const Touch& touch) {
             if (checkDis(row, col)) {
                 isMoveMade = true;
                 if (uiData::curTaskMoveSteps > 0) uiData::curTaskMoveSteps -= 1;
+                if (isLevelDecided()) showPreviews(false);
                 if (uiData::curTaskMoveSteps == 10 || uiData::curTaskMoveSteps == 5) {
                     addStepAlerm(uiData::curTaskMoveSteps);
                 }

@@ -3,11 +3,14 @@
 // pairs the elements it swaps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "BoardFixture.h"
+#include "Booster.h"
+#include "engine/ui/Timeline.h"
 
 namespace {
 
@@ -16,6 +19,33 @@ using Cells = std::set<std::pair<int, int>>;
 
 class HintTest : public test::BoardTest {
 protected:
+    /// A checkerboard with a group of five of colour 5 in row 4 (previewing a
+    /// row tool) and a pair of 2 at the top left.
+    static Board withPreview() {
+        Board b = test::checkerBoard(1, 3);
+        for (int c = 0; c < 5; ++c) b[4][c] = 5;
+        b[0][0] = b[0][1] = 2;
+        return b;
+    }
+    /// The animation an element plays, and whether it is its tool preview.
+    static bool playsPreview(const ObjElement* e) {
+        return e->colorTimeline->currentAnimation() == "animation" + std::to_string(e->shadowID) &&
+               e->shadowID > 0;
+    }
+    /// Elements showing a preview, or still blinking.
+    std::vector<std::string> glowing() const {
+        std::vector<std::string> out;
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 9; ++c) {
+                const ObjElement* e = at(r, c);
+                if (e->colorTimeline && e->colorTimeline->currentAnimation() != "animation0")
+                    out.push_back(std::to_string(r) + "," + std::to_string(c) + " plays " +
+                                  e->colorTimeline->currentAnimation());
+                if (e->colorNode && e->colorNode->opacity() != 255)
+                    out.push_back(std::to_string(r) + "," + std::to_string(c) + " blinks");
+            }
+        return out;
+    }
     Cells hint() const {
         Cells out;
         for (const auto& e : layer->hintElements) out.insert({e->mapRow, e->mapCol});
@@ -141,6 +171,70 @@ TEST_F(HintTest, TheReshuffleSwapsTheFirstPlainElementWithTheLastAndSoOnInward) 
     seconds(0.5);
     for (size_t i = 0; i < n; ++i)
         EXPECT_EQ(plain[i]->position(), layer->cellCentre(plain[i]->mapRow, plain[i]->mapCol));
+}
+
+TEST_F(HintTest, PreviewsAndTheBlinkStopOnceTheLevelIsDecided) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> goals;
+        int steps;
+    };
+    const Case cases[] = {
+        {"the pair meets the last goal", {{2, 2}}, 20},
+        {"the last step is used", {{1, 99}}, 1},
+        {"neither: previews stay", {{1, 99}}, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool decides = c.goals[0].second == 2 || c.steps == 1;
+        start(withPreview(), c.goals, c.steps, test::kRefill6);
+        frames(1);
+        for (int col = 0; col < 5; ++col) ASSERT_TRUE(playsPreview(at(4, col))) << col;
+        layer->showWaitHintAction();  // the group of five blinks
+        frames(3);
+        ASSERT_LT(at(4, 0)->colorNode->opacity(), 255);
+        tap(0, 0);
+        // At once: the board is still falling when the level is decided.
+        for (int col = 0; col < 5; ++col) {
+            EXPECT_EQ(at(4, col)->shadowID, 1) << "the rules still read the preview";
+            EXPECT_EQ(playsPreview(at(4, col)), !decides) << col;
+            EXPECT_EQ(at(4, col)->colorNode->opacity() == 255, decides) << col;
+        }
+        settle();
+        frames(1);
+        EXPECT_EQ(layer->isGameOver, decides);
+        if (decides) {
+            EXPECT_EQ(glowing(), std::vector<std::string>{});
+        } else {
+            for (int col = 0; col < 5; ++col) EXPECT_TRUE(playsPreview(at(4, col))) << col;
+        }
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(HintTest, NoPreviewGlowsWhileTheBucketThrowsTheElementsAndTheSettledBoardShowsItsOwn) {
+    start(withPreview(), {{1, 99}}, 20, test::kRefill6);
+    frames(1);
+    ASSERT_TRUE(playsPreview(at(4, 0)));
+    uiData::curBtToolID[1] = BOOSTER_BUCKET;
+    uiData::curBtToolNum[1] = 1;
+    layer->btToolLogic(1, BOOSTER_BUCKET);
+    tap(8, 8);
+    ASSERT_EQ(uiData::curBtToolNum[1], 0) << "the bucket fired";
+    // Up to the frame its elements start to fly.
+    ObjElement* thrown = at(0, 2);
+    for (int i = 0; i < 300 && thrown->position() == layer->cellCentre(0, 2); ++i) frames(1);
+    ASSERT_NE(thrown->position(), layer->cellCentre(0, 2));
+    EXPECT_EQ(glowing(), std::vector<std::string>{});
+    for (int col = 0; col < 5; ++col) EXPECT_EQ(at(4, col)->shadowID, 1) << "the group stays where it is";
+    ASSERT_TRUE(settle());
+    // The settled board's own previews, on the elements of its groups of five or more only.
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c)
+            EXPECT_EQ(at(r, c)->colorTimeline->currentAnimation(),
+                      "animation" + std::to_string(std::max(0, at(r, c)->shadowID)))
+                << r << "," << c;
+    for (int col = 0; col < 5; ++col) EXPECT_TRUE(playsPreview(at(4, col))) << col;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "LayerWin.h"
 #include "engine/ui/AtlasLabel.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Timeline.h"
 #include "game/board/BoardFixture.h"
@@ -189,6 +190,58 @@ TEST_F(LevelEndTest, AWinPlaysTheBannerThenOpensTheWinScreenWithTheStarsOfTheSte
         EXPECT_EQ(uiData::getMapStar(9), c.stars);
         EXPECT_TRUE(uiData::checkMap(10));
         uiData::instance = &data;
+    }
+}
+
+TEST_F(LevelEndTest, TheStepAlarmNeverLiesAcrossTheWinBanner) {
+    // An alarm that would stay for ten seconds: only the banner can take it off.
+    test::TempDir res;
+    const std::string alarm =
+        R"({"root": {"type": "Node", "children": [{"type": "Node", "name": "mark"}]},
+            "timeline": {"tracks": [{"node": "mark", "property": "event",
+                                     "keys": [{"frame": 600, "value": "removeself"}]}]}})";
+    res.write("Node_move_step_10.csb", alarm);
+    res.write("Node_move_step_5.csb", alarm);
+    engine::Files::instance().addSearchPathFront(res.path());
+    const auto alarmShown = [this] {
+        for (const auto& child : layer->children())
+            if (engine::Layout::fileOf(child.get()).rfind("Node_move_step_", 0) == 0 && child->isVisible())
+                return true;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        int stepsLeft;
+        bool goodsGoal;  // the last goal is met when the goods leave at the bottom, after the tap
+    };
+    const Case cases[] = {
+        {"the tap meets the last goal, 10 left", 10, false},
+        {"the tap meets the last goal, 5 left", 5, false},
+        {"the goods leave after the tap, 10 left", 10, true},
+        {"the goods leave after the tap, 5 left", 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uiData::resetStaticData();
+        uiData::instance = &data;
+        Board b = test::checkerBoard(1, 3);
+        b[8][0] = b[8][1] = 2;
+        b[7][0] = ELEMENT_GOODS;
+        start(b, {{c.goodsGoal ? ELEMENT_GOODS : 2, c.goodsGoal ? 1 : 2}}, c.stepsLeft + 1, kRefill6);
+        frames(1);
+        tap(8, 0);
+        ASSERT_EQ(uiData::curTaskMoveSteps, c.stepsLeft);
+        // Decided by the tap itself, the level shows no alarm at all; otherwise it shows until the banner.
+        EXPECT_EQ(alarmShown(), c.goodsGoal);
+        settle();
+        frames(1);
+        ASSERT_TRUE(layer->isGameOver);
+        ASSERT_TRUE(layer->winAniNode->isVisible());
+        EXPECT_FALSE(alarmShown());
+        frames(120);
+        EXPECT_NE(overlay<LayerWin>(), nullptr) << "the win screen comes at its time";
+        EXPECT_FALSE(alarmShown());
+        engine::Director::instance().reset();
     }
 }
 
