@@ -127,7 +127,8 @@ void ObjElement::setRowColInMap(int row, int col) {
 
 void ObjElement::setBlinkAction() {
     if (!colorNode) return;
-    Action* blink = Repeat::create(Sequence::create({FadeTo::create(0.16, 150), FadeTo::create(0.16, 255)}), 3);
+    Action* blink =
+        Repeat::create(Sequence::create({FadeTo::create(0.16, 150), FadeTo::create(0.16, 255)}), 3);
     blink->setTag(kBlinkTag);
     colorNode->runAction(blink);
 }
