@@ -37,6 +37,42 @@ constexpr int kClearScore = 50;
 
 constexpr int kMagnet = 3;
 
+/// Depth first from (row, col) as the board always searched: the cell, then
+/// left, up, right and down of it, each member once. `joins(cell)` says
+/// whether a cell on the board belongs; the members land in `rows`/`cols`.
+template <typename Joins>
+int searchFrom(const Board& board, int row, int col, Joins joins, int* rows, int* cols) {
+    std::array<bool, Board::ROWS * Board::COLS> seen{};
+    int n = 0;
+    struct Frame {
+        int r, c, next;
+    };
+    std::array<Frame, Board::ROWS * Board::COLS + 1> stack;  // only the entries below `depth` are read
+    int depth = 0;
+    auto enter = [&](int r, int c) {
+        if (!Board::onBoard(r, c) || seen[static_cast<size_t>(r * Board::COLS + c)]) return;
+        if (!joins(board.at(r, c))) return;
+        seen[static_cast<size_t>(r * Board::COLS + c)] = true;
+        rows[n] = r;
+        cols[n] = c;
+        ++n;
+        stack[static_cast<size_t>(depth++)] = {r, c, 0};
+    };
+    enter(row, col);
+    static constexpr int kDr[4] = {0, -1, 0, 1};
+    static constexpr int kDc[4] = {-1, 0, 1, 0};
+    while (depth > 0) {
+        Frame& f = stack[static_cast<size_t>(depth - 1)];
+        if (f.next == 4) {
+            --depth;
+            continue;
+        }
+        const int d = f.next++;
+        enter(f.r + kDr[d], f.c + kDc[d]);
+    }
+    return n;
+}
+
 }  // namespace
 
 Board::Board(const Level& level, uint64_t seed, const Timing& timing)
@@ -254,70 +290,15 @@ int Board::toolForGroup(int size, int colour) {
 }
 
 int Board::searchGroup(int row, int col, int groupKind, int* rows, int* cols) const {
-    // Depth first as the board always searched: the cell, then left, up,
-    // right and down of it, each member once.
-    std::array<bool, ROWS * COLS> seen{};
-    int n = 0;
-    struct Frame {
-        int r, c, next;
-    };
-    std::array<Frame, ROWS * COLS + 1> stack;  // only the entries below `depth` are read
-    int depth = 0;
-    auto enter = [&](int r, int c) {
-        if (!onBoard(r, c) || seen[static_cast<size_t>(r * COLS + c)]) return;
-        if (!kind::joinsGroup(at(r, c).kind, groupKind)) return;
-        seen[static_cast<size_t>(r * COLS + c)] = true;
-        rows[n] = r;
-        cols[n] = c;
-        ++n;
-        stack[static_cast<size_t>(depth++)] = {r, c, 0};
-    };
-    enter(row, col);
-    static constexpr int kDr[4] = {0, -1, 0, 1};
-    static constexpr int kDc[4] = {-1, 0, 1, 0};
-    while (depth > 0) {
-        Frame& f = stack[static_cast<size_t>(depth - 1)];
-        if (f.next == 4) {
-            --depth;
-            continue;
-        }
-        const int d = f.next++;
-        enter(f.r + kDr[d], f.c + kDc[d]);
-    }
-    return n;
+    return searchFrom(
+        *this, row, col, [groupKind](const Cell& e) { return kind::joinsGroup(e.kind, groupKind); }, rows,
+        cols);
 }
 
 int Board::searchTools(int row, int col, int* rows, int* cols) const {
-    std::array<bool, ROWS * COLS> seen{};
-    int n = 0;
-    struct Frame {
-        int r, c, next;
-    };
-    std::array<Frame, ROWS * COLS + 1> stack;  // only the entries below `depth` are read
-    int depth = 0;
-    auto enter = [&](int r, int c) {
-        if (!onBoard(r, c) || seen[static_cast<size_t>(r * COLS + c)]) return;
-        const Cell& e = at(r, c);
-        if (!kind::isTool(e.kind) || e.overlay == ADD_LOCK) return;
-        seen[static_cast<size_t>(r * COLS + c)] = true;
-        rows[n] = r;
-        cols[n] = c;
-        ++n;
-        stack[static_cast<size_t>(depth++)] = {r, c, 0};
-    };
-    enter(row, col);
-    static constexpr int kDr[4] = {0, -1, 0, 1};
-    static constexpr int kDc[4] = {-1, 0, 1, 0};
-    while (depth > 0) {
-        Frame& f = stack[static_cast<size_t>(depth - 1)];
-        if (f.next == 4) {
-            --depth;
-            continue;
-        }
-        const int d = f.next++;
-        enter(f.r + kDr[d], f.c + kDc[d]);
-    }
-    return n;
+    return searchFrom(
+        *this, row, col, [](const Cell& e) { return kind::isTool(e.kind) && e.overlay != ADD_LOCK; }, rows,
+        cols);
 }
 
 // ------------------------------------------------------------- the tap
