@@ -10,6 +10,7 @@
 // two workers then takes 200 estimates / 2.
 #include <benchmark/benchmark.h>
 
+#include "HundredPlays.h"
 #include "LevelPlayer.h"
 #include "engine/core/Files.h"
 
@@ -19,21 +20,10 @@ void BM_LevelEstimate(benchmark::State& state) {
     engine::Files::instance().setAssetRoot(ZOPPEL_ASSET_ROOT);
     autoplay::LevelPlayer player("", autoplay::Engine::Scene);
     const int level = static_cast<int>(state.range(0));
-    int64_t taps = 0, plays = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) {
-            autoplay::PlayResult result;
-            std::string fault;
-            if (!player.play(level - 1, autoplay::playSeed(1, level - 1, i), autoplay::Policy::Player, result,
-                             fault)) {
-                state.SkipWithError(fault.c_str());
-                return;
-            }
-            taps += result.taps;
-            ++plays;
-        }
-    }
-    state.counters["taps"] = plays ? static_cast<double>(taps) / static_cast<double>(plays) : 0.0;
+    playHundred(state, level,
+                [&](int index, uint64_t seed, autoplay::PlayResult& result, std::string& fault) {
+                    return player.play(index, seed, autoplay::Policy::Player, result, fault);
+                });
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "ElementKind.h"
+#include "HundredPlays.h"
 #include "LevelPlayer.h"
 #include "board/Board.h"
 #include "engine/core/Files.h"
@@ -153,21 +154,10 @@ void BM_Copy(benchmark::State& state) {
 void BM_PlayerPlays(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const board::Level& tables = shippedLevels()[static_cast<size_t>(level - 1)];
-    int64_t taps = 0, plays = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) {
-            autoplay::PlayResult result;
-            std::string fault;
-            if (!autoplay::playModel(tables, level - 1, autoplay::playSeed(1, level - 1, i),
-                                     autoplay::Policy::Player, result, fault)) {
-                state.SkipWithError(fault.c_str());
-                return;
-            }
-            taps += result.taps;
-            ++plays;
-        }
-    }
-    state.counters["taps"] = plays ? static_cast<double>(taps) / static_cast<double>(plays) : 0.0;
+    playHundred(state, level,
+                [&](int index, uint64_t seed, autoplay::PlayResult& result, std::string& fault) {
+                    return autoplay::playModel(tables, index, seed, autoplay::Policy::Player, result, fault);
+                });
 }
 
 }  // namespace

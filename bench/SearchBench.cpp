@@ -9,6 +9,7 @@
 // The target is 100 plays of a late level under 10 s of processor time.
 #include <benchmark/benchmark.h>
 
+#include "HundredPlays.h"
 #include "LevelPlayer.h"
 #include "engine/core/Files.h"
 
@@ -18,21 +19,10 @@ void BM_SearchedPlays(benchmark::State& state) {
     engine::Files::instance().setAssetRoot(ZOPPEL_ASSET_ROOT);
     autoplay::LevelPlayer player;
     const int level = static_cast<int>(state.range(0));
-    int64_t taps = 0, plays = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) {
-            autoplay::PlayResult result;
-            std::string fault;
-            if (!player.play(level - 1, autoplay::playSeed(1, level - 1, i), autoplay::Policy::Search, result,
-                             fault)) {
-                state.SkipWithError(fault.c_str());
-                return;
-            }
-            taps += result.taps;
-            ++plays;
-        }
-    }
-    state.counters["taps"] = plays ? static_cast<double>(taps) / static_cast<double>(plays) : 0.0;
+    playHundred(state, level,
+                [&](int index, uint64_t seed, autoplay::PlayResult& result, std::string& fault) {
+                    return player.play(index, seed, autoplay::Policy::Search, result, fault);
+                });
 }
 
 }  // namespace
