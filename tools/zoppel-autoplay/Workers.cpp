@@ -133,16 +133,16 @@ bool takeLine(const std::string& line, Reports& reports, std::map<ReportKey, std
     return false;
 }
 
-}  // namespace
-
-bool playLevel(LevelPlayer& player, const RunOptions& options, int level, Policy policy, LevelReport& report,
-               std::string& fault) {
+/// A level's plays of `policy` through `play(index, seed, result, fault)`,
+/// summed up in `report`; false with `fault` naming the play that failed.
+template <typename Play>
+bool playEach(const RunOptions& options, int level, Policy policy, LevelReport& report, std::string& fault,
+              Play play) {
     std::vector<PlayResult> plays;
     plays.reserve(static_cast<size_t>(options.plays));
     for (int i = 0; i < options.plays; ++i) {
         PlayResult result;
-        if (!player.play(level - 1, playSeed(options.seed, level - 1, i), policy, result, fault,
-                         options.search)) {
+        if (!play(level - 1, playSeed(options.seed, level - 1, i), result, fault)) {
             fault += " (play " + std::to_string(i) + ")";
             return false;
         }
@@ -153,22 +153,22 @@ bool playLevel(LevelPlayer& player, const RunOptions& options, int level, Policy
     return true;
 }
 
+}  // namespace
+
+bool playLevel(LevelPlayer& player, const RunOptions& options, int level, Policy policy, LevelReport& report,
+               std::string& fault) {
+    return playEach(options, level, policy, report, fault,
+                    [&](int index, uint64_t seed, PlayResult& result, std::string& why) {
+                        return player.play(index, seed, policy, result, why, options.search);
+                    });
+}
+
 bool playLevel(const board::Level& tables, const RunOptions& options, int level, Policy policy,
                LevelReport& report, std::string& fault) {
-    std::vector<PlayResult> plays;
-    plays.reserve(static_cast<size_t>(options.plays));
-    for (int i = 0; i < options.plays; ++i) {
-        PlayResult result;
-        if (!playModel(tables, level - 1, playSeed(options.seed, level - 1, i), policy, result, fault,
-                       options.search)) {
-            fault += " (play " + std::to_string(i) + ")";
-            return false;
-        }
-        plays.push_back(result);
-    }
-    report = summarise(level, policy, plays);
-    if (options.each) report.each = std::move(plays);
-    return true;
+    return playEach(options, level, policy, report, fault,
+                    [&](int index, uint64_t seed, PlayResult& result, std::string& why) {
+                        return playModel(tables, index, seed, policy, result, why, options.search);
+                    });
 }
 
 namespace {
