@@ -9,6 +9,7 @@
 #include "Policy.h"
 #include "Report.h"
 #include "game/board/BoardFixture.h"
+#include "support/AssetLookup.h"
 
 namespace {
 
@@ -129,19 +130,11 @@ TEST(AutoplayPolicy, NamesRoundTrip) {
 class AutoplayLevels : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Files& files = engine::Files::instance();
-        savedRoot_ = files.assetRoot();
-        savedPaths_ = files.searchPaths();
-        files.setAssetRoot(ZOPPEL_ASSET_ROOT);
         player_ =
             std::make_unique<autoplay::LevelPlayer>(std::string(ZOPPEL_TEST_DIR) + "/fixtures/autoplay");
     }
     void TearDown() override {
         player_.reset();
-        engine::Files& files = engine::Files::instance();
-        files.setAssetRoot(savedRoot_);
-        files.clearSearchPaths();
-        for (const auto& p : savedPaths_) files.addSearchPath(p);
         uiData::resetStaticData();
     }
     autoplay::PlayResult play(int levelIndex, uint64_t seed, Policy policy) {
@@ -150,11 +143,8 @@ protected:
         EXPECT_TRUE(player_->play(levelIndex, seed, policy, r, fault)) << fault;
         return r;
     }
+    test::AssetLookup assets_{std::vector<std::string>{}};  // the player sets its own search paths
     std::unique_ptr<autoplay::LevelPlayer> player_;
-
-private:
-    std::string savedRoot_;
-    std::vector<std::string> savedPaths_;
 };
 
 TEST_F(AutoplayLevels, APlayEndsInAWinOrALossAndTheSameSeedPlaysTheSameGame) {

@@ -9,6 +9,7 @@
 #include "LevelPlayer.h"
 #include "engine/core/Files.h"
 #include "engine/core/Random.h"
+#include "support/AssetLookup.h"
 #include "tools/uiData.h"
 
 namespace {
@@ -38,19 +39,9 @@ std::string stateOf(Table& table, bool cells) {
 
 class Sameness : public ::testing::TestWithParam<Policy> {
 protected:
-    void SetUp() override {
-        engine::Files& files = engine::Files::instance();
-        savedRoot_ = files.assetRoot();
-        savedPaths_ = files.searchPaths();
-        files.setAssetRoot(ZOPPEL_ASSET_ROOT);
-        player_ = std::make_unique<autoplay::LevelPlayer>("", autoplay::Engine::Scene);
-    }
+    void SetUp() override { player_ = std::make_unique<autoplay::LevelPlayer>("", autoplay::Engine::Scene); }
     void TearDown() override {
         player_.reset();
-        engine::Files& files = engine::Files::instance();
-        files.setAssetRoot(savedRoot_);
-        files.clearSearchPaths();
-        for (const auto& p : savedPaths_) files.addSearchPath(p);
         uiData::resetStaticData();
     }
 
@@ -113,11 +104,8 @@ protected:
         }
     }
 
+    test::AssetLookup assets_{std::vector<std::string>{}};  // the player sets its own search paths
     std::unique_ptr<autoplay::LevelPlayer> player_;
-
-private:
-    std::string savedRoot_;
-    std::vector<std::string> savedPaths_;
 };
 
 TEST_P(Sameness, EveryShippedLevelPlaysTheSameOnTheModelAndInTheScene) {
