@@ -25,12 +25,10 @@ protected:
     void SetUp() override {
         OverlayTest::SetUp();
         LayerMapScrollView::showFirtAd = true;
-        ScreenFlow::setLevelEntryPending(false);
         uiData::getInstance();
     }
     void TearDown() override {
         LayerMapScrollView::showFirtAd = true;
-        ScreenFlow::setLevelEntryPending(false);
         OverlayTest::TearDown();
     }
 

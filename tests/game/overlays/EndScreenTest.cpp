@@ -18,14 +18,6 @@ using namespace engine;
 
 class EndScreenTest : public test::OverlayTest {
 protected:
-    void SetUp() override {
-        OverlayTest::SetUp();
-        ScreenFlow::setLevelEntryPending(false);
-    }
-    void TearDown() override {
-        ScreenFlow::setLevelEntryPending(false);
-        OverlayTest::TearDown();
-    }
     template <typename T>
     T* show(T* screen) {
         EXPECT_NE(screen, nullptr);

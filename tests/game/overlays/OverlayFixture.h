@@ -11,6 +11,7 @@
 
 #include "ADs.h"
 #include "HostBridge.h"
+#include "ScreenFlow.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/core/Director.h"
@@ -39,6 +40,7 @@ protected:
         HostBridge::setCurrent(&HostBridge::recorder());
         ADs::getInstance()->reset();
         MusicHelper::purgeShared();
+        ScreenFlow::setLevelEntryPending(false);  // no level entry left waiting by an earlier test
         scene = engine::Scene::create();
         director.runWithScene(scene);
         frames(1);
@@ -47,6 +49,7 @@ protected:
     void TearDown() override {
         engine::Director::instance().reset();
         MusicHelper::purgeShared();
+        ScreenFlow::setLevelEntryPending(false);
         HostBridge::setCurrent(nullptr);
         engine::AudioEngine::setCurrent(nullptr);
         engine::Layout::clearCache();  // a test may have read layouts of its own

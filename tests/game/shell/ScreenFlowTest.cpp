@@ -14,14 +14,6 @@ using namespace engine;
 
 class ScreenFlowTest : public test::OverlayTest {
 protected:
-    void SetUp() override {
-        OverlayTest::SetUp();
-        ScreenFlow::setLevelEntryPending(false);
-    }
-    void TearDown() override {
-        ScreenFlow::setLevelEntryPending(false);
-        OverlayTest::TearDown();
-    }
     /// The layer of the scene coming in, inside its transition if there is one.
     static LayerBase* screenOf(Scene* s) {
         if (auto* t = dynamic_cast<TransitionScene*>(s)) s = t->incoming();
