@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "LookRunner.h"
 #include "Runner.h"
-#include "Script.h"
 #include "engine/backend/pixels/PixelCanvas.h"
 #include "engine/backend/sdl/SoftwareFrame.h"
 #include "engine/core/Director.h"
@@ -30,13 +30,8 @@ protected:
     void SetUp() override {
         Files::instance().setAssetRoot(ZOPPEL_ASSET_ROOT);
         setLogSink([](const std::string&) {});
-        sim::Options options;
-        options.resDir = std::string(ZOPPEL_TEST_DIR) + "/scenarios/levels/hud";
-        options.dataDir = data.path();
-        options.seed = 3;
-        options.startMicros = int64_t{1767225600} * 1000000;  // 2026-01-01 00:00:00
-        runner = std::make_unique<sim::Runner>(options);
-        runner->start();
+        runner =
+            test::startLookRunner(std::string(ZOPPEL_TEST_DIR) + "/scenarios/levels/hud", data.path(), 3);
     }
     void TearDown() override {
         runner.reset();
@@ -44,14 +39,7 @@ protected:
         Files::instance().clearSearchPaths();
     }
 
-    void run(const std::string& line) {
-        sim::Command command;
-        std::istringstream words(line);
-        for (std::string w; words >> w;) command.words.push_back(w);
-        std::ostringstream out;
-        std::string error;
-        ASSERT_TRUE(runner->execute(command, out, error)) << line << ": " << error;
-    }
+    void run(const std::string& line) { test::runLine(*runner, line); }
     /// A screenshot of the running scene.
     Image shot() {
         const std::string file = data.path() + "shot.png";

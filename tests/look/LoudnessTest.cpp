@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "LookRunner.h"
 #include "Runner.h"
-#include "Script.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/EffectBursts.h"
 #include "engine/audio/HeadlessAudio.h"
@@ -92,21 +92,9 @@ TEST(Loudness, TheFullBoardClearMixesUnderFullScaleOnceLikeStartsAreFolded) {
     Files::instance().setAssetRoot(ZOPPEL_ASSET_ROOT);
     setLogSink([](const std::string&) {});
     test::TempDir data;
-    sim::Options options;
-    options.resDir = std::string(ZOPPEL_TEST_DIR) + "/look/levels/clearall";
-    options.dataDir = data.path();
-    options.seed = 5;
-    options.startMicros = int64_t{1767225600} * 1000000;
-    auto runner = std::make_unique<sim::Runner>(options);
-    runner->start();
-    const auto run = [&](const std::string& line) {
-        sim::Command command;
-        std::istringstream words(line);
-        for (std::string w; words >> w;) command.words.push_back(w);
-        std::ostringstream out;
-        std::string error;
-        ASSERT_TRUE(runner->execute(command, out, error)) << line << ": " << error;
-    };
+    auto runner =
+        test::startLookRunner(std::string(ZOPPEL_TEST_DIR) + "/look/levels/clearall", data.path(), 5);
+    const auto run = [&](const std::string& line) { test::runLine(*runner, line); };
     run("frames 1");
     run("level 0");
     run("ready");
@@ -138,15 +126,17 @@ TEST(Loudness, TheFullBoardClearMixesUnderFullScaleOnceLikeStartsAreFolded) {
     ASSERT_TRUE(mixer.open());
     const double loud = mixPeak(asked, mixer), soft = mixPeak(folded, mixer);
     // Over the music, wherever in it the move falls (every half second of it).
-    const std::vector<int16_t> music = mixer.effectSamples(Files::instance().fullPath("soundpop/bgbird3.mp3"));
+    const std::vector<int16_t> music =
+        mixer.effectSamples(Files::instance().fullPath("soundpop/bgbird3.mp3"));
     ASSERT_FALSE(music.empty());
     double withMusic = 0;
     for (size_t at = 0; at < music.size() / 2; at += kRate / 2) {
         withMusic = std::max(withMusic, mixPeak(folded, mixer, &music, at));
     }
-    std::printf("full-board clear: %zu effect starts, at most %d of one in a frame; peak %.1f dBFS as asked, "
-                "%.1f dBFS folded to %zu voices, %.1f dBFS at most over the music\n",
-                asked.size(), most, dbfs(loud), dbfs(soft), folded.size(), dbfs(withMusic));
+    std::printf(
+        "full-board clear: %zu effect starts, at most %d of one in a frame; peak %.1f dBFS as asked, "
+        "%.1f dBFS folded to %zu voices, %.1f dBFS at most over the music\n",
+        asked.size(), most, dbfs(loud), dbfs(soft), folded.size(), dbfs(withMusic));
     EXPECT_GT(loud, 1.0) << "summed as asked, the move clips";
     EXPECT_LT(dbfs(soft), -1.0) << "folded, it stays a decibel under full scale";
     EXPECT_LT(withMusic, 1.0) << "and under full scale over the music";
