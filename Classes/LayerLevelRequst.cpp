@@ -127,8 +127,8 @@ void LayerLevelRequst::showGoals() {
         const std::string n = std::to_string(k + 1);
         auto* picture = Layout::child<Sprite>(row, "Sprite_Task_" + n);
         auto* count = Layout::child<AtlasLabel>(row, "AtlasLabel_task_" + n);
-        const TaskData goal =
-            static_cast<size_t>(k) < data->mapTaskData.size() ? data->mapTaskData[k] : TaskData{};
+        const auto slot = static_cast<size_t>(k);
+        const TaskData goal = slot < data->mapTaskData.size() ? data->mapTaskData[slot] : TaskData{};
         for (Node* node : {static_cast<Node*>(picture), static_cast<Node*>(count)}) {
             if (node) node->setPosition(node->position().x + shift, node->position().y);
         }

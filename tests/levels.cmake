@@ -11,7 +11,8 @@
 if(CMAKE_SCRIPT_MODE_FILE)
   if(SCENARIO STREQUAL "check")
     execute_process(COMMAND ${CHECKER} check ${FILES} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT code EQUAL 0 OR out MATCHES "warning")
+    # The findings' own lines ("<file>: warning: ..."), not a folder of that name in the paths.
+    if(NOT code EQUAL 0 OR out MATCHES ": warning: ")
       message(FATAL_ERROR "the level checker is not content:\n${out}${err}")
     endif()
     return()

@@ -176,7 +176,7 @@ void ParticleSystem::emit(float age, const Transform& born) {
     const float endSize = c.endSize ? std::max(0.0f, *c.endSize + c.endSizeVariance * endSizeDraw) : p.size;
     p.sizeRate = (endSize - p.size) * perSecond;
 
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         p.colour[i] = clamp01(c.startColor[i] + c.startColorVariance[i] * r.symmetric());
         const float endDraw = r.symmetric();
         const float end =

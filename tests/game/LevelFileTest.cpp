@@ -59,7 +59,7 @@ TEST_F(LevelFileTest, LoadsEveryTableOfALevel) {
     EXPECT_EQ(uiData::curTaskMoveSteps, 25);
     ASSERT_EQ(data_.mapTaskData.size(), 4u);
     const int ids[4] = {1, -1, 17, 0}, nums[4] = {20, 6, 4, 0};
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(data_.mapTaskData[i].id, ids[i]);
         EXPECT_EQ(data_.mapTaskData[i].num, nums[i]);
         EXPECT_EQ(uiData::curTaskNum[i], nums[i]);

@@ -119,7 +119,7 @@ std::vector<uint8_t> setKnownMainValues() {
 }
 
 void setKnownV2Values() {
-    for (int i = 0; i < uiData::MAP_V2_LEVELS; ++i) {
+    for (uint32_t i = 0; i < uint32_t(uiData::MAP_V2_LEVELS); ++i) {
         uiData::mapV2Info[i] = knownValue(3 * i);
         uiData::mapV2Star[i] = knownValue(3 * i + 1);
         uiData::mapV2OpenAni[i] = knownValue(3 * i + 2);
@@ -202,7 +202,7 @@ TEST_F(PlayerDataFixture, BothFilesReadBackToTheSameValues) {
     }
     EXPECT_EQ(uiData::onLineSecond.load(), knownValue(n++));
     for (const BoolAt& b : mainBools()) EXPECT_EQ(*b.flag, b.value) << b.offset;
-    for (int i = 0; i < 1000; ++i) {
+    for (uint32_t i = 0; i < 1000; ++i) {
         ASSERT_EQ(uiData::mapV2Info[i], knownValue(3 * i));
         ASSERT_EQ(uiData::mapV2Star[i], knownValue(3 * i + 1));
         ASSERT_EQ(uiData::mapV2OpenAni[i], knownValue(3 * i + 2));

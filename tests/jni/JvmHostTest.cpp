@@ -188,7 +188,8 @@ TEST(HostCalls, StaticMethodLookUpAnswersNothingAndLeavesNoException) {
         const char16_t* signature;
         int expected;
     };
-    const std::u16string host(ZOPPEL_HOST_CLASS, ZOPPEL_HOST_CLASS + sizeof ZOPPEL_HOST_CLASS - 1);
+    const std::string hostPath = ZOPPEL_HOST_CLASS;
+    const std::u16string host(hostPath.begin(), hostPath.end());
     const Case cases[] = {
         {host.c_str(), u"rate", u"()V", 1},        {host.c_str(), u"showFullAd", u"(Ljava/lang/String;)V", 1},
         {host.c_str(), u"rate", u"(I)V", 0},        // wrong descriptor

@@ -21,8 +21,8 @@ constexpr int kRefill = ELEMENT_COLOR + 4;  // what the fixtures refill with
 /// A checkerboard of colours 2 and 3 (no group anywhere) with `words` put on cells.
 std::vector<std::string> checker(const std::vector<std::pair<int, std::string>>& words) {
     std::vector<std::vector<std::string>> cells(9, std::vector<std::string>(9));
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c) cells[r][c] = (r + c) % 2 ? "3" : "2";
+    for (size_t r = 0; r < 9; ++r)
+        for (size_t c = 0; c < 9; ++c) cells[r][c] = (r + c) % 2 ? "3" : "2";
     for (const auto& [at, word] : words)
         cells[static_cast<size_t>(at / 9)][static_cast<size_t>(at % 9)] = word;
     std::vector<std::string> rows;

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         BoardTest::SetUp();
         test::Board b = test::checkerBoard(3, 4);
-        for (int c = 0; c < 6; ++c) b[8][c] = 2;
+        for (size_t c = 0; c < 6; ++c) b[8][c] = 2;
         b[0][0] = b[0][1] = b[0][2] = 1;
         b[4][4] = 7;
         b[2][6] = 2008;
@@ -102,7 +102,7 @@ TEST_F(GoalPolicyBoard, TakesTheTapThatBringsTheGoalsFurthest) {
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         test::Board b = test::checkerBoard(3, 4);
-        for (int col = 0; col < 6; ++col) b[8][col] = 2;
+        for (size_t col = 0; col < 6; ++col) b[8][col] = 2;
         b[0][6] = b[0][7] = 1;
         b[0][8] = 1001;
         start(b, cases[i].goals);

@@ -56,8 +56,8 @@ TEST(LevelGenerator, PlacesEachKindInItsRegionMirroredWithGoalsCounted) {
     EXPECT_EQ(countOverlay(level, 1), 10);
     EXPECT_EQ(countOverlay(level, 2), 3);
     // Mirrored left to right: every ice cell has its mirror, the odd one sits on the middle column.
-    for (int r = 0; r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) {
+    for (size_t r = 0; r < 9; ++r) {
+        for (size_t c = 0; c < 9; ++c) {
             if (level.cells[r][c] % 1000 == 17) {
                 EXPECT_EQ(level.cells[r][8 - c] % 1000, 17) << r << "," << c;
             }
@@ -118,7 +118,7 @@ TEST(LevelGenerator, ColourMapRelabelsTheSameBoard) {
     const auto expected = [&](int id) {
         const struct { int first, last; } families[] = {{1, 6}, {10, 15}, {24, 29}, {36, 41}, {45, 50}};
         for (const auto& f : families)
-            if (id >= f.first && id <= f.last) return f.first + o.colourMap[id - f.first] - 1;
+            if (id >= f.first && id <= f.last) return f.first + o.colourMap[size_t(id - f.first)] - 1;
         return id;
     };
     EXPECT_EQ(mapped.colorRow, (std::array<int, 9>{4, 6, 1, 5, 0, 0, 0, 0, 0}));

@@ -14,6 +14,14 @@ constexpr int N = uiLevelFile::ROW_LENGTH;
 
 using Grid = std::array<std::array<int, N>, N>;
 
+/// The cell at row `r`, column `c`, both on the board (0 to N - 1).
+int& at(Grid& cells, int r, int c) {
+    return cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+}
+int at(const Grid& cells, int r, int c) {
+    return cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+}
+
 /// A kind to place or to count: a fixed colour id, or a family with one member
 /// per colour (`base` + colour 1 to 6) whose colour is drawn from the level's.
 struct Kind {
@@ -115,7 +123,7 @@ bool inRegion(const std::string& region, const Grid& cells, int r, int c) {
         const int dr[] = {-1, 1, 0, 0}, dc[] = {0, 0, -1, 1};
         for (int i = 0; i < 4; ++i) {
             const int rr = r + dr[i], cc = c + dc[i];
-            if (rr < 0 || rr >= N || cc < 0 || cc >= N || cells[rr][cc] < 0) return true;
+            if (rr < 0 || rr >= N || cc < 0 || cc >= N || at(cells, rr, cc) < 0) return true;
         }
         return false;
     }
@@ -246,10 +254,10 @@ bool LevelGenerator::generate(const GenerateOptions& o, LevelFileData& level, st
     for (int r = 0; r < N; ++r) {
         for (int c = 0; c < N; ++c) {
             const bool inBox = r >= top && r < top + o.rows && c >= left && c < left + o.cols;
-            cells[r][c] = inBox && inShape(o.shape, r, c) ? 0 : -1;
+            at(cells, r, c) = inBox && inShape(o.shape, r, c) ? 0 : -1;
         }
     }
-    const auto freeCell = [&](int r, int c) { return cells[r][c] == 0; };
+    const auto freeCell = [&](int r, int c) { return at(cells, r, c) == 0; };
     int existing = 0;
     for (const auto& row : cells) existing += static_cast<int>(std::count(row.begin(), row.end(), 0));
     if (o.holes >= existing) {
@@ -258,7 +266,7 @@ bool LevelGenerator::generate(const GenerateOptions& o, LevelFileData& level, st
         return false;
     }
     placeCells(o.holes, o.mirror, draw, freeCell,
-               [&](int r, int c, int) { cells[r][c] = uiLevelFile::NO_CELL; });
+               [&](int r, int c, int) { at(cells, r, c) = uiLevelFile::NO_CELL; });
 
     // Obstacles (and tools) first, so that they take the cells asked for.
     for (const auto& p : o.obstacles) {
@@ -274,7 +282,7 @@ bool LevelGenerator::generate(const GenerateOptions& o, LevelFileData& level, st
         const auto fits = [&](int r, int c) { return freeCell(r, c) && inRegion(p.region, cells, r, c); };
         const int placed = placeCells(p.count, o.mirror, draw, fits, [&](int r, int c, int colourDraw) {
             const int colour = palette[static_cast<size_t>(colourDraw) % palette.size()];
-            cells[r][c] = kind.perColour ? kind.base + colour : kind.base;
+            at(cells, r, c) = kind.perColour ? kind.base + colour : kind.base;
         });
         if (placed < p.count) {
             fault = "room for " + std::to_string(placed) + " of " + std::to_string(p.count) + " '" + p.name +
@@ -303,13 +311,13 @@ bool LevelGenerator::generate(const GenerateOptions& o, LevelFileData& level, st
             return false;
         }
         const auto fits = [&](int r, int c) {
-            const int code = cells[r][c];
+            const int code = at(cells, r, c);
             const int id = uiLevelFile::colorIdOf(code);
             return code > ELEMENT_BLANK && uiLevelFile::addIdOf(code) == ADD_NONE &&
                    (kind::isColourOrJewel(id) || kind::isTool(id)) && inRegion(p.region, cells, r, c);
         };
         const int placed = placeCells(p.count, o.mirror, draw, fits, [&](int r, int c, int) {
-            cells[r][c] += add * uiLevelFile::ADD_ID_STEP;
+            at(cells, r, c) += add * uiLevelFile::ADD_ID_STEP;
         });
         if (placed < p.count) {
             fault = "room for " + std::to_string(placed) + " of " + std::to_string(p.count) + " '" + p.name +
@@ -324,7 +332,7 @@ bool LevelGenerator::generate(const GenerateOptions& o, LevelFileData& level, st
             fault = "--set needs a row and a column of 0 to 8 and a valid cell code";
             return false;
         }
-        cells[cell.row][cell.col] = cell.code;
+        at(cells, cell.row, cell.col) = cell.code;
     }
     if (!o.colourMap.empty()) {
         std::vector<int> sorted = o.colourMap;

@@ -42,7 +42,7 @@ TEST_F(ParticleFile, ReadsEveryKey) {
     EXPECT_FLOAT_EQ(c->endSizeVariance, 1.5f);
     const float start[4] = {0.9f, 0.8f, 0.7f, 0.6f}, startVar[4] = {0.01f, 0.02f, 0.03f, 0.04f};
     const float end[4] = {0.1f, 0.2f, 0.3f, 0.0f}, endVar[4] = {0.05f, 0.06f, 0.07f, 0.08f};
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_FLOAT_EQ(c->startColor[i], start[i]);
         EXPECT_FLOAT_EQ(c->startColorVariance[i], startVar[i]);
@@ -78,7 +78,7 @@ TEST_F(ParticleFile, AbsentKeysTakeTheirDefaults) {
     EXPECT_FLOAT_EQ(c->gravityX + c->gravityY + c->radialAcceleration + c->tangentialAcceleration, 0);
     EXPECT_FALSE(c->endSize.has_value());
     EXPECT_FALSE(c->endRotation.has_value());
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(c->startColor[i], 1);
         EXPECT_FLOAT_EQ(c->startColorVariance[i], 0);
         EXPECT_FALSE(c->endColor[i].has_value());

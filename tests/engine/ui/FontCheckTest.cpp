@@ -63,7 +63,7 @@ size_t glyphAt(const std::string& font, int index) {
 }
 
 // The fixtures' glyphs (tests/fixtures/fonts/make_fonts.py).
-constexpr int kA = 2, kV = 3, kO = 4, kRingA = 6;
+constexpr int kA = 2, kO = 4, kRingA = 6;
 
 /// The first table of letter pairs by list in small-gpos.ttf: lookup 0's subtable.
 size_t pairsByList(const std::string& font) {

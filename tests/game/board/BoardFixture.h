@@ -98,8 +98,8 @@ inline Board filledBoard(int code) {
 /// (a board without a move is reshuffled when it is built).
 inline Board checkerBoard(int even, int odd) {
     Board b{};
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c) b[r][c] = (r + c) % 2 ? odd : even;
+    for (size_t r = 0; r < 9; ++r)
+        for (size_t c = 0; c < 9; ++c) b[r][c] = (r + c) % 2 ? odd : even;
     return b;
 }
 
@@ -211,7 +211,7 @@ protected:
         return director.runningScene();
     }
 
-    ObjElement* at(int row, int col) const { return layer->elementMap[row][col]; }
+    ObjElement* at(int row, int col) const { return layer->elementMap[size_t(row)][size_t(col)]; }
     int colour(int row, int col) const { return at(row, col)->colorID; }
     /// The cells whose colour id is 0 now (blank: cleared and not refilled).
     std::set<std::pair<int, int>> blanks() const {

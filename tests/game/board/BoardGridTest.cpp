@@ -48,8 +48,8 @@ TEST_F(BoardGridTest, CentringLooksAtBothSidesOfEachAxis) {
     // One empty row at the top and one at the bottom: 7 rows, no shift; one
     // empty column on the left and two on the right: 6 columns, shift left.
     Board b = filledBoard(1);
-    for (int c = 0; c < 9; ++c) b[0][c] = b[8][c] = ELEMENT_NONE;
-    for (int r = 0; r < 9; ++r) b[r][0] = b[r][7] = b[r][8] = ELEMENT_NONE;
+    for (size_t c = 0; c < 9; ++c) b[0][c] = b[8][c] = ELEMENT_NONE;
+    for (size_t r = 0; r < 9; ++r) b[r][0] = b[r][7] = b[r][8] = ELEMENT_NONE;
     start(b);
     EXPECT_EQ(layer->mapTop, 896);
     EXPECT_EQ(layer->mapLeft, 17);
@@ -65,7 +65,7 @@ TEST_F(BoardGridTest, CentringLooksAtBothSidesOfEachAxis) {
 TEST_F(BoardGridTest, TheTrayRunsRoundTheRealCellsAndLeavesTheHolesOpen) {
     // A column of holes through the middle and one hole inside the left half.
     Board b = test::checkerBoard(1, 3);
-    for (int r = 0; r < 9; ++r) b[r][4] = ELEMENT_NONE;
+    for (size_t r = 0; r < 9; ++r) b[r][4] = ELEMENT_NONE;
     b[2][2] = ELEMENT_NONE;
     start(b);
     engine::Node* trayNode = layer->childByName("Node_board_tray");
@@ -135,7 +135,7 @@ TEST_F(BoardGridTest, DrawingOrderByKindAndRow) {
         {1002, 6, 3, 3}, {0, 1, 3, 8},   {-1, 7, 3, 2},                     // a bubble, a blank, a hole
     };
     Board b = filledBoard(2);
-    for (const Case& c : cases) b[c.row][c.col] = c.code;
+    for (const Case& c : cases) b[size_t(c.row)][size_t(c.col)] = c.code;
     start(b);
     for (const Case& c : cases)
         EXPECT_EQ(at(c.row, c.col)->localZOrder(), c.z) << "cell code " << c.code << " in row " << c.row;
@@ -177,8 +177,8 @@ TEST_F(BoardGridTest, BubbleNodesStayWithTheirCellAboveTheBoard) {
     EXPECT_EQ(top->position(), layer->cellCentre(0, 3));
     EXPECT_EQ(at(0, 3)->colorID, 3);
     int bubbles = 0;
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c) bubbles += layer->addIDAniMap[r][c] != nullptr;
+    for (size_t r = 0; r < 9; ++r)
+        for (size_t c = 0; c < 9; ++c) bubbles += layer->addIDAniMap[r][c] != nullptr;
     EXPECT_EQ(bubbles, 2);
     engine::RefPtr<engine::Node> kept(top);  // removing the node may free it: held to look at it
     layer->removeAddIDAni(0, 3);

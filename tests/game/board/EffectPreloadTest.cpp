@@ -57,8 +57,8 @@ protected:
     /// two touching colour tools in the middle.
     LayerZoppel* startBusiestBoard() {
         test::Board board{};
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c) board[r][c] = (r + 2 * c) % 4 + 1;
+        for (size_t r = 0; r < 9; ++r)
+            for (size_t c = 0; c < 9; ++c) board[r][c] = int((r + 2 * c) % 4 + 1);
         board[4][4] = ELEMENT_TOOL_CHANGE;
         board[4][5] = ELEMENT_TOOL_CHANGE + 1;
         return start(board, {{1, 999}, {2, 999}, {3, 999}, {4, 999}}, 30, {1, 2, 3, 4, 0, 0, 0, 0, 0});

@@ -31,7 +31,7 @@ protected:
     static Board holes(std::initializer_list<std::tuple<int, int, int>> cells) {
         Board b = filledBoard(ELEMENT_NONE);
         b[8][7] = b[8][8] = 6;
-        for (auto [r, c, code] : cells) b[r][c] = code;
+        for (auto [r, c, code] : cells) b[size_t(r)][size_t(c)] = code;
         return b;
     }
 };
@@ -97,10 +97,10 @@ TEST_F(ElementTest, CellCodesDecodeIntoKindAndOverlay) {
         EXPECT_EQ(e->mapRow, c.row);
         EXPECT_EQ(e->mapCol, c.col);
         EXPECT_EQ(e->position(), layer->cellCentre(c.row, c.col));
-        EXPECT_EQ(layer->addIDAniMap[c.row][c.col] != nullptr, c.bubbleNode);
+        EXPECT_EQ(layer->addIDAniMap[size_t(c.row)][size_t(c.col)] != nullptr, c.bubbleNode);
         if (c.bubbleNode) {
-            EXPECT_EQ(layer->addIDAniMap[c.row][c.col]->localZOrder(), 109 - c.row);
-            EXPECT_EQ(layer->addIDAniMap[c.row][c.col]->parent(), layer);
+            EXPECT_EQ(layer->addIDAniMap[size_t(c.row)][size_t(c.col)]->localZOrder(), 109 - c.row);
+            EXPECT_EQ(layer->addIDAniMap[size_t(c.row)][size_t(c.col)]->parent(), layer);
         }
         // Only locks and higher overlays are drawn by the element itself.
         EXPECT_EQ(e->addIDNode != nullptr, c.add >= 2);

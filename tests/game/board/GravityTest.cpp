@@ -304,7 +304,7 @@ TEST_F(GravityTest, ANewPassTakesOverAFallStillRunning) {
     Board b = test::filledBoard(1);
     b[0][0] = ELEMENT_FIXED_BLOCK;
     b[1][0] = 2;
-    for (int r = 2; r <= 6; ++r) b[r][0] = ELEMENT_BLANK;
+    for (size_t r = 2; r <= 6; ++r) b[r][0] = ELEMENT_BLANK;
     b[7][0] = 4;
     start(b, {}, 20, test::kRefill6);
     ObjElement* faller = at(1, 0);

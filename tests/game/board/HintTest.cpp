@@ -74,7 +74,7 @@ TEST_F(HintTest, TheLargestGroupIsOfferedAndAmongEqualOnesTheFirstInRowOrder) {
         SCOPED_TRACE(c.what);
         Board b = test::checkerBoard(1, 3);
         for (const auto& [colour, cells] : c.groups)
-            for (auto [r, col] : cells) b[r][col] = colour;
+            for (auto [r, col] : cells) b[size_t(r)][size_t(col)] = colour;
         start(b);
         EXPECT_EQ(hint(), c.hint);
         engine::Director::instance().reset();
@@ -93,7 +93,7 @@ TEST_F(HintTest, EachGroupPreviewsTheToolItWouldMake) {
         SCOPED_TRACE("a group of " + std::to_string(c.size));
         Board b = test::checkerBoard(1, 3);
         // Row 4 from the left, then row 5 from the left.
-        for (int i = 0; i < c.size; ++i) b[4 + i / 9][i % 9] = 5;
+        for (size_t i = 0; i < size_t(c.size); ++i) b[4 + i / 9][i % 9] = 5;
         start(b);
         for (int i = 0; i < c.size; ++i) EXPECT_EQ(at(4 + i / 9, i % 9)->shadowID, c.preview) << i;
         EXPECT_EQ(at(0, 0)->shadowID, 0);
@@ -142,7 +142,7 @@ TEST_F(HintTest, TheReshuffleSwapsTheFirstPlainElementWithTheLastAndSoOnInward) 
     b[0][1] = ELEMENT_SOFT_BLOCK;                // an obstacle
     b[1][1] = test::withOverlay(1, ADD_LOCK);    // a locked colour
     b[2][2] = test::withOverlay(1, ADD_BUBBLE);  // a colour under a bubble
-    for (int c = 0; c < 5; ++c) b[6][c] = 5;     // a group of five, previewing a row tool
+    for (size_t c = 0; c < 5; ++c) b[6][c] = 5;  // a group of five, previewing a row tool
     b[8][8] = kind::jewelOf(2);                  // a jewel is plain
     start(b);
     std::vector<ObjElement*> plain;
@@ -166,7 +166,7 @@ TEST_F(HintTest, TheReshuffleSwapsTheFirstPlainElementWithTheLastAndSoOnInward) 
         EXPECT_EQ(plain[i]->mapCol, c);
     }
     for (auto [r, c] : Cells{{0, 1}, {1, 1}, {2, 2}, {6, 0}, {6, 1}, {6, 2}, {6, 3}, {6, 4}})
-        EXPECT_EQ(at(r, c), before[r][c]) << r << "," << c;
+        EXPECT_EQ(at(r, c), before[size_t(r)][size_t(c)]) << r << "," << c;
     // They slide to their new cells in 0.5 s.
     seconds(0.5);
     for (size_t i = 0; i < n; ++i)

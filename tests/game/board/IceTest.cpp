@@ -22,7 +22,7 @@ TEST_F(IceTest, AColourMergedIntoAToolWhileItFreezesStaysCollected) {
     // after the merge. Its element has started to turn into ice.
     Board b = checker();
     b[3][0] = ELEMENT_FIXED_HARD_BLOCK;
-    for (int c = 0; c < 5; ++c) b[4][c] = 2;
+    for (size_t c = 0; c < 5; ++c) b[4][c] = 2;
     b[8][7] = b[8][8] = 5;
     start(b, {{2, 9}}, 12, kRefill6);
     ObjElement* freezing = at(4, 0);

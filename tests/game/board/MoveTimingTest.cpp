@@ -78,7 +78,7 @@ TEST_F(MoveTimingTest, EachClearAsksForGravityAfterItsOwnDelay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Board b = test::checkerBoard(1, 6);
-        for (const auto& [code, cell] : c.cells) b[cell.first][cell.second] = code;
+        for (const auto& [code, cell] : c.cells) b[size_t(cell.first)][size_t(cell.second)] = code;
         b[8][7] = b[7][7] = 5;  // a move elsewhere, so the board is not reshuffled
         start(b, {}, 12, {4, 0, 0, 0, 0, 0, 0, 0, 0});
         engine::RefPtr<ObjElement> goods(at(7, 0));
@@ -121,7 +121,7 @@ TEST_F(MoveTimingTest, TheSettleCheckComesWhenTheLongestFallEnds) {
     Board b = test::filledBoard(1);
     b[0][0] = ELEMENT_FIXED_BLOCK;
     b[1][0] = 2;
-    for (int r = 2; r <= 6; ++r) b[r][0] = ELEMENT_BLANK;
+    for (size_t r = 2; r <= 6; ++r) b[r][0] = ELEMENT_BLANK;
     start(b, {}, 20, kRefill6);
     layer->isBoardBusy = true;
     layer->checkDownAndCreateNewElements();

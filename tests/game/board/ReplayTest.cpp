@@ -52,8 +52,8 @@ constexpr uint64_t kRecordedHash = 0xbc57065d6ab8077aULL;
 
 uint64_t fnv1a(const std::string& text) {
     uint64_t h = 1469598103934665603ULL;
-    for (unsigned char ch : text) {
-        h ^= ch;
+    for (const char ch : text) {
+        h ^= static_cast<unsigned char>(ch);
         h *= 1099511628211ULL;
     }
     return h;
@@ -65,7 +65,7 @@ public:
     void drawPicture(const std::string& picture, const engine::Rect& source, engine::Size size,
                      const engine::Transform& world, engine::Color4 tint) override {
         add(1);
-        for (unsigned char ch : picture) add(ch);
+        for (const char ch : picture) add(static_cast<unsigned char>(ch));
         add(source.origin.x, source.origin.y, source.size.width, source.size.height, size.width, size.height);
         add(world);
         add(tint);
@@ -85,7 +85,7 @@ public:
     void drawTriangles(const std::string& picture, const engine::TexturedVertex* vertices, std::size_t count,
                        engine::Color4 tint) override {
         add(5);
-        for (unsigned char ch : picture) add(ch);
+        for (const char ch : picture) add(static_cast<unsigned char>(ch));
         for (const unsigned char *b = reinterpret_cast<const unsigned char*>(vertices),
                                  *e = b + count * sizeof(engine::TexturedVertex);
              b != e; ++b) {

@@ -150,7 +150,7 @@ TEST_F(TapTest, GroupSizesMakeTheirTools) {
         SCOPED_TRACE(c.size);
         Board b = checker();
         // A snake of jewels 48 (colour 4) of the given size through rows 4 and 5.
-        for (int i = 0; i < c.size; ++i) b[i < 9 ? 4 : 5][i < 9 ? i : 17 - i] = kind::jewelOf(4);
+        for (size_t i = 0; i < size_t(c.size); ++i) b[i < 9 ? 4 : 5][i < 9 ? i : 17 - i] = kind::jewelOf(4);
         // Jewels never start a hint: without a plain pair the board would be reshuffled.
         b[8][7] = b[8][8] = 5;
         start(b, {{kind::jewelOf(4), 20}}, 12, kRefill6);

@@ -325,7 +325,7 @@ TEST_F(ToolTest, AColourToolWithALineToolDrawsRowOrColumnForEachTarget) {
     Board b = checker12();
     b[4][4] = ELEMENT_TOOL_COL;
     b[4][5] = kind::colourToolOf(4);
-    for (int c = 0; c < 9; c += 2) b[0][c] = 4;  // five targets, apart
+    for (size_t c = 0; c < 9; c += 2) b[0][c] = 4;  // five targets, apart
     start(b, {}, 20, kRefill6);
     tap(4, 4);
     seconds(0.5);
@@ -354,7 +354,7 @@ TEST_F(ToolTest, EveryLightBeamLeavesTheToolAndReachesItsTarget) {
     Board b = checker12();
     b[4][4] = kind::colourToolOf(3);  // the colour tool of colour 3
     const std::vector<std::pair<int, int>> targets = {{0, 4}, {8, 4}, {4, 0}, {4, 8}, {0, 0}, {8, 8}, {1, 6}};
-    for (auto [r, c] : targets) b[r][c] = 3;
+    for (auto [r, c] : targets) b[size_t(r)][size_t(c)] = 3;
     b[1][6] = kind::jewelOf(3);  // the jewel of colour 3 is a target too
     start(b, {}, 20, kRefill6);
     const engine::Vec2 from = layer->toWorld(layer->cellCentre(4, 4));

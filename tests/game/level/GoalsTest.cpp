@@ -39,7 +39,7 @@ protected:
     /// A checkerboard of 1 and 3 with `cells` of colour 2 (refill: 6).
     static Board withColour2(std::initializer_list<std::pair<int, int>> cells) {
         Board b = test::checkerBoard(1, 3);
-        for (auto [r, c] : cells) b[r][c] = 2;
+        for (auto [r, c] : cells) b[size_t(r)][size_t(c)] = 2;
         return b;
     }
 };
@@ -106,7 +106,7 @@ TEST_F(GoalsTest, PicturesFlyPerMatchingSlotAndTheShownCountFollowsWhenTheyLand)
 
 TEST_F(GoalsTest, AGroupMergedIntoAToolCountsAtOnceWithoutFlights) {
     Board b = test::checkerBoard(1, 3);
-    for (int c = 0; c < 5; ++c) b[8][c] = 2;
+    for (size_t c = 0; c < 5; ++c) b[8][c] = 2;
     start(b, {{2, 7}, {3, 9}}, 20, test::kRefill6);
     tap(8, 2);
     EXPECT_EQ(logical(), (std::vector<int>{2, 9, 0, 0}));

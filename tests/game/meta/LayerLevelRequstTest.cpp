@@ -110,7 +110,7 @@ TEST_F(LevelEntryTest, OneOrThreeGoalsShiftTheRowToStayCentredAndEmptySlotsAreHi
         SCOPED_TRACE(c.levelIndex);
         LayerLevelRequst* entry = openEntry(c.levelIndex);
         ASSERT_NE(entry, nullptr);
-        for (int k = 0; k < 4; ++k) {
+        for (size_t k = 0; k < 4; ++k) {
             SCOPED_TRACE(k + 1);
             auto* picture = dynamic_cast<Sprite*>(goal(entry, "Sprite_Task_" + std::to_string(k + 1)));
             auto* count = dynamic_cast<AtlasLabel*>(goal(entry, "AtlasLabel_task_" + std::to_string(k + 1)));
