@@ -23,7 +23,7 @@ protected:
     /// row tool) and a pair of 2 at the top left.
     static Board withPreview() {
         Board b = test::checkerBoard(1, 3);
-        for (int c = 0; c < 5; ++c) b[4][c] = 5;
+        for (size_t c = 0; c < 5; ++c) b[4][c] = 5;
         b[0][0] = b[0][1] = 2;
         return b;
     }
