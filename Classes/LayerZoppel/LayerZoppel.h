@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -197,6 +198,11 @@ public:
     void collectElementToTask(int goalKind, int addId, engine::Vec2 position) override;
     /// A goal picture has landed on goal slot `slot`.
     void decTaskData(int slot);
+    /// Pictures launched on the current frame so far: the place of the next
+    /// one in the frame's queue of departures.
+    int nextFlightInFrame();
+    uint64_t flightFrame = 0;  // the frame `flightsInFrame` counts for
+    int flightsInFrame = 0;
     /// The particle burst on a goal icon.
     void addTaskPlist(int slot);
 

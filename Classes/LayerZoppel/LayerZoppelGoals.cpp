@@ -1,6 +1,7 @@
 // Goals: the HUD's goal panel; every clear that counts flies to its goal slot
 // as a small icon and the head rejoices when it lands; the two end questions
 // of the turn loop.
+#include <algorithm>
 #include <string>
 
 #include "ElementKind.h"
@@ -8,6 +9,7 @@
 #include "ObjCollectTask.h"
 #include "ObjElement.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/ui/AtlasLabel.h"
@@ -25,6 +27,24 @@ std::string goalPicture(int id) {
     return kind::isElementGoal(id)
                ? "elements2/element_ID_" + std::to_string(id) + ".png"
                : "elements2/element_Add_ID_" + std::to_string(kind::overlayOfGoal(id)) + ".png";
+}
+
+// Pictures of one clear leave one after another, this far apart. A queue
+// longer than `kQueueLength` starts over, so that a full-board clear still
+// lands in good time; the pictures that share a departure bend apart.
+constexpr double kDepartureGap = 1.5 / 60;
+constexpr int kQueueLength = 20;
+// The sideways bend of a flight, per place in the queue, so that pictures
+// leaving together fan out instead of flying as one clump.
+constexpr float kBends[] = {0, 45, -35, 80, -60, 20, 110};
+
+double departureWait(int place) {
+    return (place % kQueueLength) * kDepartureGap;
+}
+
+float bendOf(int place) {
+    constexpr int n = static_cast<int>(sizeof kBends / sizeof kBends[0]);
+    return kBends[place % n];
 }
 
 }  // namespace
@@ -99,6 +119,7 @@ void LayerZoppel::collectElementToTask(int goalKind, int addId, Vec2 position) {
         if (checkGameWin()) showPreviews(false);
         const Vec2 target{static_cast<float>(TASK_POS[static_cast<size_t>(i)].first),
                           static_cast<float>(TASK_POS[static_cast<size_t>(i)].second)};
+        const int place = nextFlightInFrame();
         Action* flight = nullptr;
         if (elementGoal && goalKind == ELEMENT_HARD_BLOCK) {
             // The hard block circles twice before it flies.
@@ -107,21 +128,35 @@ void LayerZoppel::collectElementToTask(int goalKind, int addId, Vec2 position) {
                      SplineMove::create(0.6, {{0, 0}, {180, 20}, {180, 200}, {10, 200}, {0, 0}}, 0, true), 2),
                  MoveTo::create(0.5, target)});
         } else {
-            flight = Spawn::create(
-                {BezierMove::to(0.8, position + Vec2{-30, -110}, position + Vec2{-100, -100}, target),
-                 ScaleTo::create(0.3, 0.8f)});
+            // A dip under the start, then up to the slot; the bend swings
+            // both control points sideways.
+            const float bend = bendOf(place);
+            flight = Spawn::create({BezierMove::to(0.8, position + Vec2{-30 + bend, -110},
+                                                   position + Vec2{-100 + 2 * bend, -100}, target),
+                                    ScaleTo::create(0.3, 0.8f)});
         }
-        icon->runAction(Sequence::create(
-            {flight, CallFunction::create([this, i]() { decTaskData(i); }), RemoveSelf::create()}));
+        icon->runAction(
+            Sequence::create({Delay::create(departureWait(place)), flight,
+                              CallFunction::create([this, i]() { decTaskData(i); }), RemoveSelf::create()}));
     }
+}
+
+int LayerZoppel::nextFlightInFrame() {
+    const uint64_t frame = Director::instance().frameCount();
+    if (frame != flightFrame) {
+        flightFrame = frame;
+        flightsInFrame = 0;
+    }
+    return flightsInFrame++;
 }
 
 void LayerZoppel::decTaskData(int slot) {
     if (slot < 0 || slot >= uiData::TASK_SLOTS) return;
     addTaskPlist(slot);
     MusicHelper::shared()->playEffect("soundpop/gettask.ogg");
-    // The shown count catches up with every picture launched so far.
-    uiData::curTaskShowNum[slot] = uiData::curTaskNum[slot];
+    // One down per picture that lands, never below the goal's own count: a
+    // count made without a flight (a merge into a tool) is shown at once.
+    uiData::curTaskShowNum[slot] = std::max(uiData::curTaskNum[slot], uiData::curTaskShowNum[slot] - 1);
     if (headTimeline) {
         headTimeline->play("win", false);
         headTimeline->setLastFrameCallback([this]() { AniHeadStand(); });

@@ -202,9 +202,10 @@ TEST_F(ElementTest, ClearingAColourHitsItsNeighboursAndReportsTheSharedGoalKinds
     EXPECT_EQ(uiData::curTaskNum[2], 4);
     EXPECT_EQ(uiData::curTaskNum[3], 4);
     EXPECT_EQ(flyingIcons(), 4);
-    // The shown counts follow when the pictures land, 0.8 s later.
+    // The shown counts follow when the pictures land: 0.8 s of flight, the
+    // last of the four leaving a few frames after the first.
     EXPECT_EQ(uiData::curTaskShowNum[0], 5);
-    seconds(0.85);
+    seconds(0.9);
     EXPECT_EQ(uiData::curTaskShowNum[0], 4);
     EXPECT_EQ(flyingIcons(), 0);
     EXPECT_EQ(uiData::curScore, 4 * 50);

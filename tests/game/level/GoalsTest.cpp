@@ -1,14 +1,17 @@
 // Goals of the level scene: the goal panel and its landing points, the
 // pictures that fly from cleared elements to their slots, and the two
-// counters (the logical one drops at launch, the shown one at landing).
+// counters (the logical one drops at launch, the shown one a step per landing).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "ElementKind.h"
 #include "ObjCollectTask.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/AtlasLabel.h"
 #include "game/board/BoardFixture.h"
@@ -80,21 +83,36 @@ TEST_F(GoalsTest, OneOrThreeGoalsMoveTheirSlotsHalfASlotRight) {
     EXPECT_EQ(layer->taskIcons[0]->picture(), "elements2/element_Add_ID_1.png");
 }
 
-TEST_F(GoalsTest, PicturesFlyPerMatchingSlotAndTheShownCountFollowsWhenTheyLand) {
+TEST_F(GoalsTest, PicturesFlyPerMatchingSlotAndTheShownCountStepsDownPerLanding) {
     // Two slots of colour 2 count from the same elements; a slot of 3 of them
     // takes 3 of a group of four and the fourth makes no picture.
     start(withColour2({{0, 0}, {0, 1}, {1, 0}, {1, 1}}), {{2, 3}, {4, 9}, {2, 10}}, 20, test::kRefill6);
     tap(0, 0);
     EXPECT_EQ(logical(), (std::vector<int>{0, 9, 6, 0}));
     EXPECT_EQ(shown(), (std::vector<int>{3, 9, 10, 0}));
-    const auto inFlight = flights();
-    EXPECT_EQ(inFlight.size(), 3u + 4u);
-    // The Bezier flight takes 0.8 s.
+    EXPECT_EQ(flights().size(), 3u + 4u);
+    // The first picture lands after its 0.8 s flight, the others after it.
     seconds(0.75);
     EXPECT_EQ(shown(), (std::vector<int>{3, 9, 10, 0}));
-    seconds(0.1);
-    EXPECT_EQ(shown(), (std::vector<int>{0, 9, 6, 0}));
+    // Frame by frame: every change of the shown counts is one slot down by one.
+    std::vector<int> before = shown();
+    int landings = 0;
+    for (int f = 0; f < 120 && !flights().empty(); ++f) {
+        frames(1);
+        const std::vector<int> now = shown();
+        int down = 0;
+        for (size_t i = 0; i < now.size(); ++i) {
+            EXPECT_LE(before[i] - now[i], 1) << "slot " << i << " jumped on frame " << f;
+            EXPECT_GE(now[i], logical()[i]) << "slot " << i << " shown below its count";
+            down += before[i] - now[i];
+        }
+        EXPECT_LE(down, 1) << "two landings on one frame " << f;
+        landings += down;
+        before = now;
+    }
     EXPECT_TRUE(flights().empty());
+    EXPECT_EQ(landings, 7);
+    EXPECT_EQ(shown(), logical()) << "the shown counts meet the goals' own";
     EXPECT_GE(played("soundpop/gettask.ogg"), 1);
     // In the next HUD refresh the met goal's count gives way to its done mark.
     frames(1);
@@ -102,6 +120,65 @@ TEST_F(GoalsTest, PicturesFlyPerMatchingSlotAndTheShownCountFollowsWhenTheyLand)
     EXPECT_TRUE(layer->taskOkMarks[0]->isVisible());
     EXPECT_EQ(layer->taskLabels[2]->text(), "6");
     EXPECT_TRUE(layer->taskLabels[2]->isVisible());
+}
+
+TEST_F(GoalsTest, PicturesOfOneClearLeaveApartOnBentPaths) {
+    start(withColour2({{0, 0}, {0, 1}, {1, 0}, {1, 1}}), {{2, 10}}, 20, test::kRefill6);
+    tap(0, 0);
+    std::vector<RefPtr<ObjCollectTask>> icons;
+    for (ObjCollectTask* icon : flights()) icons.emplace_back(icon);
+    ASSERT_EQ(icons.size(), 4u);
+    const Vec2 target{static_cast<float>(LayerZoppel::TASK_POS[0].first),
+                      static_cast<float>(LayerZoppel::TASK_POS[0].second)};
+    struct Track {
+        Vec2 from;
+        int left = -1;     // the frame it first moved
+        float widest = 0;  // farthest from the straight line to its slot
+    };
+    std::vector<Track> tracks;
+    for (const auto& icon : icons) tracks.push_back({icon->position()});
+    for (int f = 1; f <= 90; ++f) {
+        frames(1);
+        for (size_t k = 0; k < icons.size(); ++k) {
+            Track& t = tracks[k];
+            const Vec2 p = icons[k]->position();
+            if (t.left < 0 && p != t.from) t.left = f;
+            // Distance of p from the line through the start and the slot.
+            const Vec2 d = target - t.from;
+            const float off =
+                std::abs(d.x * (p.y - t.from.y) - d.y * (p.x - t.from.x)) / std::sqrt(d.x * d.x + d.y * d.y);
+            t.widest = std::max(t.widest, off);
+        }
+    }
+    EXPECT_TRUE(flights().empty());
+    for (size_t k = 0; k < tracks.size(); ++k) {
+        SCOPED_TRACE("picture " + std::to_string(k));
+        EXPECT_GT(tracks[k].widest, 30.0f) << "the path curves";
+        EXPECT_EQ(icons[k]->position(), target);
+        if (k > 0) {
+            EXPECT_GT(tracks[k].left, tracks[k - 1].left) << "left with the one before";
+        }
+    }
+    EXPECT_LE(tracks.back().left, 8) << "the last of four leaves within a few frames";
+    EXPECT_NE(tracks[0].widest, tracks[1].widest) << "neighbours in the queue bend differently";
+}
+
+TEST_F(GoalsTest, TheWinComesAsTheMoveSettlesWhilePicturesStillFly) {
+    start(withColour2({{0, 0}, {0, 1}, {1, 0}, {1, 1}}), {{2, 4}}, 20, test::kRefill6);
+    tap(0, 0);
+    EXPECT_TRUE(layer->checkGameWin()) << "the goal is met at the clear";
+    for (int i = 0; i < 600 && !layer->isBoardSettled(); ++i) {
+        EXPECT_FALSE(layer->isGameOver);
+        frames(1);
+    }
+    frames(1);
+    EXPECT_TRUE(layer->isGameOver) << "the frame after the move settles";
+    EXPECT_FALSE(flights().empty()) << "some pictures are still on their way";
+    EXPECT_GT(shown()[0], 0);
+    seconds(1.5);
+    EXPECT_TRUE(flights().empty());
+    EXPECT_EQ(shown()[0], 0);
+    EXPECT_TRUE(layer->taskOkMarks[0]->isVisible());
 }
 
 TEST_F(GoalsTest, AGroupMergedIntoAToolCountsAtOnceWithoutFlights) {
