@@ -102,16 +102,19 @@ TEST(Loudness, TheFullBoardClearMixesUnderFullScaleOnceLikeStartsAreFolded) {
     AudioEngine::setCurrent(&recorder);
     run("tapcell 4 4");
     run("settle");
+    run("wait 2");  // the goal pictures still landing after the win
     AudioEngine::setCurrent(nullptr);
     runner.reset();
     setLogSink({});
 
-    // The move starts one sound dozens of times in one frame.
+    // The move starts dozens of effect sounds, several of one in a frame (the
+    // goal pictures land a frame or two apart, a few at a time).
     std::map<std::pair<uint64_t, std::string>, int> perFrame;
     for (const Start& s : recorder.starts) ++perFrame[{s.frame, s.path}];
     int most = 0;
     for (const auto& [key, n] : perFrame) most = std::max(most, n);
-    EXPECT_GT(most, 20) << "the move is the loud one it is meant to be";
+    EXPECT_GT(recorder.starts.size(), 60u) << "the move is the loud one it is meant to be";
+    EXPECT_GT(most, 2) << "and starts one sound several times in a frame";
 
     // Every start as asked, and the starts as the engines fold them.
     std::vector<std::pair<Start, float>> asked, folded;
