@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ElementFall.h"
 #include "ElementKind.h"
 #include "LayerZoppel/LayerZoppel.h"
 #include "ObjElement.h"
@@ -17,6 +18,20 @@ namespace {
 
 /// Tag of an element's fall, so that a second pass replaces a fall still running.
 constexpr int kFallTag = 4501;
+
+/// How many frames each column's falls wait before they leave, so that
+/// neighbouring columns never move in lock-step; each further piece of a
+/// column waits one frame more (up to `kMaxPieceLag`; the pieces that fall
+/// and the new ones are counted apart, bottom first), so a refilled column
+/// arrives as single pieces rather than one train. The falls still end when
+/// the rules say.
+constexpr int kColumnLag[] = {0, 1, 2, 0, 1, 2, 0, 1, 2};
+constexpr int kMaxPieceLag = 3;
+constexpr double kFrameSeconds = 1.0 / 60;
+
+double fallHold(int col, int piece) {
+    return kFrameSeconds * (kColumnLag[col % 9] + std::min(piece, kMaxPieceLag));
+}
 
 }  // namespace
 
@@ -34,13 +49,15 @@ void LayerZoppel::checkDownAndCreateNewElements() {
     if (elementMap.size() != ROWS) return;
     const auto& colours = uiData::getInstance()->mapColorIDs;
     double longest = 0.1;
-    auto fall = [&](ObjElement* e, int row, int col, double duration) {
+    int piecesInColumn[COLS] = {};
+    auto fall = [&](ObjElement* e, int row, int col, double duration, int piece) {
         longest = std::max(longest, duration);
         e->isMovingDown = true;
         e->stopActionByTag(kFallTag);
-        Action* move =
-            Sequence::create({Eased::create(MoveTo::create(duration, cellCentre(row, col)), Easing::SineOut),
-                              CallFunction::create([this, e]() { ElementMoveDownEnd(e); })});
+        elementLanding::stop(e->colorNode);
+        const double hold = fallHold(col, piece);
+        Action* move = Sequence::create({ElementFall::create(duration, hold, cellCentre(row, col)),
+                                         CallFunction::create([this, e]() { ElementMoveDownEnd(e); })});
         move->setTag(kFallTag);
         e->runAction(move);
     };
@@ -60,7 +77,7 @@ void LayerZoppel::checkDownAndCreateNewElements() {
             // The overlay belongs to the cell, not to what moves through it.
             e->setAddID(blank->addID);
             e->setRowColInMap(r, c);
-            fall(e, r, c, 0.04 * (r - up) + 0.1);
+            fall(e, r, c, 0.04 * (r - up) + 0.1, piecesInColumn[c]++);
             blank->setAddID(carriedAdd);
             blank->setPosition(cellCentre(up, c));
             blank->setRowColInMap(up, c);
@@ -78,7 +95,7 @@ void LayerZoppel::checkDownAndCreateNewElements() {
         elementMap[static_cast<size_t>(r)][static_cast<size_t>(c)] = e;
         e->setAddID(blank->addID);
         e->setRowColInMap(r, c);
-        fall(e, r, c, 0.04 * (r + created + 1) + 0.1);
+        fall(e, r, c, 0.04 * (r + created + 1) + 0.1, created);
         blank->setOwner(nullptr);
         blank->removeFromParent(true);
     }
@@ -87,7 +104,9 @@ void LayerZoppel::checkDownAndCreateNewElements() {
 }
 
 void LayerZoppel::ElementMoveDownEnd(ObjElement* element) {
-    if (element) element->isMovingDown = false;
+    if (!element) return;
+    element->isMovingDown = false;
+    elementLanding::start(element->colorNode);
 }
 
 bool LayerZoppel::checkIsInDowning() const {

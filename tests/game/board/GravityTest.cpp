@@ -3,6 +3,9 @@
 // and the end-of-move changes (jewels, ice).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "BoardFixture.h"
 
 namespace {
@@ -72,6 +75,57 @@ TEST_F(GravityTest, NewElementsOfOneColumnArriveTogether) {
     for (int r = 0; r < 3; ++r) EXPECT_TRUE(at(r, 4)->isMovingDown);
     frames(1);
     for (int r = 0; r < 3; ++r) EXPECT_FALSE(at(r, 4)->isMovingDown);
+}
+
+TEST_F(GravityTest, FallsGatherSpeedAndLandWithASquashOnTheFrameTheRulesSet) {
+    // Columns 0 and 1 lose their bottom three cells: six pieces each fall three rows (0.22 s,
+    // 13.2 frames) and three new ones enter above.
+    Board b = test::filledBoard(1);
+    for (int r = 6; r < 9; ++r) b[r][0] = b[r][1] = ELEMENT_BLANK;
+    start(b, {}, 20, test::kRefill6);
+    ObjElement* piece = at(5, 0);
+    ObjElement* neighbour = at(5, 1);
+    layer->checkDownAndCreateNewElements();
+    auto drawnY = [](const ObjElement* e) { return e->position().y + e->colorNode->position().y; };
+    std::vector<float> drops;
+    float lastY = drawnY(piece);
+    bool columnsApart = false, refillSpread = false;
+    for (int f = 1; f <= 13; ++f) {
+        frames(1);
+        // The node is on its way until the frame the rules end the fall.
+        EXPECT_TRUE(piece->isMovingDown) << f;
+        EXPECT_NE(piece->position(), layer->cellCentre(8, 0)) << f;
+        drops.push_back(lastY - drawnY(piece));
+        lastY = drawnY(piece);
+        columnsApart |= piece->position().y != neighbour->position().y;
+        // The refilled pieces of column 0 (rows 0..2) are more than a cell apart on the way.
+        refillSpread |= at(1, 0)->position().y - at(2, 0)->position().y > 76.5f;
+    }
+    frames(1);
+    EXPECT_FALSE(piece->isMovingDown);
+    EXPECT_FALSE(neighbour->isMovingDown);
+    EXPECT_EQ(piece->position(), layer->cellCentre(8, 0));
+    EXPECT_EQ(neighbour->position(), layer->cellCentre(8, 1));
+    EXPECT_TRUE(columnsApart) << "neighbouring columns fall in lock-step";
+    EXPECT_TRUE(refillSpread) << "a refilled column falls as one train";
+    // Once it leaves, the piece falls further every frame than the frame before.
+    const auto leaves = std::find_if(drops.begin(), drops.end(), [](float d) { return d > 0; });
+    ASSERT_NE(leaves, drops.end());
+    for (auto d = leaves + 1; d != drops.end(); ++d)
+        EXPECT_GT(*d, *(d - 1)) << "frame " << (d - drops.begin() + 1);
+    // Landed, its drawn layout squashes (wider, lower) and springs back to scale 1 at its origin.
+    float flattest = 1, widest = 1;
+    for (int f = 0; f < 30; ++f) {
+        flattest = std::min(flattest, piece->colorNode->scaleY());
+        widest = std::max(widest, piece->colorNode->scaleX());
+        frames(1);
+    }
+    EXPECT_LT(flattest, 0.9f);
+    EXPECT_GT(widest, 1.05f);
+    EXPECT_EQ(piece->colorNode->scaleX(), 1.0f);
+    EXPECT_EQ(piece->colorNode->scaleY(), 1.0f);
+    EXPECT_EQ(piece->colorNode->position(), engine::Vec2(0, 0));
+    EXPECT_EQ(piece->position(), layer->cellCentre(8, 0));
 }
 
 TEST_F(GravityTest, ElementsFallThroughHolesAndStopAtFixedCells) {
