@@ -16,12 +16,10 @@
 //
 // Chromium is found on PATH (chromium, chromium-browser) or named by
 // $ZOPPEL_CHROMIUM. The last line says "N passed, N failed".
-import {mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
-import {delimiter, join, resolve} from 'node:path';
-import puppeteer from 'puppeteer-core';
+import {mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {join, resolve} from 'node:path';
 
-import {serve} from '../../app/zoppel-web/serve.mjs';
+import {cannotRun, check, finish, findChromium, openPage, until} from './page-session.mjs';
 
 // The board of the busiest level moment, played as level 2 (step 5 of the walk).
 const busiestLevel = readFileSync(new URL('busiest-level.json', import.meta.url), 'utf8');
@@ -34,77 +32,22 @@ mkdirSync(output, {recursive: true});
 // Screenshots of an earlier run would pass for this one's.
 for (const f of readdirSync(output)) if (f.endsWith('.png')) rmSync(join(output, f));
 
-function findChromium() {
-  if (process.env.ZOPPEL_CHROMIUM) return process.env.ZOPPEL_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      try {
-        if (statSync(join(dir, name)).isFile()) return join(dir, name);
-      } catch {}
-    }
-  }
-  return null;
-}
-
 // ---- results ----
-let passed = 0, failed = 0;
 const figures = {};
 /// A measured figure: printed, never a failure (wall time depends on the machine's load).
 function figure(text) {
   console.log(`  figure ${text}`);
 }
-function check(ok, what, detail = '') {
-  if (ok) {
-    passed++;
-    console.log(`  ok    ${what}`);
-  } else {
-    failed++;
-    console.log(`  FAIL  ${what}${detail ? ': ' + detail : ''}`);
-  }
-  return ok;
-}
 
 const chromium = findChromium();
-if (!chromium) {
-  console.log('browser test: no chromium on PATH (nor $ZOPPEL_CHROMIUM)');
-  console.log('0 passed, 1 failed');
-  process.exit(1);
-}
+if (!chromium) cannotRun('browser test', 'no chromium on PATH (nor $ZOPPEL_CHROMIUM)');
 
-const {server, address} = await serve(build, 0);
-const profile = mkdtempSync(join(tmpdir(), 'zoppel-browser-'));
-// Chromium refuses to start as root unless its sandbox is off; a user's run keeps it.
-const asRoot = process.getuid?.() === 0;
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  userDataDir: profile,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', ...(asRoot ? ['--no-sandbox'] : [])],
-  defaultViewport: {width: 450, height: 800},
-});
-const page = await browser.newPage();
-const logLines = [];
-page.on('console', (m) => logLines.push(m.text()));
-page.on('pageerror', (e) => logLines.push('page error: ' + e.message));
+const session = await openPage(build, chromium, 'browser', {width: 450, height: 800});
+const {page, address} = session;
 
 // ---- helpers ----
 const state = () => page.evaluate(() => window.zoppel.state());
 const find = (path) => page.evaluate((p) => window.zoppel.find(p), path);
-
-/// Polls `probe` (an async function answering a value or null) until it answers, or fails after `seconds`.
-async function until(what, probe, seconds = 20) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    let value = null;
-    try {
-      value = await probe();
-    } catch {}
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`${what}: not within ${seconds} s`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
 
 async function waitForScene(scene, seconds) {
   return until(`the scene ${scene}`, async () => {
@@ -464,23 +407,9 @@ async function walk() {
   await shot('11-closed');
 }
 
-try {
-  await walk();
-} catch (error) {
-  check(false, 'the walk', error.message);
-  try {
-    await shot('failure');
-    console.log(`  state: ${JSON.stringify(await state()).slice(0, 600)}`);
-  } catch {}
-} finally {
-  const errors = logLines.filter((l) => /page error|Aborted|exception/i.test(l));
-  check(errors.length === 0, 'no script error in the page', errors.slice(0, 3).join(' | '));
-  writeFileSync(join(output, 'page.log'), logLines.join('\n') + '\n');
-  writeFileSync(join(output, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
-  await browser.close();
-  server.close();
-  rmSync(profile, {recursive: true, force: true});
-}
+await session.walk(output, walk, async () => {
+  console.log(`  state: ${JSON.stringify(await state()).slice(0, 600)}`);
+});
+writeFileSync(join(output, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
 console.log(`browser test: figures ${JSON.stringify(figures)}; screenshots and the page's log in ${output}`);
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+finish();

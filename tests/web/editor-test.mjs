@@ -15,10 +15,9 @@
 import {execFileSync} from 'node:child_process';
 import {existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
-import {delimiter, join, resolve} from 'node:path';
-import puppeteer from 'puppeteer-core';
+import {join, resolve} from 'node:path';
 
-import {serve} from '../../app/zoppel-web/serve.mjs';
+import {cannotRun, check, finish, findChromium, openPage, until} from './page-session.mjs';
 
 const build = resolve(process.argv[2] || 'build/web');
 const output = resolve(process.argv[3] || join(build, 'editor-test'));
@@ -28,64 +27,15 @@ for (const f of readdirSync(output)) rmSync(join(output, f), {recursive: true, f
 const downloads = join(output, 'downloads');
 mkdirSync(downloads);
 
-let passed = 0, failed = 0;
-function check(ok, what, detail = '') {
-  if (ok) passed++;
-  else failed++;
-  console.log(ok ? `  ok    ${what}` : `  FAIL  ${what}${detail ? ': ' + detail : ''}`);
-  return ok;
-}
-
-function findChromium() {
-  if (process.env.ZOPPEL_CHROMIUM) return process.env.ZOPPEL_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      if (existsSync(join(dir, name)) && statSync(join(dir, name)).isFile()) return join(dir, name);
-    }
-  }
-  return null;
-}
-
 const chromium = findChromium();
 const missing = !chromium ? 'no chromium on PATH (nor $ZOPPEL_CHROMIUM)'
     : ['zoppel-autoplay', 'zoppel-level'].filter((t) => !existsSync(join(tools, t))).map((t) => `no ${t} in ${tools}`)[0];
-if (missing) {
-  console.log(`editor test: ${missing}`);
-  console.log('0 passed, 1 failed');
-  process.exit(1);
-}
+if (missing) cannotRun('editor test', missing);
 
-const {server, address} = await serve(build, 0);
-const profile = mkdtempSync(join(tmpdir(), 'zoppel-editor-'));
-const asRoot = process.getuid?.() === 0;
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  userDataDir: profile,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', ...(asRoot ? ['--no-sandbox'] : [])],
-  defaultViewport: {width: 1280, height: 1000},
-});
-const page = await browser.newPage();
-const logLines = [];
-page.on('console', (m) => logLines.push(m.text()));
-page.on('pageerror', (e) => logLines.push('page error: ' + e.message));
+const session = await openPage(build, chromium, 'editor', {width: 1280, height: 1000});
+const {page, address} = session;
 const cdp = await page.createCDPSession();
 await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
-
-/// Polls `probe` until it answers a true value, or fails after `seconds`.
-async function until(what, probe, seconds = 20) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    let value = null;
-    try {
-      value = await probe();
-    } catch {}
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`${what}: not within ${seconds} s`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
 
 const shot = (name) => page.screenshot({path: join(output, `${name}.png`)});
 const levelText = () => page.evaluate(() => window.zoppelEditor.level());
@@ -312,21 +262,6 @@ async function walk() {
   await shot('7-back');
 }
 
-try {
-  await walk();
-} catch (error) {
-  check(false, 'the walk', error.message);
-  try {
-    await shot('failure');
-  } catch {}
-} finally {
-  const errors = logLines.filter((l) => /page error|Aborted|exception/i.test(l));
-  check(errors.length === 0, 'no script error in the page', errors.slice(0, 3).join(' | '));
-  writeFileSync(join(output, 'page.log'), logLines.join('\n') + '\n');
-  await browser.close();
-  server.close();
-  rmSync(profile, {recursive: true, force: true});
-}
+await session.walk(output, walk);
 console.log(`editor test: screenshots and the page's log in ${output}`);
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+finish();
