@@ -346,12 +346,7 @@ void Board::collectSameToNewElement(const int* rows, const int* cols, int n, int
 }
 
 void Board::createNewToolElement(int toolId, int row, int col) {
-    Cell& e = cell(row, col);
-    const int overlay = e.overlay;
-    e = Cell{};
-    e.kind = toolId;
-    e.overlay = overlay;
-    e.uid = newUid();
+    setCell(row, col, toolId, at(row, col).overlay);
     emit(EventType::ToolMade, row, col, toolId);
 }
 
@@ -759,12 +754,7 @@ void Board::checkDownAndCreateNewElements() {
         }
         const int id =
             level_.colours[static_cast<size_t>(random_.below(static_cast<int>(level_.colours.size())))];
-        Cell& e = cell(r, c);
-        const int overlay = e.overlay;
-        e = Cell{};
-        e.kind = id;
-        e.overlay = overlay;
-        e.uid = newUid();
+        setCell(r, c, id, at(r, c).overlay);
         // New elements enter from above the board, one row further up each.
         const double duration = 0.04 * (r + steps[i].created + 1) + 0.1;
         longest = std::max(longest, duration);

@@ -208,7 +208,8 @@ public:
     void setSteps(int steps) { steps_ = steps; }
     /// A cell to edit (fixtures, a copy of a board shown elsewhere).
     Cell& cellAt(int row, int col) { return cell(row, col); }
-    /// Replaces a cell's content (fixtures): a new element of `kind` with `overlay`.
+    /// Replaces a cell's content: a new element of `kind` with `overlay` (fixtures, and the
+    /// board's own tools and refills, which keep the overlay that was there).
     void setCell(int row, int col, int kind, int overlay = ADD_NONE);
     /// The hint search again, as the end of a move runs it (fixtures).
     void searchHints() { setShowHint(); }
