@@ -341,6 +341,13 @@ async function walk() {
     const now = await state();
     return now.steps === 29 && now.gate === READY && now.flights === 0 ? now : null;
   }, 20);
+  // The HUD draws a landing's count on a later frame than the landing: read
+  // the counts once two frames have passed since the last picture landed.
+  const settledAt = s.frame;
+  s = await until('the goal counts drawn after the last landing', async () => {
+    const now = await state();
+    return now.frame >= settledAt + 2 ? now : null;
+  }, 5);
   await stopProfile(profiler);
   const cleared = leftBefore - goalsLeft(s);
   check(cleared >= clear, `the two colour tools clear the whole board: ${cleared} elements reach their goals`,
